@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace orva {
+
+// The demonstration's program-wide variables: they start as 0 or empty, live for the whole run,
+// and are handed by reference to the modules that read or change them.
+struct ProgramVariables {
+    // Parameters of the next framed message window.
+    double frame_foreground = 0;
+    double frame_background = 0;
+    double frame_last_row = 0;
+    // The tour's shared row counter; a 16-bit integer on purpose.
+    std::int16_t loop_row = 0;
+    std::string last_key;
+    // Receives the result of every function-style module call; nothing reads it.
+    double call_result = 0;
+
+    // WWV report table: header and five reports, newest first; 6..11 stay empty.
+    std::array<std::string, 12> wwv_table;
+    std::string dx_latitude_text;
+    std::string dx_longitude_text;
+    std::string sunrise_text;
+    std::string sunset_text;
+
+    // Port and option settings for the port selection.
+    double dx_port = 0;
+    std::string baud_rate_text;
+    double remote_terminal_on = 0;
+    double printer_on = 0;
+    double cw_keyboard_on = 0;
+    double rotor_on = 0;
+
+    // Alert settings for the spot alert window; never assigned, so empty.
+    std::string band_alert_setting;
+    std::string dx_alert_setting;
+
+    // Passed to the communications-halted window; never assigned.
+    std::array<std::string, 25> packet_history;
+    double screen_to_restore = 0;
+
+    // Morse rendering to be sounded, and the plain text of the CW demonstration.
+    std::string morse_text;
+    std::string cw_plain_text;
+
+    // Arguments of the command window and the notepad; never assigned.
+    std::string connect_target;
+    std::string notepad_text;
+    // Rotator bearing of the status line; never assigned, so it shows 0.
+    double rotor_bearing = 0;
+};
+
+}  // namespace orva

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orva {
+
+// A file of fixed-length records cut into fixed-width text fields. An existing file is only ever
+// read; a missing one is created empty. A record past the end of the file reads as blanks.
+class RecordFile {
+public:
+    RecordFile(const std::filesystem::path& directory, std::string_view file_name,
+               int record_length, std::vector<int> field_widths);
+
+    void read(long record_number);  // 1-based; below 1 throws FatalError("Bad record number")
+    long last_record_read() const { return last_record_; }
+    const std::string& field(int field_number) const;  // 1-based
+    int field_count() const { return static_cast<int>(fields_.size()); }
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    int record_length_;
+    std::vector<int> widths_;
+    std::vector<std::string> fields_;
+    long last_record_ = 0;
+};
+
+}  // namespace orva
