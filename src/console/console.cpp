@@ -1,0 +1,374 @@
+#include "console/console.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "console/clock_text.hpp"
+#include "console/errors.hpp"
+#include "console/file_lookup.hpp"
+
+namespace orva {
+namespace {
+
+constexpr std::uint8_t kBlank = ' ';
+constexpr std::uint8_t kDefaultAttribute = 0x07;
+constexpr int kStatusRow = 25;
+constexpr std::uint8_t kBell = 7;
+// The beep of the bell character: 800 Hz for a quarter of a second.
+constexpr int kBeepHz = 800;
+constexpr double kBeepTicks = 0.25 * kTicksPerSecond;
+// Screen images are at most the four pages; anything longer is never read.
+constexpr std::size_t kLongestImageFile = kScreenImageHeaderBytes + 0xFFFF;
+
+[[noreturn]] void illegal_function_call() { throw FatalError(kIllegalFunctionCall); }
+
+bool is_control_character(std::uint8_t code) {
+    return (code >= 7 && code <= 13) || code == 21 || (code >= 28 && code <= 31);
+}
+
+std::string shortest_decimal(float value) {
+    char buffer[64];
+    auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
+    std::string text(buffer, result.ptr);
+    if (text.find('e') != std::string::npos && std::fabs(value) < 1e16f) {
+        result = std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed);
+        text.assign(buffer, result.ptr);
+    }
+    return text;
+}
+
+}  // namespace
+
+Console::Console(Platform& platform, std::filesystem::path run_directory)
+    : platform_(platform), run_directory_(std::move(run_directory)) {
+    for (std::size_t i = 0; i < memory_.size(); i += 2) {
+        memory_[i] = kBlank;
+        memory_[i + 1] = kDefaultAttribute;
+    }
+}
+
+std::size_t Console::offset_of(int row, int column, int page) const {
+    return static_cast<std::size_t>(page) * kPageBytes +
+           static_cast<std::size_t>(row - 1) * 2 * kColumns + static_cast<std::size_t>(column - 1) * 2;
+}
+
+std::uint8_t Console::current_attribute() const {
+    return static_cast<std::uint8_t>(((background_ % 8) << 4) | (foreground_ % 16) |
+                                     (foreground_ >= 16 ? 0x80 : 0));
+}
+
+// --- Screen output -----------------------------------------------------------------------------
+
+void Console::locate(std::optional<int> row, std::optional<int> column,
+                     std::optional<int> cursor_visible, std::optional<int> start_line,
+                     std::optional<int> stop_line) {
+    const int new_row = row.value_or(cursor_.row);
+    const int new_column = column.value_or(std::min(cursor_.column, kColumns));
+    const bool row_reachable = (new_row >= view_top_ && new_row <= view_bottom_) || new_row == kStatusRow;
+    if (!row_reachable || new_column < 1 || new_column > kColumns) illegal_function_call();
+    set_cursor(cursor_visible, start_line, stop_line);
+    cursor_.row = new_row;
+    cursor_.column = new_column;
+}
+
+void Console::set_cursor(std::optional<int> visible, std::optional<int> start_line,
+                         std::optional<int> stop_line) {
+    const auto bad_line = [](std::optional<int> line) { return line && (*line < 0 || *line > 31); };
+    if ((visible && *visible != 0 && *visible != 1) || bad_line(start_line) || bad_line(stop_line))
+        illegal_function_call();
+    if (visible) cursor_.visible = *visible == 1;
+    if (start_line) cursor_.start_line = *start_line;
+    if (stop_line) cursor_.stop_line = *stop_line;
+}
+
+void Console::set_color(std::optional<int> foreground, std::optional<int> background) {
+    if ((foreground && (*foreground < 0 || *foreground > 31)) ||
+        (background && (*background < 0 || *background > 15)))
+        illegal_function_call();
+    if (foreground) foreground_ = *foreground;
+    if (background) background_ = *background;
+}
+
+void Console::put_character(std::uint8_t code) {
+    // A write into column 80 leaves the cursor waiting beyond the edge; the next character wraps.
+    if (cursor_.column > kColumns) line_end();
+    const std::size_t at = offset_of(cursor_.row, cursor_.column);
+    memory_[at] = code;
+    memory_[at + 1] = current_attribute();
+    ++cursor_.column;
+}
+
+void Console::control_character(std::uint8_t code) {
+    switch (code) {
+        case kBell:
+            beep();
+            break;
+        case 8:  // backspace
+            if (cursor_.column > 1) --cursor_.column;
+            break;
+        case 9:  // tab to the next multiple of eight columns
+            do {
+                put_character(kBlank);
+            } while ((cursor_.column - 1) % 8 != 0 && cursor_.column <= kColumns);
+            break;
+        case 10:
+        case 13:
+            line_end();
+            break;
+        case 11:
+            cursor_.row = view_top_;
+            cursor_.column = 1;
+            break;
+        case 12:
+            clear_screen();
+            break;
+        case 28:
+            if (cursor_.column < kColumns) ++cursor_.column;
+            break;
+        case 29:
+            if (cursor_.column > 1) --cursor_.column;
+            break;
+        case 30:
+            if (cursor_.row > view_top_) --cursor_.row;
+            break;
+        case 31:
+            if (cursor_.row < view_bottom_) ++cursor_.row;
+            break;
+        default:
+            break;
+    }
+}
+
+void Console::print_text(std::string_view text) {
+    for (char c : text) {
+        const auto code = static_cast<std::uint8_t>(c);
+        if (is_control_character(code)) {
+            control_character(code);
+        } else {
+            put_character(code);
+        }
+    }
+}
+
+void Console::print_line(std::string_view text) {
+    print_text(text);
+    line_end();
+}
+
+void Console::line_end() {
+    if (cursor_.row == view_bottom_ || (cursor_.row == kStatusRow && view_bottom_ < kStatusRow)) {
+        // On the view's bottom row, or on row 25 below the view: the view scrolls instead.
+        scroll_view();
+        cursor_.row = view_bottom_;
+    } else if (cursor_.row < kRows) {
+        ++cursor_.row;
+    }
+    cursor_.column = 1;
+}
+
+void Console::scroll_view() {
+    const std::size_t row_bytes = 2 * kColumns;
+    std::memmove(&memory_[offset_of(view_top_, 1)], &memory_[offset_of(view_top_ + 1, 1)],
+                 row_bytes * static_cast<std::size_t>(view_bottom_ - view_top_));
+    fill_row(view_bottom_, 1, kColumns, current_attribute());
+}
+
+void Console::fill_row(int row, int first_column, int last_column, std::uint8_t attribute) {
+    for (int column = first_column; column <= last_column; ++column) {
+        const std::size_t at = offset_of(row, column);
+        memory_[at] = kBlank;
+        memory_[at + 1] = attribute;
+    }
+}
+
+void Console::print_number(double value) {
+    const std::string digits = shortest_decimal(static_cast<float>(value));
+    std::string text = digits[0] == '-' ? digits : " " + digits;
+    // Like the PC's own number printing, a zero before the decimal point is left out.
+    const std::size_t zero = text[1] == '0' ? 1 : std::string::npos;
+    if (zero != std::string::npos && text.size() > 2 && text[2] == '.') text.erase(zero, 1);
+    print_text(text + " ");
+}
+
+void Console::print_formatted(std::string_view picture, double value) {
+    if (picture.empty() || picture.find_first_not_of('#') != std::string_view::npos)
+        illegal_function_call();
+    // Halves round away from zero.
+    const auto rounded = static_cast<long long>(std::round(value));
+    std::string digits = std::to_string(rounded);
+    if (digits.size() > picture.size()) {
+        digits.insert(0, "%");  // does not fit: shown whole behind a percent sign
+    } else {
+        digits.insert(0, picture.size() - digits.size(), ' ');
+    }
+    print_text(digits);
+}
+
+void Console::print_formatted(std::string_view picture, std::string_view text) {
+    const bool text_picture = picture.size() >= 2 && picture.front() == '\\' &&
+                              picture.back() == '\\' &&
+                              picture.substr(1, picture.size() - 2).find_first_not_of(' ') ==
+                                  std::string_view::npos;
+    if (!text_picture) illegal_function_call();
+    std::string field(text.substr(0, picture.size()));
+    field.resize(picture.size(), ' ');
+    print_text(field);
+}
+
+void Console::clear_screen() {
+    for (int row = view_top_; row <= view_bottom_; ++row) fill_row(row, 1, kColumns, current_attribute());
+    cursor_.row = view_top_;
+    cursor_.column = 1;
+}
+
+void Console::set_view_rows(int top, int bottom) {
+    if (top < 1 || bottom > kRows || top > bottom) illegal_function_call();
+    view_top_ = top;
+    view_bottom_ = bottom;
+    cursor_.row = top;
+    cursor_.column = 1;
+}
+
+void Console::set_view_rows() { set_view_rows(1, kRows); }
+
+void Console::copy_page(int source, int destination) {
+    if (source < 0 || source >= kPageCount || destination < 0 || destination >= kPageCount ||
+        source == destination)
+        illegal_function_call();
+    std::memcpy(&memory_[static_cast<std::size_t>(destination) * kPageBytes],
+                &memory_[static_cast<std::size_t>(source) * kPageBytes], kPageBytes);
+}
+
+void Console::load_screen_image(std::string_view file_name) {
+    const auto path = find_file_any_case(run_directory_, file_name);
+    if (!path) throw FatalError(kFileNotFound);
+    std::ifstream file(*path, std::ios::binary);
+    if (!file) throw FatalError(kFileNotFound);
+    std::vector<std::uint8_t> bytes(kLongestImageFile);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    place_screen_image(bytes, memory_);
+}
+
+// --- Keyboard ----------------------------------------------------------------------------------
+
+std::string Console::poll_key() {
+    present();
+    return platform_.read_key();
+}
+
+std::string Console::wait_for_any_key() {
+    for (;;) {
+        std::string key = poll_key();
+        if (!key.empty()) return key;
+        platform_.wait_for_key();
+    }
+}
+
+// --- Sound -------------------------------------------------------------------------------------
+
+void Console::play_tone(double frequency_hz, double duration_ticks) {
+    const double frequency = std::round(frequency_hz);
+    const bool frequency_ok = frequency == 0 || (frequency >= 37 && frequency <= 32767);
+    if (!frequency_ok || !(duration_ticks >= 0 && duration_ticks < 65536)) illegal_function_call();
+    if (duration_ticks == 0) {
+        platform_.stop_tones();
+        tone_queue_end_ = platform_.monotonic_now();
+        return;
+    }
+    if (duration_ticks < 1.0 / 44) return;
+    queue_tone(static_cast<int>(frequency), duration_ticks);
+}
+
+void Console::beep() { queue_tone(kBeepHz, kBeepTicks); }
+
+void Console::queue_tone(int frequency_hz, double duration_ticks) {
+    const Micros now = platform_.monotonic_now();
+    Tone tone;
+    tone.frequency_hz = frequency_hz;
+    tone.start = std::max(now, tone_queue_end_);
+    tone.duration = std::llround(duration_ticks / kTicksPerSecond * 1e6);
+    tone.duration_ticks = duration_ticks;
+    // Handed over before the wait, so that the speaker can join it to the sounding tone.
+    platform_.sound_tone(tone);
+    tone_queue_end_ = tone.start + tone.duration;
+    if (tone.start > now) {
+        present();
+        platform_.sleep_until(tone.start);
+    }
+}
+
+// --- Clock and system --------------------------------------------------------------------------
+
+float Console::seconds_since_midnight() {
+    const long long hundredths = time_of_day_micros(platform_.utc_now()) / 10000;
+    return static_cast<float>(hundredths) / 100.0f;
+}
+
+std::string Console::date_text() { return format_date_text(platform_.utc_now()); }
+
+std::string Console::time_text() { return format_time_text(platform_.utc_now()); }
+
+void Console::pause_briefly() {
+    present();
+    platform_.sleep_until(platform_.monotonic_now() + 10'000);
+}
+
+void Console::run_command(std::string_view command_line) {
+    present();
+    platform_.run_command(std::string(command_line));
+}
+
+void Console::present() {
+    platform_.present(std::span<const std::uint8_t, kPageShownBytes>(memory_.data(), kPageShownBytes),
+                      cursor_);
+}
+
+// --- Record file -------------------------------------------------------------------------------
+
+void Console::open_record_file(std::string_view file_name, int record_length,
+                               std::vector<int> field_widths) {
+    record_file_.reset();
+    record_file_.emplace(run_directory_, file_name, record_length, std::move(field_widths));
+}
+
+void Console::read_record(long record_number) {
+    if (!record_file_) throw FatalError(kBadFileMode);
+    record_file_->read(record_number);
+}
+
+long Console::last_record_read() const { return record_file_ ? record_file_->last_record_read() : 0; }
+
+const std::string& Console::record_field(int field_number) const {
+    if (!record_file_) throw FatalError(kBadFileMode);
+    return record_file_->field(field_number);
+}
+
+void Console::close_record_file() { record_file_.reset(); }
+
+// --- State -------------------------------------------------------------------------------------
+
+std::uint8_t Console::character_at(int row, int column, int page) const {
+    return memory_[offset_of(row, column, page)];
+}
+
+std::uint8_t Console::attribute_at(int row, int column, int page) const {
+    return memory_[offset_of(row, column, page) + 1];
+}
+
+std::span<const std::uint8_t, kPageBytes> Console::page(int page) const {
+    return std::span<const std::uint8_t, kPageBytes>(&memory_[static_cast<std::size_t>(page) * kPageBytes],
+                                                     kPageBytes);
+}
+
+float elapsed_seconds(float since, float now) {
+    float elapsed = now - since;
+    if (elapsed < 0) elapsed += 86400.0f;
+    return elapsed;
+}
+
+}  // namespace orva
