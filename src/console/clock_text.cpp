@@ -7,7 +7,9 @@ namespace {
 
 constexpr long long kMicrosPerDay = 86'400'000'000LL;
 
-long long floor_div(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+long long floor_div(long long a, long long b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (the usual era arithmetic).
 long long days_from_civil(long long year, unsigned month, unsigned day) {
@@ -15,7 +17,8 @@ long long days_from_civil(long long year, unsigned month, unsigned day) {
     const long long era = floor_div(year, 400);
     const auto year_of_era = static_cast<unsigned>(year - era * 400);
     const unsigned day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const unsigned day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    const unsigned day_of_era =
+        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
     return era * 146097 + static_cast<long long>(day_of_era) - 719468;
 }
 
@@ -23,8 +26,10 @@ void civil_from_days(long long days, long long& year, unsigned& month, unsigned&
     days += 719468;
     const long long era = floor_div(days, 146097);
     const auto day_of_era = static_cast<unsigned>(days - era * 146097);
-    const unsigned year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const unsigned day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const unsigned year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const unsigned day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
     const unsigned month_index = (5 * day_of_year + 2) / 153;
     day = day_of_year - (153 * month_index + 2) / 5 + 1;
     month = month_index < 10 ? month_index + 3 : month_index - 9;
@@ -33,7 +38,9 @@ void civil_from_days(long long days, long long& year, unsigned& month, unsigned&
 
 }  // namespace
 
-long long time_of_day_micros(Micros utc) { return utc - floor_div(utc, kMicrosPerDay) * kMicrosPerDay; }
+long long time_of_day_micros(Micros utc) {
+    return utc - floor_div(utc, kMicrosPerDay) * kMicrosPerDay;
+}
 
 std::string format_date_text(Micros utc) {
     long long year = 0;
@@ -47,21 +54,22 @@ std::string format_date_text(Micros utc) {
 std::string format_time_text(Micros utc) {
     const long long seconds = time_of_day_micros(utc) / 1'000'000;
     char text[48];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
     return text;
 }
 
 Micros utc_micros(int year, int month, int day, int hour, int minute, int second) {
-    const long long days = days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    const long long days =
+        days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return ((days * 24 + hour) * 60 + minute) * 60'000'000LL + second * 1'000'000LL;
 }
 
 bool parse_utc_text(const std::string& text, Micros& utc) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char tail = 0;
-    if (text.size() != 19 ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute,
-                    &second, &tail) != 6)
+    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month,
+                                         &day, &hour, &minute, &second, &tail) != 6)
         return false;
     if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return false;

@@ -24,7 +24,9 @@ constexpr double kBeepTicks = 0.25 * kTicksPerSecond;
 // Screen images are at most the four pages; anything longer is never read.
 constexpr std::size_t kLongestImageFile = kScreenImageHeaderBytes + 0xFFFF;
 
-[[noreturn]] void illegal_function_call() { throw FatalError(kIllegalFunctionCall); }
+[[noreturn]] void illegal_function_call() {
+    throw FatalError(kIllegalFunctionCall);
+}
 
 bool is_control_character(std::uint8_t code) {
     return (code >= 7 && code <= 13) || code == 21 || (code >= 28 && code <= 31);
@@ -35,7 +37,8 @@ std::string shortest_decimal(float value) {
     auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
     std::string text(buffer, result.ptr);
     if (text.find('e') != std::string::npos && std::fabs(value) < 1e16f) {
-        result = std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed);
+        result =
+            std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed);
         text.assign(buffer, result.ptr);
     }
     return text;
@@ -53,7 +56,8 @@ Console::Console(Platform& platform, std::filesystem::path run_directory)
 
 std::size_t Console::offset_of(int row, int column, int page) const {
     return static_cast<std::size_t>(page) * kPageBytes +
-           static_cast<std::size_t>(row - 1) * 2 * kColumns + static_cast<std::size_t>(column - 1) * 2;
+           static_cast<std::size_t>(row - 1) * 2 * kColumns +
+           static_cast<std::size_t>(column - 1) * 2;
 }
 
 std::uint8_t Console::current_attribute() const {
@@ -68,7 +72,8 @@ void Console::locate(std::optional<int> row, std::optional<int> column,
                      std::optional<int> stop_line) {
     const int new_row = row.value_or(cursor_.row);
     const int new_column = column.value_or(std::min(cursor_.column, kColumns));
-    const bool row_reachable = (new_row >= view_top_ && new_row <= view_bottom_) || new_row == kStatusRow;
+    const bool row_reachable =
+        (new_row >= view_top_ && new_row <= view_bottom_) || new_row == kStatusRow;
     if (!row_reachable || new_column < 1 || new_column > kColumns) illegal_function_call();
     set_cursor(cursor_visible, start_line, stop_line);
     cursor_.row = new_row;
@@ -209,10 +214,9 @@ void Console::print_formatted(std::string_view picture, double value) {
 }
 
 void Console::print_formatted(std::string_view picture, std::string_view text) {
-    const bool text_picture = picture.size() >= 2 && picture.front() == '\\' &&
-                              picture.back() == '\\' &&
-                              picture.substr(1, picture.size() - 2).find_first_not_of(' ') ==
-                                  std::string_view::npos;
+    const bool text_picture =
+        picture.size() >= 2 && picture.front() == '\\' && picture.back() == '\\' &&
+        picture.substr(1, picture.size() - 2).find_first_not_of(' ') == std::string_view::npos;
     if (!text_picture) illegal_function_call();
     std::string field(text.substr(0, picture.size()));
     field.resize(picture.size(), ' ');
@@ -220,7 +224,8 @@ void Console::print_formatted(std::string_view picture, std::string_view text) {
 }
 
 void Console::clear_screen() {
-    for (int row = view_top_; row <= view_bottom_; ++row) fill_row(row, 1, kColumns, current_attribute());
+    for (int row = view_top_; row <= view_bottom_; ++row)
+        fill_row(row, 1, kColumns, current_attribute());
     cursor_.row = view_top_;
     cursor_.column = 1;
 }
@@ -233,7 +238,9 @@ void Console::set_view_rows(int top, int bottom) {
     cursor_.column = 1;
 }
 
-void Console::set_view_rows() { set_view_rows(1, kRows); }
+void Console::set_view_rows() {
+    set_view_rows(1, kRows);
+}
 
 void Console::copy_page(int source, int destination) {
     if (source < 0 || source >= kPageCount || destination < 0 || destination >= kPageCount ||
@@ -284,7 +291,9 @@ void Console::play_tone(double frequency_hz, double duration_ticks) {
     queue_tone(static_cast<int>(frequency), duration_ticks);
 }
 
-void Console::beep() { queue_tone(kBeepHz, kBeepTicks); }
+void Console::beep() {
+    queue_tone(kBeepHz, kBeepTicks);
+}
 
 void Console::queue_tone(int frequency_hz, double duration_ticks) {
     const Micros now = platform_.monotonic_now();
@@ -309,9 +318,13 @@ float Console::seconds_since_midnight() {
     return static_cast<float>(hundredths) / 100.0f;
 }
 
-std::string Console::date_text() { return format_date_text(platform_.utc_now()); }
+std::string Console::date_text() {
+    return format_date_text(platform_.utc_now());
+}
 
-std::string Console::time_text() { return format_time_text(platform_.utc_now()); }
+std::string Console::time_text() {
+    return format_time_text(platform_.utc_now());
+}
 
 void Console::pause_briefly() {
     present();
@@ -324,8 +337,8 @@ void Console::run_command(std::string_view command_line) {
 }
 
 void Console::present() {
-    platform_.present(std::span<const std::uint8_t, kPageShownBytes>(memory_.data(), kPageShownBytes),
-                      cursor_);
+    platform_.present(
+        std::span<const std::uint8_t, kPageShownBytes>(memory_.data(), kPageShownBytes), cursor_);
 }
 
 // --- Record file -------------------------------------------------------------------------------
@@ -341,14 +354,18 @@ void Console::read_record(long record_number) {
     record_file_->read(record_number);
 }
 
-long Console::last_record_read() const { return record_file_ ? record_file_->last_record_read() : 0; }
+long Console::last_record_read() const {
+    return record_file_ ? record_file_->last_record_read() : 0;
+}
 
 const std::string& Console::record_field(int field_number) const {
     if (!record_file_) throw FatalError(kBadFileMode);
     return record_file_->field(field_number);
 }
 
-void Console::close_record_file() { record_file_.reset(); }
+void Console::close_record_file() {
+    record_file_.reset();
+}
 
 // --- State -------------------------------------------------------------------------------------
 
@@ -361,8 +378,8 @@ std::uint8_t Console::attribute_at(int row, int column, int page) const {
 }
 
 std::span<const std::uint8_t, kPageBytes> Console::page(int page) const {
-    return std::span<const std::uint8_t, kPageBytes>(&memory_[static_cast<std::size_t>(page) * kPageBytes],
-                                                     kPageBytes);
+    return std::span<const std::uint8_t, kPageBytes>(
+        &memory_[static_cast<std::size_t>(page) * kPageBytes], kPageBytes);
 }
 
 float elapsed_seconds(float since, float now) {

@@ -19,7 +19,7 @@ namespace orva {
 // colours and a text view, with the keyboard, speaker, clock and command services behind a
 // Platform. Every service that cannot do its work throws FatalError.
 class Console {
-public:
+  public:
     explicit Console(Platform& platform, std::filesystem::path run_directory = ".");
 
     // --- Screen output ---------------------------------------------------------------------
@@ -91,7 +91,7 @@ public:
     Platform& platform() { return platform_; }
     const std::filesystem::path& run_directory() const { return run_directory_; }
 
-private:
+  private:
     std::size_t offset_of(int row, int column, int page = 0) const;
     void put_character(std::uint8_t code);
     void control_character(std::uint8_t code);

@@ -17,6 +17,8 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t glyph);
 std::string utf8_encode(char32_t code_point);
 
 // The glyph of `code` as UTF-8 text.
-inline std::string cp437_to_utf8(std::uint8_t code) { return utf8_encode(cp437_to_unicode(code)); }
+inline std::string cp437_to_utf8(std::uint8_t code) {
+    return utf8_encode(cp437_to_unicode(code));
+}
 
 }  // namespace orva

@@ -7,7 +7,7 @@ namespace orva {
 
 // A service that cannot do its work ends the run with this one-line message and a non-zero status.
 class FatalError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -7,7 +7,8 @@
 namespace orva {
 
 std::optional<std::string> function_key(int number) {
-    if (number >= 1 && number <= 10) return extended_key(static_cast<std::uint8_t>(scan::kF1 + number - 1));
+    if (number >= 1 && number <= 10)
+        return extended_key(static_cast<std::uint8_t>(scan::kF1 + number - 1));
     if (number == 11) return extended_key(scan::kF11);
     if (number == 12) return extended_key(scan::kF12);
     return std::nullopt;
@@ -27,10 +28,21 @@ std::optional<std::string> alt_key(char letter) {
 std::optional<std::string> key_from_name(std::string_view name) {
     if (name.size() == 1) return std::string(name);
     static constexpr std::array<std::pair<std::string_view, int>, 16> kNamed = {{
-        {"ESC", 27}, {"ENTER", 13}, {"SPACE", ' '}, {"TAB", 9}, {"BKSP", 8}, {"COMMA", ','},
-        {"UP", -scan::kUp}, {"DOWN", -scan::kDown}, {"LEFT", -scan::kLeft},
-        {"RIGHT", -scan::kRight}, {"PGUP", -scan::kPageUp}, {"PGDN", -scan::kPageDown},
-        {"HOME", -scan::kHome}, {"END", -scan::kEnd}, {"INS", -scan::kInsert},
+        {"ESC", 27},
+        {"ENTER", 13},
+        {"SPACE", ' '},
+        {"TAB", 9},
+        {"BKSP", 8},
+        {"COMMA", ','},
+        {"UP", -scan::kUp},
+        {"DOWN", -scan::kDown},
+        {"LEFT", -scan::kLeft},
+        {"RIGHT", -scan::kRight},
+        {"PGUP", -scan::kPageUp},
+        {"PGDN", -scan::kPageDown},
+        {"HOME", -scan::kHome},
+        {"END", -scan::kEnd},
+        {"INS", -scan::kInsert},
         {"DEL", -scan::kDelete},
     }};
     for (const auto& [key_name, code] : kNamed) {

@@ -34,7 +34,7 @@ struct Tone {
 // What the console needs from the machine it runs on. The console model calls nothing else, so a
 // terminal, a window or a headless test harness can stand behind it.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     virtual Micros monotonic_now() = 0;

@@ -11,7 +11,7 @@ namespace orva {
 // A file of fixed-length records cut into fixed-width text fields. An existing file is only ever
 // read; a missing one is created empty. A record past the end of the file reads as blanks.
 class RecordFile {
-public:
+  public:
     RecordFile(const std::filesystem::path& directory, std::string_view file_name,
                int record_length, std::vector<int> field_widths);
 
@@ -20,7 +20,7 @@ public:
     const std::string& field(int field_number) const;  // 1-based
     int field_count() const { return static_cast<int>(fields_.size()); }
 
-private:
+  private:
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };

@@ -33,7 +33,8 @@ struct ScreenImageHeader {
 std::vector<std::uint8_t> encode_screen_image(std::span<const std::uint8_t> data,
                                               ScreenImageHeader header = {});
 
-// Reads the header; nullopt-like failure is reported by returning false (file shorter than 7 bytes).
+// Reads the header; nullopt-like failure is reported by returning false (file shorter than 7
+// bytes).
 bool decode_screen_image_header(std::span<const std::uint8_t> file, ScreenImageHeader& header);
 
 // Copies an image file's data bytes into display memory at the load address of its header.

@@ -1,0 +1,168 @@
+// Runs the demonstration on the headless platform: scripted keys, a virtual clock, and every
+// screen, tone and command written to a directory.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "console/clock_text.hpp"
+#include "console/console.hpp"
+#include "console/errors.hpp"
+#include "console/program_variables.hpp"
+#include "console/screen_image.hpp"
+#include "platform/headless_platform.hpp"
+#include "tour/orvademo.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"] [--dir "
+    "RUNDIR]\n";
+constexpr int kEndedByItself = 0;
+constexpr int kFatal = 1;
+constexpr int kUsageError = 2;
+constexpr int kKeysRanOut = 3;
+
+struct Options {
+    std::string keys;
+    std::filesystem::path out;
+    std::string clock = "1991-10-01 14:30:00";
+    std::filesystem::path run_directory = ".";
+};
+
+// Parses the command line; returns nullopt after printing a one-line message.
+std::optional<Options> parse_options(int argc, char** argv) {
+    Options options;
+    bool have_keys = false, have_out = false, have_clock = false, have_dir = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--help") {
+            std::cout << kUsage;
+            std::exit(0);
+        }
+        bool* seen = name == "--keys"    ? &have_keys
+                     : name == "--out"   ? &have_out
+                     : name == "--clock" ? &have_clock
+                     : name == "--dir"   ? &have_dir
+                                         : nullptr;
+        if (!seen) {
+            std::cerr << "orvademo-replay: unknown option " << name << "\n";
+            return std::nullopt;
+        }
+        if (*seen || i + 1 >= argc) {
+            std::cerr << "orvademo-replay: " << name << (*seen ? " given twice" : " needs a value")
+                      << "\n";
+            return std::nullopt;
+        }
+        *seen = true;
+        const std::string value = argv[++i];
+        if (name == "--keys") options.keys = value;
+        if (name == "--out") options.out = value;
+        if (name == "--clock") options.clock = value;
+        if (name == "--dir") options.run_directory = value;
+    }
+    if (!have_keys || !have_out) {
+        std::cerr << "orvademo-replay: --keys and --out are required\n";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string shortest(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void write_file(const std::filesystem::path& path, const void* data, std::size_t size) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+void write_screen(const std::filesystem::path& path, std::span<const std::uint8_t> page0) {
+    const auto image = orva::encode_screen_image(page0);
+    write_file(path, image.data(), image.size());
+}
+
+void write_outputs(const Options& options, const orva::HeadlessPlatform& platform,
+                   const orva::Console& console) {
+    const auto& screens = platform.key_screens();
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%04zu.bsv", i + 1);
+        write_screen(options.out / name, screens[i]);
+    }
+    write_screen(options.out / "final.bsv", console.page(0).first(orva::kPageShownBytes));
+    std::string tones;
+    for (const auto& tone : platform.tones())
+        tones += shortest(static_cast<double>(tone.start) / 1000.0) + "\t" +
+                 std::to_string(tone.frequency_hz) + "\t" + shortest(tone.duration_ticks) + "\n";
+    write_file(options.out / "tones.tsv", tones.data(), tones.size());
+    std::string commands;
+    for (const auto& command : platform.commands()) commands += command + "\n";
+    write_file(options.out / "commands.txt", commands.data(), commands.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto options = parse_options(argc, argv);
+    if (!options) {
+        std::cerr << kUsage;
+        return kUsageError;
+    }
+    orva::Micros clock_start = 0;
+    if (!orva::parse_utc_text(options->clock, clock_start)) {
+        std::cerr << "orvademo-replay: --clock wants \"YYYY-MM-DD HH:MM:SS\", not \""
+                  << options->clock << "\"\n";
+        return kUsageError;
+    }
+    std::vector<orva::ScriptedKey> keys;
+    try {
+        keys = orva::parse_key_script(options->keys);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "orvademo-replay: --keys: " << error.what() << "\n";
+        return kUsageError;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(options->run_directory, error)) {
+        std::cerr << "orvademo-replay: --dir " << options->run_directory.string()
+                  << " is not a directory\n";
+        return kUsageError;
+    }
+    std::filesystem::create_directories(options->out, error);
+    if (!std::filesystem::is_directory(options->out, error)) {
+        std::cerr << "orvademo-replay: cannot create " << options->out.string() << "\n";
+        return kUsageError;
+    }
+
+    orva::HeadlessPlatform platform(clock_start, std::move(keys));
+    orva::Console console(platform, options->run_directory);
+    orva::ProgramVariables vars;
+    int status = kEndedByItself;
+    std::string fatal_message;
+    try {
+        orva::run_tour(console, vars);
+    } catch (const orva::ProgramEnd&) {
+        status = kEndedByItself;
+    } catch (const orva::KeysExhausted&) {
+        status = kKeysRanOut;
+    } catch (const orva::FatalError& fatal) {
+        status = kFatal;
+        fatal_message = fatal.what();
+    }
+    try {
+        write_outputs(*options, platform, console);
+    } catch (const std::exception& failure) {
+        std::cerr << "orvademo-replay: " << failure.what() << "\n";
+        return kFatal;
+    }
+    if (status == kFatal) std::cerr << fatal_message << "\n";
+    return status;
+}

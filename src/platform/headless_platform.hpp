@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.hpp"
+
+namespace orva {
+
+// The keys ran out while the program still waited for one.
+struct KeysExhausted {};
+
+// One scripted key: typed once the program has waited 0.5 s for a key, or, ahead, queued at once.
+struct ScriptedKey {
+    std::string key;
+    bool ahead = false;
+};
+
+// Parses comma-separated key tokens ("a", "ESC", "F1", "ALT-x", "COMMA", "ahead:ENTER", ...);
+// throws std::invalid_argument naming the first bad token.
+std::vector<ScriptedKey> parse_key_script(std::string_view keys);
+
+struct RecordedTone {
+    Micros start = 0;
+    int frequency_hz = 0;
+    double duration_ticks = 0;
+};
+
+// A machine with no devices: a virtual clock that moves only while the program waits, keys from
+// a script, and a record of every screen, tone and command the program produced.
+class HeadlessPlatform : public Platform {
+  public:
+    static constexpr Micros kKeyDelay = 500'000;
+
+    HeadlessPlatform(Micros utc_start, std::vector<ScriptedKey> keys);
+
+    Micros monotonic_now() override { return now_; }
+    Micros utc_now() override { return utc_start_ + now_; }
+    void present(std::span<const std::uint8_t, kPageShownBytes> page0,
+                 const CursorState& cursor) override;
+    std::string read_key() override;
+    void wait_for_key() override;
+    void sleep_until(Micros deadline) override;
+    void sound_tone(const Tone& tone) override;
+    void stop_tones() override;
+    void run_command(const std::string& command_line) override;
+
+    // Keys still to come (typed or queued later) and keys queued but not yet read.
+    bool keys_left() const { return next_key_ < keys_.size() || !pending_.empty(); }
+    // Page 0 as it stood when the program took each key, in order.
+    const std::vector<std::array<std::uint8_t, kPageShownBytes>>& key_screens() const {
+        return key_screens_;
+    }
+    const std::vector<RecordedTone>& tones() const { return tones_; }
+    const std::vector<std::string>& commands() const { return commands_; }
+    const CursorState& last_cursor() const { return cursor_; }
+
+  private:
+    void queue_ahead_keys();
+
+    Micros utc_start_;
+    Micros now_ = 0;
+    std::vector<ScriptedKey> keys_;
+    std::size_t next_key_ = 0;
+    std::deque<std::string> pending_;
+    std::array<std::uint8_t, kPageShownBytes> screen_{};
+    CursorState cursor_;
+    std::vector<std::array<std::uint8_t, kPageShownBytes>> key_screens_;
+    std::vector<RecordedTone> tones_;
+    std::vector<std::string> commands_;
+};
+
+}  // namespace orva

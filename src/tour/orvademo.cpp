@@ -1,0 +1,98 @@
+#include "tour/orvademo.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "console/errors.hpp"
+#include "console/keys.hpp"
+#include "tour/scenes.hpp"
+
+namespace orva {
+namespace {
+
+constexpr char kFrameTopLeft = '\xD5';
+constexpr char kFrameTopRight = '\xB8';
+constexpr char kFrameBottomLeft = '\xD4';
+constexpr char kFrameBottomRight = '\xBE';
+constexpr char kFrameRule = '\xCD';
+constexpr char kFrameSide = '\xB3';
+constexpr int kFrameTopRow = 10;
+constexpr int kFrameLeftColumn = 19;
+constexpr int kFrameRightColumn = 60;
+
+int nearest(double value) {
+    return static_cast<int>(std::lround(value));
+}
+
+void draw_frame_rule(Console& console, ProgramVariables& vars, int row, char left, char right) {
+    console.locate(row, kFrameLeftColumn);
+    console.print_text(std::string(1, left));
+    console.locate(row, kFrameLeftColumn + 1);
+    for (vars.loop_row = kFrameLeftColumn + 1; vars.loop_row < kFrameRightColumn; ++vars.loop_row)
+        console.print_text(std::string(1, kFrameRule));
+    console.locate(row, kFrameRightColumn);
+    console.print_text(std::string(1, right));
+}
+
+}  // namespace
+
+void run_tour(Console& console, ProgramVariables& vars) {
+    run_opening_tour(console, vars);
+    // The tour continues beyond the database screen in later scenes; for now it ends here.
+    throw ProgramEnd{};
+}
+
+void wait_key(Console& console, ProgramVariables& vars) {
+    vars.last_key = console.wait_for_any_key();
+    if (vars.last_key == std::string(1, kEscKey)) {
+        console.clear_screen();
+        throw ProgramEnd{};
+    }
+}
+
+void draw_text_frame(Console& console, ProgramVariables& vars) {
+    console.set_color(nearest(vars.frame_foreground), nearest(vars.frame_background));
+    draw_frame_rule(console, vars, kFrameTopRow, kFrameTopLeft, kFrameTopRight);
+    const int last_inner_row = nearest(vars.frame_last_row);
+    const std::string inner_row = std::string(1, kFrameSide) + std::string(40, ' ') + kFrameSide;
+    for (vars.loop_row = kFrameTopRow + 1; vars.loop_row <= last_inner_row; ++vars.loop_row) {
+        console.locate(vars.loop_row, kFrameLeftColumn);
+        console.print_text(inner_row);
+    }
+    draw_frame_rule(console, vars, nearest(vars.frame_last_row + 1), kFrameBottomLeft,
+                    kFrameBottomRight);
+}
+
+void open_window(Console& console, ProgramVariables& vars, double foreground, double background,
+                 double last_row) {
+    vars.frame_foreground = foreground;
+    vars.frame_background = background;
+    vars.frame_last_row = last_row;
+    draw_text_frame(console, vars);
+}
+
+void blank_rows(Console& console, ProgramVariables& vars, int first_row, int last_row, int column,
+                int width) {
+    const std::string blanks(static_cast<std::size_t>(width), ' ');
+    for (vars.loop_row = static_cast<std::int16_t>(first_row); vars.loop_row <= last_row;
+         ++vars.loop_row) {
+        console.locate(vars.loop_row, column);
+        console.print_text(blanks);
+    }
+}
+
+void set_up_wwv_table(ProgramVariables& vars) {
+    vars.wwv_table[0] = " Date     Hour  SFI   A   K         Forecast                ";
+    vars.wwv_table[1] =
+        "1-Oct-1991  21   208  31   5  mnr stm pe=>mod/act-mn stm lvls         <QE1H>";
+    vars.wwv_table[2] =
+        "1-Oct-1991  15   200  15   3  MOD/UNS-ACT=>MOD/MOST ACT               <QF2J>";
+    vars.wwv_table[3] =
+        "1-Oct-1991  12   200  15   4  MOD/UNS-ACT => MOD/ACT                  <Q1GL>";
+    vars.wwv_table[4] =
+        "1-Oct-1991  09   200  15   5  LOW/MSTLY UNS-MNR STRM=>MOD/MST ACT    <Q2HMN>";
+    vars.wwv_table[5] =
+        "1-Oct-1991  08   200  15   4  LOW/MSTLY UNS => MOD/MSTLY ACT         <Q2HMN>";
+}
+
+}  // namespace orva

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "console/console.hpp"
+#include "console/program_variables.hpp"
+
+namespace orva {
+
+// The guided tour from the title picture to its end. Ends by throwing ProgramEnd (ESC at a key
+// wait, or the closing scene) or FatalError.
+void run_tour(Console& console, ProgramVariables& vars);
+
+// Waits for any key into last_key; ESC clears the text view and ends the program.
+void wait_key(Console& console, ProgramVariables& vars);
+
+// The framed message window on rows 10..frame_last_row + 1, columns 19..60, in the frame colours,
+// which stay set for the texts that follow.
+void draw_text_frame(Console& console, ProgramVariables& vars);
+
+// Sets the frame parameters and draws the window: the scenes' "window f/b/L".
+void open_window(Console& console, ProgramVariables& vars, double foreground, double background,
+                 double last_row);
+
+// Writes `width` blanks from `column` on rows first..last, in the current colours.
+void blank_rows(Console& console, ProgramVariables& vars, int first_row, int last_row, int column,
+                int width);
+
+// Fills the WWV report table with its header and the five sample reports.
+void set_up_wwv_table(ProgramVariables& vars);
+
+}  // namespace orva
