@@ -1,0 +1,140 @@
+#pragma once
+
+// Runs the tour on the headless platform in a scratch directory, for the tour's tests.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/clock_text.hpp"
+#include "console/console.hpp"
+#include "console/errors.hpp"
+#include "console/program_variables.hpp"
+#include "console/screen_image.hpp"
+#include "platform/headless_platform.hpp"
+#include "tour/orvademo.hpp"
+
+namespace orva::testing {
+
+enum class RunEnd { kEndedByItself, kKeysRanOut, kFatal };
+
+// One screen of 80 x 25 cells, with readers by row and column.
+struct Screen {
+    std::array<std::uint8_t, kPageShownBytes> bytes{};
+
+    std::uint8_t character(int row, int column) const { return bytes[cell(row, column)]; }
+    std::uint8_t attribute(int row, int column) const { return bytes[cell(row, column) + 1]; }
+    std::string text(int row, int column, std::size_t length) const {
+        std::string out;
+        for (std::size_t i = 0; i < length; ++i)
+            out += static_cast<char>(character(row, column + static_cast<int>(i)));
+        return out;
+    }
+    // Every cell of the text carries `attribute`.
+    bool has_attribute(int row, int column, std::size_t length, std::uint8_t attr) const {
+        for (std::size_t i = 0; i < length; ++i)
+            if (attribute(row, column + static_cast<int>(i)) != attr) return false;
+        return true;
+    }
+    static std::size_t cell(int row, int column) {
+        return static_cast<std::size_t>((row - 1) * kColumns + (column - 1)) * 2;
+    }
+};
+
+class TourRun {
+  public:
+    // Each image is filled with its own letter on attribute 0x17, so that scenes can tell which
+    // image stands behind them and which cells the tour wrote.
+    static std::filesystem::path make_run_directory() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        auto directory = std::filesystem::temp_directory_path() /
+                         ("orva-tour-" + std::string(info->test_suite_name()) + "-" + info->name() +
+                          "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
+        const std::pair<const char*, char> images[] = {
+            {"intro.BSV", 'i'}, {"FILE.BSV", 'f'},    {"MAIN.BSV", 'm'}, {"CLUSTER.BSV", 'c'},
+            {"view.bsv", 'v'},  {"ORVALOG.bsv", 'o'}, {"talk.bsv", 't'},
+        };
+        for (const auto& [name, letter] : images) {
+            std::vector<std::uint8_t> page(kPageShownBytes);
+            for (std::size_t i = 0; i < page.size(); i += 2) {
+                page[i] = static_cast<std::uint8_t>(letter);
+                page[i + 1] = image_attribute;
+            }
+            const auto file = encode_screen_image(page);
+            std::ofstream(directory / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.data()),
+                       static_cast<std::streamsize>(file.size()));
+        }
+        return directory;
+    }
+
+    static constexpr std::uint8_t image_attribute = 0x17;
+
+    explicit TourRun(const std::string& keys, const std::string& clock = "1991-10-01 14:30:00")
+        : directory_(make_run_directory()) {
+        Micros start = 0;
+        if (!parse_utc_text(clock, start)) throw std::invalid_argument(clock);
+        platform_ = std::make_unique<HeadlessPlatform>(start, parse_key_script(keys));
+        console_ = std::make_unique<Console>(*platform_, directory_);
+    }
+    ~TourRun() { std::filesystem::remove_all(directory_); }
+
+    RunEnd run() {
+        try {
+            run_tour(*console_, vars_);
+        } catch (const ProgramEnd&) {
+            return RunEnd::kEndedByItself;
+        } catch (const KeysExhausted&) {
+            return RunEnd::kKeysRanOut;
+        } catch (const FatalError& error) {
+            fatal_message_ = error.what();
+            return RunEnd::kFatal;
+        }
+        return RunEnd::kEndedByItself;
+    }
+
+    // Page 0 as it stood when the program took key n (1-based).
+    Screen at_key(std::size_t n) const {
+        Screen screen;
+        const auto& screens = platform_->key_screens();
+        if (n < 1 || n > screens.size()) {
+            ADD_FAILURE() << "no key " << n << " was taken (" << screens.size() << " were)";
+            return screen;
+        }
+        screen.bytes = screens[n - 1];
+        return screen;
+    }
+    Screen final_screen() const {
+        Screen screen;
+        std::copy_n(console_->page(0).begin(), kPageShownBytes, screen.bytes.begin());
+        return screen;
+    }
+    std::size_t keys_taken() const { return platform_->key_screens().size(); }
+
+    const std::filesystem::path& directory() const { return directory_; }
+    Console& console() { return *console_; }
+    HeadlessPlatform& platform() { return *platform_; }
+    ProgramVariables& vars() { return vars_; }
+    const std::string& fatal_message() const { return fatal_message_; }
+
+  private:
+    std::filesystem::path directory_;
+    std::unique_ptr<HeadlessPlatform> platform_;
+    std::unique_ptr<Console> console_;
+    ProgramVariables vars_;
+    std::string fatal_message_;
+};
+
+// The attribute byte of foreground on background.
+constexpr std::uint8_t attr(int foreground, int background) {
+    return static_cast<std::uint8_t>(((background % 8) << 4) | (foreground % 16) |
+                                     (foreground >= 16 ? 0x80 : 0));
+}
+
+}  // namespace orva::testing
