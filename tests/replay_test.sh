@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs orvademo-replay as a user would and checks its outputs and exit statuses.
+set -u
+demo_dir=$1
+replay="$demo_dir/orvademo-replay"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+check() {
+    local name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $name"
+    fi
+}
+
+run_replay() {  # run_replay OUT KEYS [more options]; sets status, stderr in $work/err
+    local out=$1 keys=$2
+    shift 2
+    "$replay" --keys "$keys" --out "$out" --dir "$demo_dir" "$@" </dev/null >"$work/stdout" 2>"$work/err"
+    status=$?
+}
+
+header_ok() {  # a page 0 screen image: FDh, B800h, 0, 4000, then 4000 bytes
+    [ "$(stat -c %s "$1")" = 4007 ] && [ "$(head -c 7 "$1" | od -An -tx1 | tr -d ' \n')" = fd00b80000a00f ]
+}
+
+# Keys running out while the program still waits.
+run_replay "$work/a" "x,y,z"
+check "keys ran out gives 3" [ "$status" = 3 ]
+check "one snapshot per key taken" [ -f "$work/a/0003.bsv" ] && [ ! -e "$work/a/0004.bsv" ]
+check "snapshots are screen images" header_ok "$work/a/0001.bsv"
+check "the final screen is written" header_ok "$work/a/final.bsv"
+check "tones and commands are written" [ -f "$work/a/tones.tsv" ] && [ -f "$work/a/commands.txt" ]
+check "nothing on standard output" [ ! -s "$work/stdout" ]
+
+# The same keys and clock give byte-identical output.
+run_replay "$work/b" "x,y,z"
+check "replays are deterministic" diff -r "$work/a" "$work/b"
+run_replay "$work/c" "x,y,z" --clock "2001-02-03 04:05:06"
+check "the clock is taken" [ "$status" = 3 ]
+
+# ESC at a key wait ends the program by itself.
+run_replay "$work/d" "ESC"
+check "ESC ends with 0" [ "$status" = 0 ]
+check "ESC clears the view" cmp -s <(tail -c +8 "$work/d/final.bsv" | head -c 3840 | od -An -tx1 | tr -s ' \n' ' ' | sed 's/ 20 07//g' | tr -d ' ') /dev/null
+
+# A missing image is a fatal error with a one-line message.
+mkdir "$work/empty"
+"$replay" --keys "x" --out "$work/e" --dir "$work/empty" </dev/null >/dev/null 2>"$work/err"
+status=$?
+check "missing image gives 1" [ "$status" = 1 ]
+check "its message is one line" [ "$(cat "$work/err")" = "File not found" ]
+
+# Bad command lines.
+for bad in "--keys NOPE --out $work/f" "--out $work/f" "--keys x --out $work/f --clock 1991-02-30_00:00:00" \
+           "--keys x --out $work/f --frobnicate" "--keys x --keys y --out $work/f"; do
+    # shellcheck disable=SC2086
+    "$replay" $bad </dev/null >/dev/null 2>"$work/err"
+    status=$?
+    check "bad arguments ($bad) give 2" [ "$status" = 2 ]
+    check "bad arguments ($bad) say why" [ -s "$work/err" ]
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
