@@ -90,9 +90,12 @@ float parse_coordinate(std::string_view text, char positive, char negative, floa
     }
     if (lettered) text.remove_suffix(1);
     const auto value = parse_decimal(text, !lettered);
-    if (!value)
+    if (!value) {
+        const bool signed_and_lettered =
+            lettered && !text.empty() && (text[0] == '-' || text[0] == '+');
         throw UsageError(what + " " + quoted(original) + " is not a number" +
-                         (lettered ? " (no sign with a hemisphere letter)" : ""));
+                         (signed_and_lettered ? " (a hemisphere letter takes no sign)" : ""));
+    }
     const float degrees = sign * *value;
     if (std::fabs(degrees) > limit)
         throw UsageError(what + " is out of range -" + std::to_string(int(limit)) + ".." +

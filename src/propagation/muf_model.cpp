@@ -59,17 +59,13 @@ float control_point_muf(const MufQuery& in, float distance, float hop_weight, fl
     const float cos_azimuth = store((std::sin(lat1) - std::cos(dist) * std::sin(lat2)) /
                                     (std::sin(dist) * std::cos(lat2)));
     const float d = store(dist * fraction);
-    float sin_point_lat = store(std::cos(double{d}) * std::sin(lat2) +
-                                std::sin(double{d}) * cos_azimuth * std::cos(lat2));
-    // Rounding can carry the sine just past 1 for a point by a pole; the root below needs it in
-    // range.
-    if (sin_point_lat > 1) sin_point_lat = 1;
-    if (sin_point_lat < -1) sin_point_lat = -1;
-
+    const float sin_point_lat = store(std::cos(double{d}) * std::sin(lat2) +
+                                      std::sin(double{d}) * cos_azimuth * std::cos(lat2));
     float cos_longitude_step =
         store((std::cos(double{d}) - double{sin_point_lat} * std::sin(lat2)) /
               (std::sqrt(1 - double{sin_point_lat} * sin_point_lat) * std::cos(lat2)));
-    // A point on a pole lies on every meridian (0/0 above): take the DX station's.
+    // A point on a pole, or by rounding just past it, gives no number here; it lies on every
+    // meridian, so take the DX station's.
     if (std::isnan(cos_longitude_step)) cos_longitude_step = 1;
     const float longitude_step = model_acos(cos_longitude_step);
     float point_lon = store(sgn(std::sin(lon1 - lon2)) * longitude_step + lon2);
@@ -161,9 +157,9 @@ std::optional<std::string_view> muf_path_problem(float home_latitude, float home
         return "a station latitude lies beyond a pole";
     // The azimuth divides by cos of the DX latitude; in single precision it is noise at a pole.
     if (std::fabs(dx_latitude) == kHalfPi) return "the DX station is on a pole";
-    // Closer than single precision resolves the distance, the path has no direction.
+    // Closer than single precision resolves the distance (about 1.6 km), the path has no direction.
     if (path_cosine(home_latitude, home_longitude, dx_latitude, dx_longitude) >= 1)
-        return "the home and DX stations coincide";
+        return "the home and DX stations are at one place (under about 1.6 km apart)";
     return std::nullopt;
 }
 

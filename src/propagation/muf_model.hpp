@@ -10,7 +10,7 @@ float sunspot_from_flux(float solar_flux);
 
 // Why predict_muf cannot take this path, or nothing when it can. Angles in radians, latitude
 // north-positive, longitude WEST-positive. Rejected: a non-finite angle, a latitude beyond a pole,
-// a DX station on a pole, and stations too close together (about 1.5 km) to resolve a path.
+// a DX station on a pole, and stations too close together (under about 1.6 km) to resolve a path.
 std::optional<std::string_view> muf_path_problem(float home_latitude, float home_longitude,
                                                  float dx_latitude, float dx_longitude);
 
