@@ -130,12 +130,13 @@ TEST(PredictMuf, StationHemispheresScaleEveryHour) {
                 << c.what << ", hour " << hour;
 }
 
-TEST(PredictMuf, PolarNightHasNoDailyCycleAndKeepsTheObliquityFactor) {
-    // One short hop near the pole on 21 December: the sun never rises at its middle.
+TEST(PredictMuf, PolarNightHasNoDailyCycleAndTakesTheRawObliquity) {
+    // One short hop near the pole on 21 December: the sun never rises at its middle, and the
+    // obliquity factor is 2.5*D*w itself.
     const Path arctic = path_in_degrees(85, 0, 86, 0);
     const double distance = muf_radians(1);
-    const double expected = (1 + kSampleSunspots / 250.0) * std::sqrt(6.0) *
-                            obliquity(distance, 1) * (1 - 0.1 * std::exp(-8.0)) * 0.8;
+    const double expected = (1 + kSampleSunspots / 250.0) * std::sqrt(6.0) * 2.5 * distance *
+                            (1 - 0.1 * std::exp(-8.0)) * 0.8;
     for (int hour = 0; hour < 24; ++hour)
         EXPECT_NEAR(muf(arctic, 12, 21, float(hour)), expected, 1e-3 * expected) << "hour " << hour;
     // Sunlit in June, the same path has a daily cycle.

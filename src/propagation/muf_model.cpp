@@ -85,7 +85,8 @@ float control_point_muf(const MufQuery& in, float distance, float hop_weight, fl
     const double t = in.hour;
     float day_length = 0;
     float m_factor = 0;
-    if (sun_elevation_cos > double{-0.26f}) {
+    const bool sun_rises = sun_elevation_cos > double{-0.26f};
+    if (sun_rises) {
         const float g =
             store((std::sin(double{sun}) * std::sin(double{point_lat}) - double{0.26f}) /
                   (std::cos(double{sun}) * std::cos(double{point_lat}) + double{0.001f}));
@@ -121,9 +122,12 @@ float control_point_muf(const MufQuery& in, float distance, float hop_weight, fl
                              p_term * z * p);
         }
     }
-    // Polar night (no sunrise) keeps day length and M at 0 but the same obliquity factor: used raw,
-    // 2.5*D*w would make short paths collapse towards 0 MHz and jump at pi/2.
-    const float q_factor = obliquity_factor(distance, hop_weight);
+    // Without a sunrise the obliquity factor is 2.5*D*w as it stands, or 3.5 beyond pi/2.
+    float q_factor = obliquity_factor(distance, hop_weight);
+    if (!sun_rises) {
+        q_factor = store(double{2.5f} * distance * hop_weight);
+        if (q_factor > kHalfPi) q_factor = 3.5f;
+    }
 
     float mu = store((1 + double{in.sunspot_number} / 250) *
                      std::sqrt(6 + 58 * std::sqrt(double{m_factor})) * q_factor);
