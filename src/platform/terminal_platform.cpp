@@ -1,0 +1,441 @@
+#include "platform/terminal_platform.hpp"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "console/cp437.hpp"
+#include "console/errors.hpp"
+#include "platform/host_clock.hpp"
+#include "platform/print_spooler.hpp"
+#include "platform/sdl_audio.hpp"
+#include "platform/terminal_keys.hpp"
+
+namespace orva {
+
+namespace {
+
+constexpr char kCtrlC = 3;
+// The longest a key wait sleeps before it looks round again.
+constexpr Micros kLongestKeyWait = 100'000;
+constexpr Micros kNoticeTime = 3'000'000;
+
+// The CGA colours as xterm 256-colour palette entries (nearest), as ANSI colour numbers, and the
+// ANSI number of each of the eight base colours (CGA order: black, blue, green, cyan, red,
+// magenta, brown, white).
+constexpr std::array<short, 16> kPaletteColours = {16,  19, 34, 37, 124, 127, 130, 248,
+                                                   240, 63, 83, 87, 203, 207, 227, 231};
+constexpr std::array<short, 8> kAnsiColours = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                               COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                               COLOR_YELLOW, COLOR_WHITE};
+
+enum class ColourMode { kNone, kEight, kSixteen, kPalette };
+
+short pair_number(int foreground, int background) {
+    return static_cast<short>(1 + foreground * 8 + background);
+}
+
+// The terminal's own signals, taken in through a descriptor while the program runs.
+class SignalChannel {
+  public:
+    SignalChannel() {
+        sigemptyset(&signals_);
+        for (int number : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
+            sigaddset(&signals_, number);
+        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+        fd_ = signalfd(-1, &signals_, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (fd_ < 0) {
+            pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+            throw FatalError(std::string("cannot watch signals: ") + std::strerror(errno));
+        }
+    }
+    ~SignalChannel() {
+        while (take()) {
+        }
+        close(fd_);
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SignalChannel(const SignalChannel&) = delete;
+    SignalChannel& operator=(const SignalChannel&) = delete;
+
+    int fd() const { return fd_; }
+    // The next signal that arrived, if any.
+    std::optional<int> take() {
+        signalfd_siginfo info{};
+        if (read(fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return std::nullopt;
+        return static_cast<int>(info.ssi_signo);
+    }
+
+  private:
+    sigset_t signals_{};
+    sigset_t previous_{};
+    int fd_ = -1;
+};
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+FileHandle open_stream(int fd, const char* mode) {
+    const int copy = dup(fd);
+    if (copy < 0) throw FatalError("cannot open the terminal");
+    FILE* stream = fdopen(copy, mode);
+    if (!stream) {
+        close(copy);
+        throw FatalError("cannot open the terminal");
+    }
+    return FileHandle(stream);
+}
+
+// Glyphs need a UTF-8 character set; a host left in the "C" locale gets C.UTF-8 for characters.
+void use_utf8_characters() {
+    if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+struct TerminalPlatform::State {
+    explicit State(const TerminalOptions& options);
+    ~State();
+
+    void set_up_colours();
+    attr_t cell_attributes(std::uint8_t attribute, short& pair) const;
+    void draw_cell(int index);
+    void draw_everything();
+    void draw_cursor();
+    void show_too_small();
+    void redraw();
+    void resize();
+    // Waits up to `timeout` for input or a signal, then takes in whatever came.
+    void take_input(Micros timeout);
+    void queue_decoded_keys();
+    void show_notice(const std::string& text);
+
+    TerminalOptions options;
+    SignalChannel signals;
+    FileHandle output;
+    FileHandle input;
+    SCREEN* screen = nullptr;
+    ColourMode colours = ColourMode::kNone;
+    std::optional<SdlAudio> audio;
+
+    TerminalKeyDecoder decoder;
+    std::deque<std::string> keys;
+
+    // What the terminal shows of the console, and where.
+    std::array<std::uint8_t, kPageShownBytes> shown{};
+    CursorState shown_cursor;
+    bool have_shown = false;
+    bool fits = false;
+    int top = 0, left = 0;
+    int cursor_mode = -1;
+};
+
+TerminalPlatform::State::State(const TerminalOptions& opts) : options(opts) {
+    if (!isatty(options.input_fd) || !isatty(options.output_fd))
+        throw FatalError("orvademo needs a terminal to run in");
+    use_utf8_characters();
+    output = open_stream(options.output_fd, "w");
+    input = open_stream(options.input_fd, "r");
+    screen = newterm(nullptr, output.get(), input.get());
+    if (!screen) throw FatalError("cannot drive this terminal (is TERM set?)");
+    set_term(screen);
+    raw();
+    noecho();
+    nonl();
+    typeahead(-1);  // input is read here, never by curses
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    set_up_colours();
+    if (options.sound) audio.emplace();
+    shown_cursor.visible = false;
+    resize();
+}
+
+TerminalPlatform::State::~State() {
+    audio.reset();  // no tone outlives the program
+    if (screen) {
+        curs_set(1);
+        endwin();
+        delscreen(screen);
+    }
+}
+
+void TerminalPlatform::State::set_up_colours() {
+    if (!has_colors() || start_color() == ERR) return;
+    const bool sixteen = COLORS >= 16 && COLOR_PAIRS > 128;
+    colours = !sixteen        ? ColourMode::kEight
+              : COLORS >= 256 ? ColourMode::kPalette
+                              : ColourMode::kSixteen;
+    const int foregrounds = sixteen ? 16 : 8;
+    for (int fg = 0; fg < foregrounds; ++fg) {
+        for (int bg = 0; bg < 8; ++bg) {
+            short fg_colour = 0, bg_colour = 0;
+            if (colours == ColourMode::kPalette) {
+                fg_colour = kPaletteColours[static_cast<std::size_t>(fg)];
+                bg_colour = kPaletteColours[static_cast<std::size_t>(bg)];
+            } else {
+                fg_colour = static_cast<short>(kAnsiColours[static_cast<std::size_t>(fg % 8)] +
+                                               (fg >= 8 ? 8 : 0));
+                bg_colour = kAnsiColours[static_cast<std::size_t>(bg)];
+            }
+            init_pair(pair_number(fg, bg), fg_colour, bg_colour);
+        }
+    }
+}
+
+attr_t TerminalPlatform::State::cell_attributes(std::uint8_t attribute, short& pair) const {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    attr_t attributes = (attribute & 0x80) ? A_BLINK : A_NORMAL;
+    switch (colours) {
+        case ColourMode::kNone:
+            pair = 0;
+            if (foreground >= 8) attributes |= A_BOLD;
+            if (background != 0) attributes |= A_REVERSE;
+            break;
+        case ColourMode::kEight:
+            pair = pair_number(foreground % 8, background);
+            if (foreground >= 8) attributes |= A_BOLD;
+            break;
+        case ColourMode::kSixteen:
+        case ColourMode::kPalette:
+            pair = pair_number(foreground, background);
+            break;
+    }
+    return attributes;
+}
+
+void TerminalPlatform::State::draw_cell(int index) {
+    const std::uint8_t code = shown[static_cast<std::size_t>(2 * index)];
+    const std::uint8_t attribute = shown[static_cast<std::size_t>(2 * index + 1)];
+    // Every byte becomes its glyph; no byte of the screen reaches the terminal as a control.
+    const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437_to_unicode(code)), L'\0'};
+    short pair = 0;
+    const attr_t attributes = cell_attributes(attribute, pair);
+    cchar_t cell{};
+    setcchar(&cell, text.data(), attributes, pair, nullptr);
+    mvadd_wch(top + index / kColumns, left + index % kColumns, &cell);
+}
+
+void TerminalPlatform::State::draw_cursor() {
+    const int wanted = !shown_cursor.visible ? 0 : shown_cursor.start_line < 4 ? 2 : 1;
+    if (wanted != cursor_mode) {
+        curs_set(wanted);
+        cursor_mode = wanted;
+    }
+    const int row = std::clamp(shown_cursor.row, 1, kRows);
+    const int column = std::clamp(shown_cursor.column, 1, kColumns);
+    move(top + row - 1, left + column - 1);
+}
+
+void TerminalPlatform::State::draw_everything() {
+    short pair = 0;
+    const attr_t attributes = cell_attributes(0x07, pair);
+    bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(pair) | attributes);
+    erase();
+    for (int i = 0; i < kRows * kColumns; ++i) draw_cell(i);
+    draw_cursor();
+}
+
+void TerminalPlatform::State::show_too_small() {
+    bkgdset(' ');
+    erase();
+    const std::array<std::string, 3> lines = {
+        "Please enlarge the terminal", "to at least 80 x 25",
+        "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")"};
+    const int first = std::max(0, (LINES - 3) / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int width = static_cast<int>(lines[i].size());
+        mvaddnstr(first + static_cast<int>(i), std::max(0, (COLS - width) / 2), lines[i].c_str(),
+                  std::max(0, COLS));
+    }
+    curs_set(0);
+    cursor_mode = 0;
+}
+
+void TerminalPlatform::State::redraw() {
+    fits = LINES >= kRows && COLS >= kColumns;
+    top = std::max(0, (LINES - kRows) / 2);
+    left = std::max(0, (COLS - kColumns) / 2);
+    if (fits) {
+        draw_everything();
+    } else {
+        show_too_small();
+    }
+    clearok(curscr, TRUE);
+    refresh();
+}
+
+void TerminalPlatform::State::resize() {
+    winsize size{};
+    if (ioctl(options.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    redraw();
+}
+
+void TerminalPlatform::State::queue_decoded_keys() {
+    while (auto key = decoder.next(monotonic_micros())) {
+        if (*key == std::string(1, kCtrlC)) throw Interrupted{SIGINT};
+        keys.push_back(std::move(*key));
+    }
+}
+
+void TerminalPlatform::State::take_input(Micros timeout) {
+    std::array<pollfd, 2> watched = {{{options.input_fd, POLLIN, 0}, {signals.fd(), POLLIN, 0}}};
+    const Micros wait = std::max<Micros>(0, timeout);
+    const timespec limit{static_cast<time_t>(wait / 1'000'000),
+                         static_cast<long>(wait % 1'000'000) * 1000};
+    const int ready = ppoll(watched.data(), watched.size(), &limit, nullptr);
+    if (ready > 0 && watched[1].revents != 0) {
+        while (const auto number = signals.take()) {
+            if (*number == SIGWINCH) {
+                resize();
+            } else if (*number == SIGCONT) {
+                reset_prog_mode();
+                redraw();
+            } else {
+                throw Interrupted{*number};
+            }
+        }
+    }
+    if (ready > 0 && watched[0].revents != 0) {
+        std::array<char, 4096> bytes{};
+        const ssize_t count = read(options.input_fd, bytes.data(), bytes.size());
+        if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN))
+            throw Interrupted{SIGHUP};  // the terminal has gone
+        if (count > 0)
+            decoder.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)),
+                         monotonic_micros());
+    }
+    queue_decoded_keys();
+}
+
+void TerminalPlatform::State::show_notice(const std::string& text) {
+    const int row = fits ? top + kRows - 1 : LINES - 1;
+    const int width = fits ? kColumns : COLS;
+    const int column = fits ? left : 0;
+    std::string line = " " + text;
+    line.resize(static_cast<std::size_t>(std::max(0, width)), ' ');
+    short pair = 0;
+    const attr_t attributes = cell_attributes(0x4F, pair);  // bright white on red
+    attr_set(attributes, pair, nullptr);
+    mvaddnstr(row, column, line.c_str(), width);
+    attr_set(A_NORMAL, 0, nullptr);
+    refresh();
+    // Up for a moment, or until a key (which only dismisses it).
+    const std::size_t keys_before = keys.size();
+    const Micros until = monotonic_micros() + kNoticeTime;
+    for (Micros now = monotonic_micros(); now < until && keys.size() == keys_before;
+         now = monotonic_micros())
+        take_input(until - now);
+    keys.resize(std::min(keys.size(), keys_before));
+    redraw();
+}
+
+TerminalPlatform::TerminalPlatform(TerminalOptions options)
+    : state_(std::make_unique<State>(options)) {}
+
+TerminalPlatform::~TerminalPlatform() = default;
+
+Micros TerminalPlatform::monotonic_now() {
+    return monotonic_micros();
+}
+
+Micros TerminalPlatform::utc_now() {
+    return clock_micros(CLOCK_REALTIME);
+}
+
+void TerminalPlatform::present(std::span<const std::uint8_t, kPageShownBytes> page0,
+                               const CursorState& cursor) {
+    State& s = *state_;
+    const bool cursor_same = s.have_shown && cursor.row == s.shown_cursor.row &&
+                             cursor.column == s.shown_cursor.column &&
+                             cursor.visible == s.shown_cursor.visible &&
+                             cursor.start_line == s.shown_cursor.start_line;
+    const bool page_same = s.have_shown && std::equal(page0.begin(), page0.end(), s.shown.begin());
+    if (page_same && cursor_same) return;
+    s.shown_cursor = cursor;
+    s.have_shown = true;
+    if (!s.fits) {
+        std::copy(page0.begin(), page0.end(), s.shown.begin());
+        return;
+    }
+    for (int i = 0; i < kRows * kColumns; ++i) {
+        const auto at = static_cast<std::size_t>(2 * i);
+        if (page0[at] == s.shown[at] && page0[at + 1] == s.shown[at + 1]) continue;
+        s.shown[at] = page0[at];
+        s.shown[at + 1] = page0[at + 1];
+        s.draw_cell(i);
+    }
+    s.draw_cursor();
+    refresh();
+}
+
+std::string TerminalPlatform::read_key() {
+    State& s = *state_;
+    s.take_input(0);
+    if (s.keys.empty()) return {};
+    std::string key = std::move(s.keys.front());
+    s.keys.pop_front();
+    return key;
+}
+
+void TerminalPlatform::wait_for_key() {
+    State& s = *state_;
+    if (!s.keys.empty()) return;
+    Micros timeout = kLongestKeyWait;
+    if (const auto wake = s.decoder.wake_time())
+        timeout = std::min(timeout, *wake - monotonic_micros());
+    s.take_input(timeout);
+}
+
+void TerminalPlatform::sleep_until(Micros deadline) {
+    State& s = *state_;
+    for (Micros now = monotonic_micros(); now < deadline; now = monotonic_micros())
+        s.take_input(deadline - now);
+}
+
+void TerminalPlatform::sound_tone(const Tone& tone) {
+    if (state_->audio) state_->audio->play(tone);
+}
+
+void TerminalPlatform::stop_tones() {
+    if (state_->audio) state_->audio->stop();
+}
+
+bool TerminalPlatform::sound_active() const {
+    return state_->audio && state_->audio->active();
+}
+
+void TerminalPlatform::run_command(const std::string& command_line) {
+    State& s = *state_;
+    const auto spool_with_terminal_released = [&](const std::filesystem::path& file) {
+        def_prog_mode();
+        endwin();
+        const SpoolOutcome outcome = spool_file(file);
+        reset_prog_mode();
+        s.redraw();
+        return outcome;
+    };
+    const std::string notice = run_print_command(command_line, ".", spool_with_terminal_released);
+    if (!notice.empty()) s.show_notice(notice);
+}
+
+}  // namespace orva

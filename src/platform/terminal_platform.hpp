@@ -1,0 +1,57 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "console/platform.hpp"
+
+namespace orva {
+
+// The run was ended from outside: SIGINT (or Ctrl-C typed at the terminal), SIGTERM or SIGHUP
+// (also when the terminal goes away). Thrown from the key and wait services once the terminal is
+// about to be given back; the program ends with status 128 + signal.
+struct Interrupted {
+    int signal_number;
+};
+
+struct TerminalOptions {
+    int input_fd = STDIN_FILENO;
+    int output_fd = STDOUT_FILENO;
+    bool sound = true;
+};
+
+// The console on a real terminal (through ncursesw) and the speaker on the host's sound device.
+// Page 0 is drawn in the middle of the terminal with code-page-437 glyphs and the CGA colours;
+// keys are read straight from the terminal and decoded into the program's keys; SIGINT, SIGTERM,
+// SIGHUP and SIGWINCH are taken in through a signal descriptor while it runs. Construct it on the
+// thread that runs the program, before any other thread starts, so that no thread takes those
+// signals the ordinary way. The terminal is given back as it was when the object goes away.
+class TerminalPlatform final : public Platform {
+  public:
+    explicit TerminalPlatform(TerminalOptions options = {});
+    ~TerminalPlatform() override;
+    TerminalPlatform(const TerminalPlatform&) = delete;
+    TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+    Micros monotonic_now() override;
+    Micros utc_now() override;
+    void present(std::span<const std::uint8_t, kPageShownBytes> page0,
+                 const CursorState& cursor) override;
+    std::string read_key() override;
+    void wait_for_key() override;
+    void sleep_until(Micros deadline) override;
+    void sound_tone(const Tone& tone) override;
+    void stop_tones() override;
+    void run_command(const std::string& command_line) override;
+
+    // Whether tones reach a sound device (false: the speaker is silent).
+    bool sound_active() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace orva
