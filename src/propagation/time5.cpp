@@ -1,0 +1,98 @@
+#include "propagation/time5.hpp"
+
+#include <string>
+
+namespace orva {
+namespace {
+
+// The local clock runs four hours behind the system clock.
+constexpr int kLocalOffsetHours = -4;
+constexpr int kZoneRow = 2;
+constexpr int kDateRow = 8;
+constexpr int kClockRow = 9;
+constexpr int kZoneBackground = 4;
+
+struct Zone {
+    int hours_added;
+    int column;
+};
+
+// In the order they are drawn, not by column.
+constexpr Zone kZones[] = {
+    {19, 49}, {18, 42}, {17, 35}, {16, 28}, {14, 21}, {9, 7}, {10, 14}, {6, 70}, {3, 63}, {0, 56},
+};
+
+// The clock is read afresh at every use; these take one reading each.
+int clock_hour(Console& console) {
+    return std::stoi(console.time_text().substr(0, 2));
+}
+std::string clock_minutes(Console& console) {
+    return console.time_text().substr(3, 2);
+}
+std::string colon_and_minutes(Console& console) {
+    return console.time_text().substr(2, 3);
+}
+
+// A two-digit hour: a leading zero from its own picture below 10.
+void print_hour(Console& console, int hour) {
+    if (hour < 10) {
+        console.print_formatted("#", 0);
+        console.print_formatted("#", hour);
+    } else {
+        console.print_formatted("##", hour);
+    }
+}
+
+std::string two_digit_text(int hour) {
+    const std::string digits = std::to_string(hour);
+    if (hour < 10) return "0" + digits.substr(digits.size() - 1);
+    return digits.substr(digits.size() - 2);
+}
+
+}  // namespace
+
+int gray_line_foreground(int zone_hour) {
+    if (zone_hour >= 0 && zone_hour <= 5) return 0;
+    if (zone_hour > 5 && zone_hour <= 6) return 7;
+    if (zone_hour > 6 && zone_hour <= 17) return 15;
+    if (zone_hour > 17 && zone_hour <= 18) return 7;
+    return 0;
+}
+
+double show_world_time(Console& console) {
+    const int hour = clock_hour(console);
+    int local_hour = hour + kLocalOffsetHours;
+    if (local_hour < 0) local_hour += 24;
+
+    console.set_color(11, 0);
+    console.locate(kClockRow, 35);
+    console.set_cursor(0);
+    print_hour(console, hour);
+    // Column 37 keeps the image's separator.
+    console.locate(kClockRow, 38);
+    console.print_text(clock_minutes(console));
+
+    console.locate(kClockRow, 61);
+    print_hour(console, local_hour);
+    console.locate(kClockRow, 64);
+    console.print_text(clock_minutes(console) + " ");
+
+    console.set_color(14, 4);
+    console.locate(kDateRow, 45);
+    console.print_text(console.date_text());
+
+    const int zone_base_hour = clock_hour(console);
+    for (const Zone& zone : kZones) {
+        int zone_hour = zone_base_hour + zone.hours_added;
+        if (zone_hour > 23) zone_hour -= 24;
+        console.set_color(gray_line_foreground(zone_hour), kZoneBackground);
+        console.locate(kZoneRow, zone.column);
+        console.print_formatted("\\   \\", two_digit_text(zone_hour) + colon_and_minutes(console));
+        console.print_line();
+    }
+
+    console.set_color(14, 0);
+    return 0;
+}
+
+}  // namespace orva

@@ -1,0 +1,179 @@
+#include "windows/help.hpp"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/screen_text.hpp"
+
+namespace orva {
+namespace {
+
+constexpr auto I = How::kInline;
+constexpr int K = kKeepColour;
+
+constexpr int kKeyForeground = 12;
+constexpr int kBoxLeftColumn = 2;
+constexpr int kBoxWidth = 78;
+constexpr int kBoxSideWidth = 1;
+constexpr int kBoxInnerRows = 14;
+
+// One command of a help screen: its key in light red, then what it does.
+struct HelpEntry {
+    int row;
+    int column;
+    std::string_view key;
+    std::string_view description;
+};
+
+struct HelpScreen {
+    int bar_row;  // the grey title bar; the sides and inside follow on the next rows
+    ScreenText title;
+    std::span<const HelpEntry> entries;
+    int description_foreground;
+    std::span<const ScreenText> closing;
+    int bottom_bar_row;  // 0: the box has no bottom bar
+};
+
+constexpr std::string_view kTitle = "QUICK HELP SCREEN";
+
+constexpr HelpEntry kDatabaseEntries[] = {
+    {12, 5, "P", " -Search database by prefix"},
+    {12, 41, "I", " -Import contest logs to database"},
+    {13, 5, "C", " -Search database by country"},
+    {13, 41, "R", " -Run the DX cluster mode"},
+    {14, 5, "S", " -Scroll through the database"},
+    {14, 41, "o", " -Return to opening screen"},
+    {15, 5, "X", " -Exit the program"},
+    {15, 41, "ALT-L", " -Load PEPPYLOG"},
+};
+
+constexpr ScreenText kDatabaseClosing[] = {
+    {17, 10, 11, K, I, "Prefix or country search can be either UPPER or LOWER case."},
+    {18, 10, 11, K, I, "Mouse control-Place cursor over Highlighted letter and click."},
+    {20, 15, 12, K, I, "LEFT Button is SELECT and RIGHT Button is ESCAPE"},
+    {23, 30, 14, K, I, "ANY KEY TO RETURN"},
+};
+
+constexpr HelpEntry kClusterEntries[] = {
+    {10, 5, "W", " -Sends SH/WWV & loads table"},
+    {11, 5, "V", " -Displays WWV table and MUF"},
+    {12, 5, "D", " -Sends SH/DX & loads table"},
+    {13, 5, "T", " -Changes to the terminal screen"},
+    {14, 5, "k", " -Opens a one line XMIT window"},
+    {15, 5, "B", " -Finds the bearing of DX prefix"},
+    {16, 5, "L", " -Changes to the logging mode"},
+    {17, 5, "S", " -Sets various alert tones"},
+    {18, 5, "\x18", " -Moves cursor up DX spots"},
+    {19, 5, "\x19", " -Moves cursor down DX spots"},
+    {20, 5, "R", " -Rotates Antenna to Bearing "},
+    {21, 5, "\x1B or \x1A", " -Left OR Right 10 \xF8"},
+    {22, 5, "INSERT", " -Previous Cluster Activity"},
+    {23, 30, "ALT-L ", "-Load PEPPYLOG"},
+    {10, 41, "PgUp", " -Moves cursor to top DX spot"},
+    {11, 41, "PgDn", " -Moves cursor to bottom spot"},
+    {12, 44, "/", " -Reverses the DX spot search"},
+    {13, 44, "a", " -Blanks screen when no spots"},
+    {14, 44, "p", " -Opens disk file for all spots"},
+    {15, 44, "o", " -Allows spotting without logging"},
+    {16, 44, "N", " -Opens window listing missed DX"},
+    {17, 44, "M", " -Opens another command line"},
+    {18, 44, "g", " -Returns Maidenhead Grid Square"},
+    {19, 44, "i", " -Change Radio to frequency"},
+    {20, 44, "<ENTER>", " - Change Radio AND Rotate"},
+    {21, 44, "ALT-N", " -Notepad"},
+    {22, 44, "ALT-R", " -Enter Rotator Bearing"},
+};
+
+constexpr HelpEntry kTerminalEntries[] = {
+    {4, 22, "ESC", " -Returns to Cluster operating screen"},
+    {5, 19, "INSERT", " -Previous Cluster Activity"},
+    {6, 22, "ALT", " -Hold ALT key and press following;"},
+    {7, 24, "C", " -Activates the disk file BUFFER.TXT"},
+    {8, 24, "R", " -Reads BUFFER.TXT or any other file"},
+    {9, 24, "K", " -Kills the file BUFFER.TXT"},
+    {10, 24, "W", " -Clears the communications window"},
+    {11, 24, "P", " -Changes the communications port"},
+    {12, 24, "t", " -Allows printing of incoming communications"},
+    {13, 24, "D", " -Dumb terminal mode-no DX trapping"},
+    {14, 24, "m", " -Drops a cluster COMMAND window"},
+    {15, 24, "L", " -Load PEPPYLOG"},
+};
+
+constexpr ScreenText kTerminalClosing[] = {
+    {16, 30, 14, 9, I, "ANY KEY TO RETURN"},
+};
+
+constexpr HelpEntry kStatusEntries[] = {
+    {12, 15, "W", " -Enter the STATE code for status"},
+    {13, 15, "C", " -Enter the CQ ZONE for status"},
+    {14, 15, "I", " -Enter the ITU ZONE for status"},
+    {15, 15, "O", " -Enter the RUSSIAN call ie. -UK4Q- for status"},
+    {16, 15, "A", " -Enter the Continent abbreviation "},
+    {17, 15, "N", " -Reports on NEEDED stations in any database"},
+    {18, 15, "u", " -Enter the CUSTOM name and search for status"},
+    {19, 15, "D", " -Shell to DOS "},
+};
+
+constexpr ScreenText kStatusClosing[] = {
+    {23, 30, 14, K, I, "ANY KEY TO RETURN"},
+};
+
+// The lower box has its title on the grey bar; the upper one inside, on its first row.
+constexpr ScreenText kLowerTitle = {9, 30, 0, 7, I, kTitle};
+constexpr ScreenText kUpperTitle = {3, 30, 13, 9, I, kTitle};
+
+constexpr HelpScreen kDatabaseHelp = {9, kLowerTitle, kDatabaseEntries, 11, kDatabaseClosing, 0};
+constexpr HelpScreen kClusterHelp = {9, kLowerTitle, kClusterEntries, 11, {}, 0};
+constexpr HelpScreen kTerminalHelp = {2, kUpperTitle, kTerminalEntries, 11, kTerminalClosing, 17};
+constexpr HelpScreen kStatusHelp = {9, kLowerTitle, kStatusEntries, 14, kStatusClosing, 0};
+
+// Only exactly 2, 3 and 4 choose another screen; anything else is the database screen.
+const HelpScreen& help_screen_for(double selector) {
+    if (selector == 2) return kClusterHelp;
+    if (selector == 3) return kTerminalHelp;
+    if (selector == 4) return kStatusHelp;
+    return kDatabaseHelp;
+}
+
+void draw_bar(Console& console, int row) {
+    console.set_color(0, 7);
+    console.locate(row, kBoxLeftColumn);
+    console.print_text(std::string(kBoxWidth, ' '));
+}
+
+// The bar, then each row grey from side to side with a blue inside.
+void draw_box(Console& console, int bar_row) {
+    const std::string inside(kBoxWidth - 2 * kBoxSideWidth, ' ');
+    draw_bar(console, bar_row);
+    for (int row = bar_row + 1; row <= bar_row + kBoxInnerRows; ++row) {
+        draw_bar(console, row);
+        console.set_color(std::nullopt, 9);
+        console.locate(row, kBoxLeftColumn + kBoxSideWidth);
+        console.print_text(inside);
+    }
+}
+
+}  // namespace
+
+double show_quick_help(Console& console, double selector) {
+    const HelpScreen& screen = help_screen_for(selector);
+    console.set_view_rows();
+    draw_box(console, screen.bar_row);
+    draw_texts(console, std::span(&screen.title, 1));
+    console.set_color(13, 9);
+    for (const HelpEntry& entry : screen.entries) {
+        console.locate(entry.row, entry.column);
+        console.set_color(kKeyForeground);
+        console.print_text(entry.key);
+        console.set_color(screen.description_foreground);
+        console.print_text(entry.description);
+    }
+    draw_texts(console, screen.closing);
+    if (screen.bottom_bar_row != 0) draw_bar(console, screen.bottom_bar_row);
+    // Any key closes the help, ESC too.
+    console.wait_for_any_key();
+    return 0;
+}
+
+}  // namespace orva
