@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/screen_image.hpp"
+
+namespace orva {
+
+// One full text page: 2000 cells of character byte then attribute byte, row by row.
+using ScreenPage = std::array<std::uint8_t, kPageShownBytes>;
+
+// Glyphs the source text uses for the two codes whose cp437 glyph reads as a plain blank.
+inline constexpr char32_t kNullCellGlyph = U'\u2400';          // code 0
+inline constexpr char32_t kNoBreakSpaceCellGlyph = U'\u237D';  // code 255
+
+// A source text that does not describe a screen image. what() reads "line N: reason".
+class SourceError : public std::runtime_error {
+  public:
+    SourceError(int line, const std::string& reason);
+    int line() const { return line_; }
+
+  private:
+    int line_;
+};
+
+struct ImageSource {
+    std::string name;  // the file the source compiles to
+    ScreenPage page{};
+};
+
+// Parses the readable source of a screen image (docs/screen-images.md); throws SourceError.
+ImageSource parse_image_source(std::string_view text);
+
+// The readable source of `page`, compiling to `name`. Throws std::runtime_error when the page
+// uses more attributes than there are legend letters.
+std::string write_image_source(std::string_view name, const ScreenPage& page);
+
+// True when `name` may stand on the `image` line: letters, digits, '.', '_' and '-'.
+bool is_image_name(std::string_view name);
+
+// Page 0 as it stands after loading the screen image file at `path` into blank display memory.
+// Throws std::runtime_error for an unreadable file or one shorter than its header.
+ScreenPage read_screen_image_file(const std::filesystem::path& path);
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so a failed write
+// never leaves a partial file. Throws std::runtime_error.
+void write_file_whole(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace orva

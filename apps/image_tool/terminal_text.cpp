@@ -1,0 +1,57 @@
+#include "terminal_text.hpp"
+
+#include <array>
+
+#include "cga_palette.hpp"
+#include "console/cp437.hpp"
+
+namespace orva {
+namespace {
+
+// Nearest xterm 256-colour entries of the CGA colours.
+constexpr std::array<int, 16> kXterm256 = {16, 19, 34, 37, 124, 127, 130, 145,
+                                           59, 63, 83, 87, 203, 207, 227, 231};
+// ANSI colour numbers of CGA colours 0..7 (the two palettes order red and blue differently).
+constexpr std::array<int, 8> kAnsi8 = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string colour_sequence(int colour, bool foreground, ColourDepth depth) {
+    const auto index = static_cast<std::size_t>(colour);
+    switch (depth) {
+        case ColourDepth::kTrueColour: {
+            const Rgb rgb = kCgaPalette[index];
+            return std::string(foreground ? "38" : "48") + ";2;" + std::to_string(rgb.red) + ";" +
+                   std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
+        }
+        case ColourDepth::k256:
+            return std::string(foreground ? "38" : "48") + ";5;" + std::to_string(kXterm256[index]);
+        case ColourDepth::k16:
+            break;
+    }
+    const int base = foreground ? (colour >= 8 ? 90 : 30) : 40;
+    return std::to_string(base + kAnsi8[index % 8]);
+}
+
+}  // namespace
+
+std::string terminal_text(const ScreenPage& page, ColourDepth depth) {
+    std::string out;
+    for (int row = 0; row < kRows; ++row) {
+        int previous = -1;
+        for (int column = 0; column < kColumns; ++column) {
+            const std::size_t cell = static_cast<std::size_t>(2 * (row * kColumns + column));
+            const std::uint8_t attribute = page[cell + 1];
+            if (attribute != previous) {
+                out += "\x1b[0;" + colour_sequence(foreground_of(attribute), true, depth) + ";" +
+                       colour_sequence(background_of(attribute), false, depth) +
+                       (blinks(attribute) ? ";5m" : "m");
+                previous = attribute;
+            }
+            // Every code has a printable glyph (code 0 a blank), so nothing acts on the terminal.
+            out += cp437_to_utf8(page[cell]);
+        }
+        out += "\x1b[0m\n";
+    }
+    return out;
+}
+
+}  // namespace orva

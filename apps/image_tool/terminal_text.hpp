@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "image_source.hpp"
+
+namespace orva {
+
+enum class ColourDepth { kTrueColour, k256, k16 };
+
+// The page as 25 lines of 80 UTF-8 glyphs with ANSI colour sequences; every line ends by
+// resetting the attributes. No control byte of the page reaches the terminal.
+std::string terminal_text(const ScreenPage& page, ColourDepth depth);
+
+}  // namespace orva

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+namespace orva {
+
+inline constexpr int kGlyphWidth = 8;
+inline constexpr int kGlyphHeight = 16;
+
+// An 8x16 bitmap per code-page-437 code: one byte per scan line, bit 7 the leftmost pixel.
+using GlyphRows = std::array<std::uint8_t, kGlyphHeight>;
+using Cp437Font = std::array<GlyphRows, 256>;
+
+inline constexpr const char* kDefaultUnifontPath = "/usr/share/unifont/unifont.hex";
+
+// Reads the glyphs of all 256 codes from a GNU Unifont .hex file. Throws std::runtime_error when
+// the file cannot be read or lacks an 8x16 glyph for one of them.
+Cp437Font load_unifont_cp437(const std::filesystem::path& path);
+
+}  // namespace orva
