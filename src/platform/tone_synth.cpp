@@ -79,45 +79,53 @@ std::vector<float> ToneSynth::harmonic_weights(int frequency_hz) const {
     return weights;
 }
 
+namespace {
+
+std::vector<float> shared_harmonics(const std::vector<float>& a, const std::vector<float>& b) {
+    std::vector<float> shared(std::min(a.size(), b.size()));
+    for (std::size_t i = 0; i < shared.size(); ++i) shared[i] = std::min(a[i], b[i]);
+    return shared;
+}
+
+}  // namespace
+
 void ToneSynth::begin_tone(const Scheduled& tone) {
     const bool joined = joined_end_ == tone.start;
+    const bool blended_out = join_out_ > 0;  // the tone before already passed into shared_weights_
     const std::int64_t length = tone.end - tone.start;
     const int longest_ramp = static_cast<int>(std::min<std::int64_t>(ramp_, length / 2));
+    auto weights = harmonic_weights(tone.frequency_hz);
     current_ = tone;
     sounding_ = true;
     release_decided_ = false;
     release_ = 0;
+    join_out_ = 0;
     phase_step_ = static_cast<double>(tone.frequency_hz) / sample_rate_;
     if (joined) {
-        // Same phase and level: only the harmonics that the new pitch adds or drops are blended.
+        // Same phase and level as the tone before; only harmonics are blended in.
         attack_ = 0;
-        previous_weights_ = std::move(weights_);
-        blend_left_ = ramp_;
+        if (!blended_out) shared_weights_ = shared_harmonics(weights_, weights);
+        join_in_ = longest_ramp;
     } else {
         attack_ = longest_ramp;
+        join_in_ = 0;
         phase_ = 0.25;  // the speaker cone starts from a plateau of the wave
-        previous_weights_.clear();
-        blend_left_ = 0;
     }
-    weights_ = harmonic_weights(tone.frequency_hz);
+    weights_ = std::move(weights);
 }
 
-float ToneSynth::square_wave(double phase) {
+float ToneSynth::square_wave(double phase, const std::vector<float>& from,
+                             const std::vector<float>* to, double mix) {
     const double theta = 2 * std::numbers::pi * phase;
     const double twice_cos = 2 * std::cos(2 * theta);
-    const std::size_t count = std::max(weights_.size(), previous_weights_.size());
-    const double blend = blend_left_ > 0 ? 1.0 - ramp_curve(ramp_ - blend_left_, ramp_) : 0.0;
+    const std::size_t count = std::max(from.size(), to ? to->size() : 0);
     // sin((k + 2) theta) = 2 cos(2 theta) sin(k theta) - sin((k - 2) theta), odd k only.
     double before = -std::sin(theta);
     double now = -before;
     double sum = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double target = i < weights_.size() ? weights_[i] : 0.0;
-        double weight = target;
-        if (blend > 0) {
-            const double old = i < previous_weights_.size() ? previous_weights_[i] : 0.0;
-            weight = old * blend + target * (1 - blend);
-        }
+        double weight = i < from.size() ? from[i] : 0.0;
+        if (to) weight += mix * ((i < to->size() ? (*to)[i] : 0.0) - weight);
         sum += weight * now;
         const double next = twice_cos * now - before;
         before = now;
@@ -145,14 +153,20 @@ float ToneSynth::next_sample() {
     const std::int64_t length = current_.end - current_.start;
     const int longest_ramp = static_cast<int>(std::min<std::int64_t>(ramp_, length / 2));
     const std::int64_t to_end = current_.end - 1 - s;
+    const std::int64_t from_start = s - current_.start;
     if (!release_decided_ && to_end < longest_ramp) {
         // Decided once, so that a tone queued late cannot cut a fade-out short with a jump.
         const bool followed = !queue_.empty() && queue_.front().start == current_.end;
         release_ = followed ? 0 : longest_ramp;
+        if (followed) {
+            join_out_ = longest_ramp;
+            shared_weights_ =
+                shared_harmonics(weights_, harmonic_weights(queue_.front().frequency_hz));
+        }
         release_decided_ = true;
     }
+
     float envelope = 1.0f;
-    const std::int64_t from_start = s - current_.start;
     if (from_start < attack_) envelope *= ramp_curve(static_cast<int>(from_start), attack_);
     if (to_end < release_) envelope *= ramp_curve(static_cast<int>(to_end), release_);
     if (fade_left_ > 0) {
@@ -163,8 +177,17 @@ float ToneSynth::next_sample() {
         }
     }
 
-    const float value = volume_ * envelope * square_wave(phase_);
-    if (blend_left_ > 0) --blend_left_;
+    float wave = 0;
+    if (to_end < join_out_) {
+        const double mix = 1.0 - ramp_curve(static_cast<int>(to_end), join_out_);
+        wave = square_wave(phase_, weights_, &shared_weights_, mix);
+    } else if (from_start < join_in_) {
+        const double mix = ramp_curve(static_cast<int>(from_start), join_in_);
+        wave = square_wave(phase_, shared_weights_, &weights_, mix);
+    } else {
+        wave = square_wave(phase_, weights_, nullptr, 0);
+    }
+    const float value = volume_ * envelope * wave;
     phase_ += phase_step_;
     phase_ -= std::floor(phase_);
     return value;

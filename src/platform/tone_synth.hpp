@@ -49,7 +49,9 @@ class ToneSynth {
     float next_sample();
     void begin_tone(const Scheduled& tone);
     std::vector<float> harmonic_weights(int frequency_hz) const;
-    float square_wave(double phase);
+    // The wave at `phase` with harmonic weights `from` blended towards `to` by `mix` (0..1).
+    static float square_wave(double phase, const std::vector<float>& from,
+                             const std::vector<float>* to, double mix);
 
     int sample_rate_;
     float volume_;
@@ -67,9 +69,13 @@ class ToneSynth {
     bool release_decided_ = false;
     double phase_ = 0;  // in cycles, 0..1
     double phase_step_ = 0;
-    std::vector<float> weights_;           // weight of harmonic 2i+1
-    std::vector<float> previous_weights_;  // blended out over the first samples of a joined tone
-    int blend_left_ = 0;
+    std::vector<float> weights_;  // weight of harmonic 2i+1 for the current pitch
+    // Across a join the wave passes through the harmonics both pitches share: the tone before
+    // blends into them over its last samples, the tone after out of them over its first, so
+    // that the wave stays continuous and no harmonic ever sits above the band.
+    std::vector<float> shared_weights_;
+    int join_out_ = 0;   // length of the blend at the end of the current tone, 0 for none
+    int join_in_ = 0;    // length of the blend at its start
     int fade_left_ = 0;  // samples left of the fade-out that stop() began
     // End sample of the last tone when it ended at full level, so that a tone starting there
     // carries on without a fade; -1 otherwise.
