@@ -1,0 +1,159 @@
+// Terminal input to the program's keys, and the print command handed to the host's spooler.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "platform/print_spooler.hpp"
+#include "platform/terminal_keys.hpp"
+
+namespace orva {
+namespace {
+
+std::vector<std::string> decode_all(std::string_view bytes, Micros fed_at, Micros read_at) {
+    TerminalKeyDecoder decoder;
+    decoder.feed(bytes, fed_at);
+    std::vector<std::string> keys;
+    while (auto key = decoder.next(read_at)) keys.push_back(*key);
+    return keys;
+}
+
+std::string ext(std::uint8_t scan_code) {
+    return extended_key(scan_code);
+}
+
+struct KeyCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> keys;
+};
+
+TEST(TerminalKeyDecoder, SequencesOfCommonTerminalsGiveTheirPcKeys) {
+    const std::vector<KeyCase> cases = {
+        {"letter", "a", {"a"}},
+        {"Enter as CR and as LF", "\r\n", {"\r", "\r"}},
+        {"Backspace as DEL", "\x7f", {"\b"}},
+        {"UTF-8 character with a code-page-437 glyph", "\xc3\xa9", {"\x82"}},
+        {"UTF-8 character without one", "\xe2\x82\xac", {}},
+        {"xterm arrows, normal and application mode",
+         "\x1b[A\x1bOB\x1b[C\x1bOD",
+         {ext(72), ext(80), ext(77), ext(75)}},
+        {"Home End", "\x1b[H\x1b[F\x1b[1~\x1b[4~", {ext(71), ext(79), ext(71), ext(79)}},
+        {"Insert Delete PgUp PgDn",
+         "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+         {ext(82), ext(83), ext(73), ext(81)}},
+        {"F1..F4 (SS3)", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
+        {"F5 F10 F11 F12",
+         "\x1b[15~\x1b[21~\x1b[23~\x1b[24~",
+         {ext(63), ext(68), ext(133), ext(134)}},
+        {"Linux console F1 F5", "\x1b[[A\x1b[[E", {ext(59), ext(63)}},
+        {"Shift-F1 Ctrl-F5 Alt-F12", "\x1b[1;2P\x1b[15;5~\x1b[24;3~", {ext(84), ext(98), ext(140)}},
+        {"Ctrl-Left Alt-Up", "\x1b[1;5D\x1b[1;3A", {ext(115), ext(152)}},
+        {"Alt-letters", "\x1bx\x1bQ", {*alt_key('x'), *alt_key('q')}},
+        {"Shift-Tab", "\x1b[Z", {ext(15)}},
+        {"unknown sequence is swallowed whole", "\x1b[200~z", {"z"}},
+        {"keypad in application mode", "\x1bOM\x1bOq", {"\r", "1"}},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(decode_all(c.bytes, 0, 0), c.keys) << c.name;
+    }
+}
+
+TEST(TerminalKeyDecoder, LoneEscWaitsBrieflyThenCountsAsEsc) {
+    TerminalKeyDecoder decoder;
+    decoder.feed("\x1b", 1'000'000);
+    EXPECT_EQ(decoder.next(1'000'000), std::nullopt);  // could be the start of a sequence
+    ASSERT_TRUE(decoder.wake_time());
+    EXPECT_LE(*decoder.wake_time() - 1'000'000, 50'000);
+    EXPECT_EQ(decoder.next(*decoder.wake_time()), std::string(1, kEscKey));
+    EXPECT_EQ(decoder.wake_time(), std::nullopt);
+
+    // The rest of a sequence arriving in time joins it; ESC ESC is two ESCs.
+    decoder.feed("\x1b[", 2'000'000);
+    decoder.feed("A", 2'010'000);
+    EXPECT_EQ(decoder.next(2'010'000), ext(72));
+    EXPECT_EQ(decode_all("\x1b\x1b", 0, 0), (std::vector<std::string>{"\x1b"}));
+    EXPECT_EQ(decode_all("\x1b\x1b", 0, 100'000), (std::vector<std::string>{"\x1b", "\x1b"}));
+    // ESC O with nothing after it is Alt-O once the wait is over.
+    EXPECT_EQ(decode_all("\x1bO", 0, 100'000), (std::vector<std::string>{*alt_key('O')}));
+}
+
+class PrintCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("orva-print-" + std::to_string(getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(directory_);
+        std::ofstream(directory_ / "Register.Doc") << "order form\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::filesystem::path directory_;
+};
+
+TEST_F(PrintCommand, FindsTheFileRegardlessOfCaseAndHandsItOver) {
+    std::vector<std::filesystem::path> spooled;
+    const Spooler spool = [&](const std::filesystem::path& file) {
+        spooled.push_back(file);
+        return SpoolOutcome{};
+    };
+    EXPECT_EQ(run_print_command("PRINT REGISTER.DOC", directory_, spool), "");
+    ASSERT_EQ(spooled.size(), 1u);
+    EXPECT_EQ(spooled[0].filename(), "Register.Doc");
+
+    struct Case {
+        const char* command_line;
+        const char* notice_part;
+    };
+    for (const Case& c :
+         {Case{"PRINT missing.doc", "no file missing.doc"}, Case{"DIR", "not available"},
+          Case{"PRINT a b", "not available"}, Case{"PRINT ../etc/passwd", "no file"}}) {
+        EXPECT_NE(run_print_command(c.command_line, directory_, spool).find(c.notice_part),
+                  std::string::npos)
+            << c.command_line;
+    }
+    EXPECT_EQ(spooled.size(), 1u);
+    EXPECT_EQ(print_command_file("  print   x.doc "), "x.doc");
+
+    const Spooler absent = [](const std::filesystem::path&) {
+        return SpoolOutcome{SpoolResult::kNoSpooler, 0};
+    };
+    EXPECT_EQ(run_print_command("PRINT register.doc", directory_, absent),
+              "Nothing printed: this system has no print spooler (lp).");
+}
+
+// The real spawn, with a stand-in lp on PATH that records how it was called.
+TEST_F(PrintCommand, SpoolerRunsWithoutAShellAndReadsNothingFromTheTerminal) {
+    const auto bin = directory_ / "bin";
+    std::filesystem::create_directories(bin);
+    const auto record = directory_ / "lp-called";
+    {
+        std::ofstream lp(bin / "lp");
+        lp << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >'" << record.string()
+           << "'\ncat >>'" << record.string() << "'\nexit 0\n";
+    }
+    std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+    const std::string saved_path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", bin.c_str(), 1);
+    const auto queued = spool_file(directory_ / "Register.Doc");
+    setenv("PATH", (directory_ / "none").c_str(), 1);
+    const auto missing = spool_file(directory_ / "Register.Doc");
+    setenv("PATH", saved_path.c_str(), 1);
+
+    EXPECT_EQ(queued.result, SpoolResult::kQueued);
+    std::ifstream in(record);
+    std::string argument;
+    std::vector<std::string> arguments;
+    while (std::getline(in, argument)) arguments.push_back(argument);
+    EXPECT_EQ(arguments, (std::vector<std::string>{"--", (directory_ / "Register.Doc").string()}));
+    EXPECT_EQ(missing.result, SpoolResult::kNoSpooler);
+}
+
+}  // namespace
+}  // namespace orva
