@@ -1,0 +1,191 @@
+#include "windows/help.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/patterned_screen.hpp"
+
+namespace orva::testing {
+namespace {
+
+enum class Box { kLower, kUpper };
+
+struct Shown {
+    Box box;
+    int first_row;  // the grey bar
+    int last_row;   // the last row the box covers
+};
+
+constexpr Shown kLower{Box::kLower, 9, 23};
+constexpr Shown kUpper{Box::kUpper, 2, 17};
+
+struct HelpRun {
+    TourRun run;
+    Screen before;
+    Screen after;
+    double result = -1;
+
+    HelpRun(double selector, const std::string& keys = "x") : run(keys) {
+        before = load_patterned_screen(run);
+        result = show_quick_help(run.console(), selector);
+        after = run.final_screen();
+    }
+};
+
+// Which screen a selector shows, told by its first command row.
+struct SelectorCase {
+    double selector;
+    Shown shown;
+    int row;
+    int column;
+    const char* first_entry;
+};
+
+constexpr SelectorCase kSelectorCases[] = {
+    {1, kLower, 12, 5, "P -Search database by prefix"},
+    {0, kLower, 12, 5, "P -Search database by prefix"},
+    {5, kLower, 12, 5, "P -Search database by prefix"},
+    {-2, kLower, 12, 5, "P -Search database by prefix"},
+    {1.5, kLower, 12, 5, "P -Search database by prefix"},
+    {2.5, kLower, 12, 5, "P -Search database by prefix"},
+    {2.0001, kLower, 12, 5, "P -Search database by prefix"},
+    {3.9999, kLower, 12, 5, "P -Search database by prefix"},
+    {2, kLower, 10, 5, "W -Sends SH/WWV & loads table"},
+    {3, kUpper, 4, 22, "ESC -Returns to Cluster operating screen"},
+    {4, kLower, 12, 15, "W -Enter the STATE code for status"},
+};
+
+TEST(QuickHelp, EachSelectorPaintsItsBoxAndNothingOutsideIt) {
+    for (const SelectorCase& c : kSelectorCases) {
+        SCOPED_TRACE(c.selector);
+        HelpRun help(c.selector);
+        EXPECT_EQ(help.result, 0);
+        const Screen& s = help.after;
+        EXPECT_EQ(s.text(c.row, c.column, std::string(c.first_entry).size()), c.first_entry);
+
+        const auto inside_box = [&](int row, int column) {
+            return row >= c.shown.first_row && row <= c.shown.last_row && column >= 2 &&
+                   column <= 79;
+        };
+        EXPECT_EQ(changed_cells(help.before, s, inside_box), std::vector<std::string>{});
+
+        // Grey bar and sides, blue inside that no text breaks through.
+        const int bar = c.shown.first_row;
+        EXPECT_TRUE(s.has_attribute(bar, 2, 78, attr(0, 7)));
+        const int last_side_row = c.shown.box == Box::kUpper ? 16 : 23;
+        for (int row = bar + 1; row <= last_side_row; ++row) {
+            for (int column : {2, 79}) {
+                EXPECT_EQ(s.character(row, column), ' ') << row << "," << column;
+                EXPECT_EQ(s.attribute(row, column), attr(0, 7)) << row << "," << column;
+            }
+            for (int column = 3; column <= 78; ++column)
+                EXPECT_EQ((s.attribute(row, column) >> 4) & 7, 1) << row << "," << column;
+        }
+        if (c.shown.box == Box::kLower) {
+            EXPECT_EQ(s.text(9, 2, 78),
+                      std::string(28, ' ') + "QUICK HELP SCREEN" + std::string(33, ' '));
+        } else {
+            EXPECT_EQ(s.text(2, 2, 78), std::string(78, ' '));
+            EXPECT_EQ(s.text(3, 30, 17), "QUICK HELP SCREEN");
+            EXPECT_TRUE(s.has_attribute(3, 30, 17, attr(13, 9)));
+            EXPECT_EQ(s.text(17, 2, 78), std::string(78, ' ')) << "the bottom bar";
+            EXPECT_TRUE(s.has_attribute(17, 2, 78, attr(0, 7)));
+        }
+        EXPECT_EQ(help.run.console().view_top(), 1);
+        EXPECT_EQ(help.run.console().view_bottom(), 25);
+    }
+}
+
+// A key in light red followed by its description, both on the blue inside.
+struct EntryCase {
+    double selector;
+    int row;
+    int column;
+    const char* key;
+    const char* description;
+    int description_foreground;
+};
+
+constexpr EntryCase kEntryCases[] = {
+    {1, 15, 41, "ALT-L", " -Load PEPPYLOG", 11},
+    {1, 14, 41, "o", " -Return to opening screen", 11},
+    {2, 18, 5, "\x18", " -Moves cursor up DX spots", 11},
+    {2, 19, 5, "\x19", " -Moves cursor down DX spots", 11},
+    {2, 20, 5, "R", " -Rotates Antenna to Bearing ", 11},
+    {2, 21, 5, "\x1B or \x1A", " -Left OR Right 10 \xF8", 11},
+    {2, 23, 30, "ALT-L ", "-Load PEPPYLOG", 11},
+    {2, 12, 44, "/", " -Reverses the DX spot search", 11},
+    {2, 20, 44, "<ENTER>", " - Change Radio AND Rotate", 11},
+    {2, 22, 44, "ALT-R", " -Enter Rotator Bearing", 11},
+    {3, 5, 19, "INSERT", " -Previous Cluster Activity", 11},
+    {3, 12, 24, "t", " -Allows printing of incoming communications", 11},
+    {3, 15, 24, "L", " -Load PEPPYLOG", 11},
+    {4, 15, 15, "O", " -Enter the RUSSIAN call ie. -UK4Q- for status", 14},
+    {4, 19, 15, "D", " -Shell to DOS ", 14},
+};
+
+TEST(QuickHelp, KeysInLightRedAndDescriptionsInTheirColour) {
+    for (const EntryCase& c : kEntryCases) {
+        SCOPED_TRACE(std::to_string(c.selector) + " " + c.description);
+        const Screen s = HelpRun(c.selector).after;
+        const std::size_t key_length = std::string(c.key).size();
+        const std::size_t length = std::string(c.description).size();
+        EXPECT_EQ(s.text(c.row, c.column, key_length), c.key);
+        EXPECT_TRUE(s.has_attribute(c.row, c.column, key_length, attr(12, 9)));
+        const int after_key = c.column + static_cast<int>(key_length);
+        EXPECT_EQ(s.text(c.row, after_key, length), c.description);
+        EXPECT_TRUE(s.has_attribute(c.row, after_key, length, attr(c.description_foreground, 9)));
+    }
+}
+
+struct ClosingCase {
+    double selector;
+    int row;
+    int column;
+    const char* text;
+    int foreground;
+};
+
+constexpr ClosingCase kClosingCases[] = {
+    {1, 17, 10, "Prefix or country search can be either UPPER or LOWER case.", 11},
+    {1, 18, 10, "Mouse control-Place cursor over Highlighted letter and click.", 11},
+    {1, 20, 15, "LEFT Button is SELECT and RIGHT Button is ESCAPE", 12},
+    {1, 23, 30, "ANY KEY TO RETURN", 14},
+    {3, 16, 30, "ANY KEY TO RETURN", 14},
+    {4, 23, 30, "ANY KEY TO RETURN", 14},
+};
+
+TEST(QuickHelp, ClosingLines) {
+    for (const ClosingCase& c : kClosingCases) {
+        SCOPED_TRACE(c.text);
+        const Screen s = HelpRun(c.selector).after;
+        const std::size_t length = std::string(c.text).size();
+        EXPECT_EQ(s.text(c.row, c.column, length), c.text);
+        EXPECT_TRUE(s.has_attribute(c.row, c.column, length, attr(c.foreground, 9)));
+    }
+    // The cluster spot screen has none: its row 23 carries the ALT-L entry.
+    const Screen cluster = HelpRun(2).after;
+    for (int row = 9; row <= 23; ++row)
+        EXPECT_EQ(cluster.text(row, 2, 78).find("ANY KEY"), std::string::npos) << row;
+}
+
+TEST(QuickHelp, AnyKeyClosesItAndIsTaken) {
+    // A key already waiting ends the wait at once; ESC is an ordinary key here.
+    HelpRun ahead(1, "ahead:ESC");
+    EXPECT_EQ(ahead.run.platform().monotonic_now(), 0);
+    EXPECT_EQ(ahead.run.keys_taken(), 1u);
+    EXPECT_EQ(ahead.run.console().poll_key(), "") << "the key is consumed";
+
+    HelpRun function_key(2, "F1");
+    EXPECT_EQ(function_key.run.keys_taken(), 1u);
+    EXPECT_EQ(function_key.run.console().foreground(), 11);
+    EXPECT_EQ(function_key.run.console().background(), 9);
+
+    // With no key the help keeps waiting, its box standing.
+    TourRun waiting("");
+    load_patterned_screen(waiting);
+    EXPECT_THROW(show_quick_help(waiting.console(), 4), KeysExhausted);
+    EXPECT_EQ(waiting.final_screen().text(23, 30, 17), "ANY KEY TO RETURN");
+}
+
+}  // namespace
+}  // namespace orva::testing
