@@ -48,7 +48,7 @@ check "the clock is taken" [ "$status" = 3 ]
 # ESC at a key wait ends the program by itself.
 run_replay "$work/d" "ESC"
 check "ESC ends with 0" [ "$status" = 0 ]
-check "ESC clears the view" cmp -s <(tail -c +8 "$work/d/final.bsv" | head -c 3840 | od -An -tx1 | tr -s ' \n' ' ' | sed 's/ 20 07//g' | tr -d ' ') /dev/null
+check "ESC clears the view" cmp -s <(tail -c +8 "$work/d/final.bsv" | head -c 3840 | od -v -An -tx1 | tr -s ' \n' ' ' | sed 's/ 20 07//g' | tr -d ' ') /dev/null
 
 # A missing image is a fatal error with a one-line message.
 mkdir "$work/empty"
