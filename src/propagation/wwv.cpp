@@ -160,8 +160,8 @@ void draw_chart_axes(Console& console) {
     }
 }
 
-// False, with the message on screen, when the DX latitude text gives no latitude; a longitude
-// out of range is only reported.
+// False, with the message on screen, when the DX latitude lies beyond a pole; a longitude out of
+// range is only reported.
 bool check_dx_position(Console& console, const ProgramVariables& vars) {
     const double latitude = numeric_value(vars.dx_latitude_text);
     if (latitude < -90 || latitude > 90) {
@@ -328,8 +328,7 @@ std::optional<int> muf_chart_row(int mhz) {
 
 double show_wwv_report(Console& console, ProgramVariables& vars) {
     // A key typed ahead is dropped, so that only a key pressed at the table closes it; ESC closes
-    // at once. (The full program also re-arms the DX port's receive notification here, which the
-    // demonstration has no port for.)
+    // at once. Re-arming the DX port's receive notification is left out: no port is ever open here.
     if (console.poll_key() == std::string(1, kEscKey)) {
         console.copy_page(2, 0);
         console.set_view_rows();
