@@ -93,6 +93,7 @@ std::string describe(char32_t glyph) {
 std::optional<std::uint8_t> glyph_code(char32_t glyph) {
     if (glyph == kNullCellGlyph) return 0;
     if (glyph == kNoBreakSpaceCellGlyph) return 255;
+    if (glyph == U' ') return 32;  // code 0 shares the blank glyph; a blank is always code 32
     return unicode_to_cp437(glyph);
 }
 
