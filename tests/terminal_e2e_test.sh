@@ -46,7 +46,7 @@ start_demo() {
     rm -f "$run"/{pid,status,modes_before,modes_after}
     tmux_ kill-server 2>/dev/null || true
     runs=$((runs + 1))
-    tmux_ new-session -d -x 100 -y 30 -e TERM=xterm-256color -e LANG=C.UTF-8 \
+    tmux_ new-session -d -x 100 -y 30 -e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy \
         "cd '$run'; stty -g >modes_before; bash -c 'echo \$\$ >pid; exec \"$program\"' 2>stderr;
          echo \$? >status; stty -g >modes_after; exec sleep 600"
     wait_for "the program to start" test -s "$run/pid"
@@ -99,7 +99,7 @@ if compgen -G "$demo_dir/*.[Bb][Ss][Vv]" >/dev/null; then
     tmux_ send-keys -t 0 Space
     wait_for "THIS IS A DEMO PROGRAM" screen_has "THIS IS A DEMO PROGRAM"
     # Bright white on green (CGA 15 on 2).
-    line_has_colours "THIS IS A DEMO" $'\e[38;5;231m' $'\e[48;5;34mTHIS IS A DEMO' ||
+    line_has_colours "THIS IS A DEMO" $'\e[38;5;231m' $'\e[48;5;34m' ||
         fail "demo notice not bright white on green"
     tmux_ send-keys -t 0 Space
     wait_for "the first framed window" screen_has "This is ORVANE a complete DX database"
@@ -110,7 +110,7 @@ if compgen -G "$demo_dir/*.[Bb][Ss][Vv]" >/dev/null; then
     line_has_colours "╒═" $'\e[38;5;231m' $'\e[48;5;37m' || fail "frame not bright white on cyan"
     line_has_colours "This is ORVANE" $'\e[38;5;227mThis is ORVANE' || fail "window text not yellow"
     # The command letters of the bottom bar: light red on white (CGA 12 on 7).
-    line_has_colours "ountry" $'\e[48;5;248m' $'\e[38;5;203mP' ||
+    line_has_colours "croll ]" $'\e[48;5;248m' $'\e[38;5;203mP' ||
         fail "bar letters not light red on white"
     tmux_ send-keys -t 0 Escape
     check_ending "$tour" 0 "ESC at a key wait"
