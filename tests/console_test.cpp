@@ -9,6 +9,7 @@
 
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
+#include "console/cp437.hpp"
 #include "console/errors.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
