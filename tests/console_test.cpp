@@ -410,3 +410,20 @@ TEST_F(ConsoleTest, RecordFileReadsWithoutWritingAndGivesBlanksPastTheEnd) {
 
 }  // namespace
 }  // namespace orva
+
+namespace orva {
+namespace {
+
+TEST(Cp437, GlyphsMapBothWays) {
+    EXPECT_EQ(unicode_to_cp437(U' '), 32) << "the blank is code 32, not the blank-looking code 0";
+    for (int code = 1; code < 256; ++code) {
+        if (code == 32) continue;
+        EXPECT_EQ(unicode_to_cp437(cp437_to_unicode(static_cast<std::uint8_t>(code))), code) << code;
+    }
+    EXPECT_EQ(cp437_to_utf8(0xCD), "\u2550");
+    EXPECT_EQ(cp437_to_utf8(27), "\u2190") << "ESC shows as its arrow glyph";
+    EXPECT_FALSE(unicode_to_cp437(U'\u20AC').has_value());
+}
+
+}  // namespace
+}  // namespace orva

@@ -50,9 +50,9 @@ char32_t cp437_to_unicode(std::uint8_t code) {
 std::optional<std::uint8_t> unicode_to_cp437(char32_t glyph) {
     static const std::unordered_map<char32_t, std::uint8_t> reverse = [] {
         std::unordered_map<char32_t, std::uint8_t> map;
-        // Walk downwards so the blank maps to code 32, not to code 0.
+        // Walk downwards keeping the first code of each glyph: the blank maps to 32, not to 0.
         for (int code = 255; code >= 0; --code)
-            map[kGlyphs[code]] = static_cast<std::uint8_t>(code);
+            map.emplace(kGlyphs[code], static_cast<std::uint8_t>(code));
         return map;
     }();
     const auto found = reverse.find(glyph);
