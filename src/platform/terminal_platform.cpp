@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "platform/print_spooler.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/terminal_keys.hpp"
+#include "platform/terminal_type.hpp"
 
 namespace orva {
 
@@ -102,6 +104,31 @@ FileHandle open_stream(int fd, const char* mode) {
     return FileHandle(stream);
 }
 
+// The terminal in curses' hands, from construction to destruction.
+class CursesSession {
+  public:
+    CursesSession(int input_fd, int output_fd) {
+        check_terminal_type(output_fd);
+        output_ = open_stream(output_fd, "w");
+        input_ = open_stream(input_fd, "r");
+        screen_ = newterm(nullptr, output_.get(), input_.get());
+        if (!screen_) throw FatalError("orvademo cannot drive this terminal");
+        set_term(screen_);
+    }
+    ~CursesSession() {
+        curs_set(1);
+        endwin();
+        delscreen(screen_);
+    }
+    CursesSession(const CursesSession&) = delete;
+    CursesSession& operator=(const CursesSession&) = delete;
+
+  private:
+    FileHandle output_;
+    FileHandle input_;
+    SCREEN* screen_ = nullptr;
+};
+
 // Glyphs need a UTF-8 character set; a host left in the "C" locale gets C.UTF-8 for characters.
 void use_utf8_characters() {
     if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
@@ -129,9 +156,7 @@ struct TerminalPlatform::State {
 
     TerminalOptions options;
     SignalChannel signals;
-    FileHandle output;
-    FileHandle input;
-    SCREEN* screen = nullptr;
+    std::optional<CursesSession> curses;
     ColourMode colours = ColourMode::kNone;
     std::optional<SdlAudio> audio;
 
@@ -151,11 +176,7 @@ TerminalPlatform::State::State(const TerminalOptions& opts) : options(opts) {
     if (!isatty(options.input_fd) || !isatty(options.output_fd))
         throw FatalError("orvademo needs a terminal to run in");
     use_utf8_characters();
-    output = open_stream(options.output_fd, "w");
-    input = open_stream(options.input_fd, "r");
-    screen = newterm(nullptr, output.get(), input.get());
-    if (!screen) throw FatalError("cannot drive this terminal (is TERM set?)");
-    set_term(screen);
+    curses.emplace(options.input_fd, options.output_fd);
     raw();
     noecho();
     nonl();
@@ -169,12 +190,7 @@ TerminalPlatform::State::State(const TerminalOptions& opts) : options(opts) {
 }
 
 TerminalPlatform::State::~State() {
-    audio.reset();  // no tone outlives the program
-    if (screen) {
-        curs_set(1);
-        endwin();
-        delscreen(screen);
-    }
+    audio.reset();  // no tone outlives the program, and the sound goes before the screen
 }
 
 void TerminalPlatform::State::set_up_colours() {
@@ -257,13 +273,13 @@ void TerminalPlatform::State::draw_everything() {
 void TerminalPlatform::State::show_too_small() {
     bkgdset(' ');
     erase();
-    const std::array<std::string, 3> lines = {
+    const std::array<std::string, 3> message = {
         "Please enlarge the terminal", "to at least 80 x 25",
         "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")"};
     const int first = std::max(0, (LINES - 3) / 2);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int width = static_cast<int>(lines[i].size());
-        mvaddnstr(first + static_cast<int>(i), std::max(0, (COLS - width) / 2), lines[i].c_str(),
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const int width = static_cast<int>(message[i].size());
+        mvaddnstr(first + static_cast<int>(i), std::max(0, (COLS - width) / 2), message[i].c_str(),
                   std::max(0, COLS));
     }
     curs_set(0);
