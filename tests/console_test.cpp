@@ -210,6 +210,7 @@ TEST_F(ConsoleTest, PicturesAndPlainNumbers) {
         {[&] { console_.print_number(31.7); }, " 31.7 "},
         {[&] { console_.print_number(0.5); }, " .5 "},
         {[&] { console_.print_number(0); }, " 0 "},
+        {[&] { console_.print_number(-0.25); }, "-.25 "},
     };
     for (const Case& c : cases) {
         console_.locate(1, 1);
@@ -418,7 +419,8 @@ TEST(Cp437, GlyphsMapBothWays) {
     EXPECT_EQ(unicode_to_cp437(U' '), 32) << "the blank is code 32, not the blank-looking code 0";
     for (int code = 1; code < 256; ++code) {
         if (code == 32) continue;
-        EXPECT_EQ(unicode_to_cp437(cp437_to_unicode(static_cast<std::uint8_t>(code))), code) << code;
+        EXPECT_EQ(unicode_to_cp437(cp437_to_unicode(static_cast<std::uint8_t>(code))), code)
+            << code;
     }
     EXPECT_EQ(cp437_to_utf8(0xCD), "\u2550");
     EXPECT_EQ(cp437_to_utf8(27), "\u2190") << "ESC shows as its arrow glyph";

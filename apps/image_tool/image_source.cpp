@@ -147,7 +147,10 @@ std::u32string grid_row(std::string_view text, int line) {
 std::string trim(std::string_view text) {
     const auto words = split_words(text);
     std::string out;
-    for (const auto word : words) out += (out.empty() ? "" : " ") + std::string(word);
+    for (const auto word : words) {
+        if (!out.empty()) out += ' ';
+        out += word;
+    }
     return out;
 }
 

@@ -192,11 +192,14 @@ void Console::fill_row(int row, int first_column, int last_column, std::uint8_t 
 
 void Console::print_number(double value) {
     const std::string digits = shortest_decimal(static_cast<float>(value));
-    std::string text = digits[0] == '-' ? digits : " " + digits;
+    const bool negative = digits.front() == '-';
+    std::string_view magnitude(digits);
+    if (negative) magnitude.remove_prefix(1);
     // Like the PC's own number printing, a zero before the decimal point is left out.
-    const std::size_t zero = text[1] == '0' ? 1 : std::string::npos;
-    if (zero != std::string::npos && text.size() > 2 && text[2] == '.') text.erase(zero, 1);
-    print_text(text + " ");
+    if (magnitude.starts_with("0.")) magnitude.remove_prefix(1);
+    print_text(negative ? "-" : " ");
+    print_text(magnitude);
+    print_text(" ");
 }
 
 void Console::print_formatted(std::string_view picture, double value) {
@@ -204,11 +207,11 @@ void Console::print_formatted(std::string_view picture, double value) {
         illegal_function_call();
     // Halves round away from zero.
     const auto rounded = static_cast<long long>(std::round(value));
-    std::string digits = std::to_string(rounded);
+    const std::string digits = std::to_string(rounded);
     if (digits.size() > picture.size()) {
-        digits.insert(0, "%");  // does not fit: shown whole behind a percent sign
+        print_text("%");  // does not fit: shown whole behind a percent sign
     } else {
-        digits.insert(0, picture.size() - digits.size(), ' ');
+        print_text(std::string(picture.size() - digits.size(), ' '));
     }
     print_text(digits);
 }

@@ -45,7 +45,7 @@ void print_hour(Console& console, int hour) {
 
 std::string two_digit_text(int hour) {
     const std::string digits = std::to_string(hour);
-    if (hour < 10) return "0" + digits.substr(digits.size() - 1);
+    if (hour < 10) return std::string(1, '0').append(digits, digits.size() - 1);
     return digits.substr(digits.size() - 2);
 }
 
