@@ -6,6 +6,16 @@
 
 namespace orva {
 
+// The station's port and option settings, as the port selection reads and sets them.
+struct PortOptions {
+    std::string baud_rate_text;
+    double dx_port = 0;  // 0 reads as COM1, 2 as COM2
+    double remote_terminal_on = 0;
+    double printer_on = 0;
+    double cw_keyboard_on = 0;
+    double rotor_on = 0;
+};
+
 // The demonstration's program-wide variables: they start as 0 or empty, live for the whole run,
 // and are handed by reference to the modules that read or change them.
 struct ProgramVariables {
@@ -26,13 +36,8 @@ struct ProgramVariables {
     std::string sunrise_text;
     std::string sunset_text;
 
-    // Port and option settings for the port selection.
-    double dx_port = 0;
-    std::string baud_rate_text;
-    double remote_terminal_on = 0;
-    double printer_on = 0;
-    double cw_keyboard_on = 0;
-    double rotor_on = 0;
+    // Port and option settings for the port selection; the WWV window reads dx_port too.
+    PortOptions port_options;
 
     // Alert settings for the spot alert window; never assigned, so empty.
     std::string band_alert_setting;

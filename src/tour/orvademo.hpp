@@ -27,4 +27,8 @@ void blank_rows(Console& console, ProgramVariables& vars, int first_row, int las
 // Fills the WWV report table with its header and the five sample reports.
 void set_up_wwv_table(ProgramVariables& vars);
 
+// Lists the newest entries of the log book file "logbook.ex" over the log screen, explains the
+// screen in a framed window and writes its command bar.
+void show_log_book(Console& console, ProgramVariables& vars);
+
 }  // namespace orva
