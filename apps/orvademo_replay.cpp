@@ -1,10 +1,7 @@
 // Runs the demonstration on the headless platform: scripted keys, a virtual clock, and every
 // screen, tone and command written to a directory.
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -14,7 +11,7 @@
 #include "console/console.hpp"
 #include "console/errors.hpp"
 #include "console/program_variables.hpp"
-#include "console/screen_image.hpp"
+#include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
 #include "tour/orvademo.hpp"
 
@@ -73,42 +70,6 @@ std::optional<Options> parse_options(int argc, char** argv) {
     return options;
 }
 
-std::string shortest(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-void write_file(const std::filesystem::path& path, const void* data, std::size_t size) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!file) throw std::runtime_error("cannot write " + path.string());
-}
-
-void write_screen(const std::filesystem::path& path, std::span<const std::uint8_t> page0) {
-    const auto image = orva::encode_screen_image(page0);
-    write_file(path, image.data(), image.size());
-}
-
-void write_outputs(const Options& options, const orva::HeadlessPlatform& platform,
-                   const orva::Console& console) {
-    const auto& screens = platform.key_screens();
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%04zu.bsv", i + 1);
-        write_screen(options.out / name, screens[i]);
-    }
-    write_screen(options.out / "final.bsv", console.page(0).first(orva::kPageShownBytes));
-    std::string tones;
-    for (const auto& tone : platform.tones())
-        tones += shortest(static_cast<double>(tone.start) / 1000.0) + "\t" +
-                 std::to_string(tone.frequency_hz) + "\t" + shortest(tone.duration_ticks) + "\n";
-    write_file(options.out / "tones.tsv", tones.data(), tones.size());
-    std::string commands;
-    for (const auto& command : platform.commands()) commands += command + "\n";
-    write_file(options.out / "commands.txt", commands.data(), commands.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,7 +119,7 @@ int main(int argc, char** argv) {
         fatal_message = fatal.what();
     }
     try {
-        write_outputs(*options, platform, console);
+        orva::write_headless_output(options->out, platform, console.page(0));
     } catch (const std::exception& failure) {
         std::cerr << "orvademo-replay: " << failure.what() << "\n";
         return kFatal;

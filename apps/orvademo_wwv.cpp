@@ -2,7 +2,6 @@
 // it and its MUF chart without touring there: each screen at a key is written as a screen image.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -11,7 +10,7 @@
 #include "console/console.hpp"
 #include "console/errors.hpp"
 #include "console/program_variables.hpp"
-#include "console/screen_image.hpp"
+#include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
 #include "propagation/wwv.hpp"
 #include "tour/orvademo.hpp"
@@ -21,14 +20,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvademo-wwv OUTDIR [KEYS [\"YYYY-MM-DD HH:MM:SS\" [LATITUDE [LONGITUDE]]]]\n"
     "  runs in the directory of the screen images; KEYS default \"M,ESC\"\n";
-
-void write_screen(const std::filesystem::path& path, std::span<const std::uint8_t> page0) {
-    const auto image = orva::encode_screen_image(page0);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(image.data()),
-               static_cast<std::streamsize>(image.size()));
-    if (!file) throw std::runtime_error("cannot write " + path.string());
-}
 
 }  // namespace
 
@@ -60,13 +51,7 @@ int main(int argc, char** argv) {
         } catch (const orva::KeysExhausted&) {
             std::cerr << "orvademo-wwv: the keys ran out while the window waited\n";
         }
-        const auto& screens = platform.key_screens();
-        for (std::size_t i = 0; i < screens.size(); ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "%04zu.bsv", i + 1);
-            write_screen(out / name, screens[i]);
-        }
-        write_screen(out / "final.bsv", console.page(0).first(orva::kPageShownBytes));
+        orva::write_headless_output(out, platform, console.page(0));
     } catch (const std::exception& failure) {
         std::cerr << "orvademo-wwv: " << failure.what() << "\n";
         return 1;

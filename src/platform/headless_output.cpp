@@ -1,0 +1,52 @@
+#include "platform/headless_output.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "console/screen_image.hpp"
+
+namespace orva {
+namespace {
+
+std::string shortest(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void write_file(const std::filesystem::path& path, const void* data, std::size_t size) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+void write_screen(const std::filesystem::path& path, std::span<const std::uint8_t> page0) {
+    const auto image = encode_screen_image(page0.first(kPageShownBytes));
+    write_file(path, image.data(), image.size());
+}
+
+}  // namespace
+
+void write_headless_output(const std::filesystem::path& directory, const HeadlessPlatform& platform,
+                           std::span<const std::uint8_t> final_page) {
+    const auto& screens = platform.key_screens();
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%04zu.bsv", i + 1);
+        write_screen(directory / name, screens[i]);
+    }
+    write_screen(directory / "final.bsv", final_page);
+    std::string tones;
+    for (const auto& tone : platform.tones())
+        tones += shortest(static_cast<double>(tone.start) / 1000.0) + "\t" +
+                 std::to_string(tone.frequency_hz) + "\t" + shortest(tone.duration_ticks) + "\n";
+    write_file(directory / "tones.tsv", tones.data(), tones.size());
+    std::string commands;
+    for (const auto& command : platform.commands()) commands += command + "\n";
+    write_file(directory / "commands.txt", commands.data(), commands.size());
+}
+
+}  // namespace orva
