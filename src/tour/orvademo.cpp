@@ -39,9 +39,9 @@ void draw_frame_rule(Console& console, ProgramVariables& vars, int row, char lef
 void run_tour(Console& console, ProgramVariables& vars) {
     run_opening_tour(console, vars);
     run_cluster_arrival(console, vars);
-    // The tour continues on the cluster screen in later scenes; for now it ends after one key.
-    wait_key(console, vars);
-    throw ProgramEnd{};
+    run_cluster_tour(console, vars);
+    run_talk_tour(console, vars);
+    run_closing(console, vars);
 }
 
 void wait_key(Console& console, ProgramVariables& vars) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "console/console.hpp"
 #include "console/program_variables.hpp"
 
@@ -8,5 +10,15 @@ namespace orva {
 // The tour's stretches, in the order run_tour plays them.
 void run_opening_tour(Console& console, ProgramVariables& vars);
 void run_cluster_arrival(Console& console, ProgramVariables& vars);
+void run_cluster_tour(Console& console, ProgramVariables& vars);
+void run_talk_tour(Console& console, ProgramVariables& vars);
+// Never returns: ends the program by throwing ProgramEnd, printing the order form on ENTER.
+[[noreturn]] void run_closing(Console& console, ProgramVariables& vars);
+
+// The spot alert's Morse letters "DX".
+inline constexpr std::string_view kMorseDx = "- . .   - . . -";
+
+// Watches the clock until `seconds` have passed, also across midnight; reads no key.
+void pause_for_seconds(Console& console, float seconds);
 
 }  // namespace orva
