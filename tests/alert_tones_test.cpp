@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "alerts/bandalrt.hpp"
+#include "alerts/klaxon.hpp"
+#include "alerts/siren.hpp"
+#include "console/clock_text.hpp"
+#include "console/console.hpp"
+#include "platform/headless_platform.hpp"
+
+namespace orva {
+namespace {
+
+struct Tone {
+    int hz;
+    double ticks;
+    bool operator==(const Tone&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Tone& tone) {
+    return out << tone.hz << " Hz/" << tone.ticks;
+}
+
+constexpr Tone kDash{800, 2.5};
+constexpr Tone kDot{800, 0.5};
+constexpr Tone kGap{0, 0.5};
+
+double ticks_of(Micros micros) {
+    return static_cast<double>(micros) * kTicksPerSecond / 1e6;
+}
+
+// A console on the headless platform with the clock at a given time of day.
+struct Speaker {
+    HeadlessPlatform platform;
+    Console console;
+
+    explicit Speaker(const std::string& clock = "1991-10-01 14:30:00", const std::string& keys = "")
+        : platform(utc(clock), parse_key_script(keys)), console(platform) {}
+
+    static Micros utc(const std::string& clock) {
+        Micros start = 0;
+        if (!parse_utc_text(clock, start)) throw std::invalid_argument(clock);
+        return start;
+    }
+
+    std::vector<Tone> tones() const {
+        std::vector<Tone> out;
+        for (const RecordedTone& tone : platform.tones())
+            out.push_back({tone.frequency_hz, tone.duration_ticks});
+        return out;
+    }
+
+    // Every tone starts where the one before it ended.
+    void expect_back_to_back() const {
+        const auto& tones = platform.tones();
+        for (std::size_t i = 1; i < tones.size(); ++i)
+            EXPECT_NEAR(ticks_of(tones[i].start - tones[i - 1].start), tones[i - 1].duration_ticks,
+                        1e-3)
+                << "tone " << i;
+    }
+
+    // From the first tone's start to the last tone's end.
+    double total_ticks() const {
+        const auto& tones = platform.tones();
+        if (tones.empty()) return 0;
+        return ticks_of(tones.back().start - tones.front().start) + tones.back().duration_ticks;
+    }
+};
+
+struct MorseCase {
+    const char* name;
+    std::string_view rendering;
+    std::vector<Tone> tones;
+    double total_ticks;
+};
+
+const MorseCase kMorseCases[] = {
+    {"DX",
+     "- . .   - . . -",
+     {kDash, kGap, kDot, kGap, kDot, kGap, kGap, kGap, kDash, kGap, kDot, kGap, kDot, kGap, kDash},
+     13.5},
+    {"BAND",
+     "- . . .   . -   - .   - . .",
+     {kDash, kGap, kDot,  kGap, kDot, kGap, kDot, kGap, kGap,  kGap, kDot, kGap, kDash, kGap,
+      kGap,  kGap, kDash, kGap, kDot, kGap, kGap, kGap, kDash, kGap, kDot, kGap, kDot},
+     21.5},
+    {"SSB",
+     ". . .   . . .   - . . .",
+     {kDot, kGap, kDot, kGap, kDot,  kGap, kGap, kGap, kDot, kGap, kDot, kGap,
+      kDot, kGap, kGap, kGap, kDash, kGap, kDot, kGap, kDot, kGap, kDot},
+     13.5},
+    {"empty", "", {}, 0},
+    {"letters and digits add no pause", "-X7.", {kDash, kDot}, 3},
+    {"two blanks", "  ", {kGap, kGap}, 1},
+};
+
+TEST(PlayMorse, SoundsEachRenderingBackToBackAndReturnsAsItsLastElementStarts) {
+    for (const MorseCase& c : kMorseCases) {
+        SCOPED_TRACE(c.name);
+        Speaker speaker;
+        play_morse(speaker.console, c.rendering);
+        EXPECT_EQ(speaker.tones(), c.tones);
+        speaker.expect_back_to_back();
+        EXPECT_NEAR(speaker.total_ticks(), c.total_ticks, 1e-3);
+        const auto& tones = speaker.platform.tones();
+        EXPECT_EQ(speaker.platform.monotonic_now(), tones.empty() ? 0 : tones.back().start);
+    }
+}
+
+TEST(PlayMorse, ANextRenderingWaitsForATrailingDashToEnd) {
+    Speaker speaker;
+    play_morse(speaker.console, ". -");
+    const Micros dash_start = speaker.platform.tones().back().start;
+    EXPECT_EQ(speaker.platform.monotonic_now(), dash_start) << "returned while the dash sounds";
+    play_morse(speaker.console, ".");
+    ASSERT_EQ(speaker.platform.tones().size(), 4u);
+    EXPECT_NEAR(ticks_of(speaker.platform.tones()[3].start - dash_start), 2.5, 1e-3);
+}
+
+TEST(Klaxon, SevenHighLowCyclesOf63Ticks) {
+    Speaker speaker;
+    sound_klaxon(speaker.console);
+    std::vector<Tone> expected;
+    for (int cycle = 0; cycle < 7; ++cycle) {
+        expected.push_back({987, 2});
+        expected.push_back({329, 7});
+    }
+    EXPECT_EQ(speaker.tones(), expected);
+    speaker.expect_back_to_back();
+    EXPECT_NEAR(speaker.total_ticks(), 63, 1e-3);
+    EXPECT_EQ(speaker.platform.monotonic_now(), speaker.platform.tones().back().start);
+}
+
+TEST(Siren, WholeSweepsForAtLeastFourSecondsAlsoAcrossMidnight) {
+    std::vector<int> sweep;
+    for (int hz = 130; hz <= 770; hz += 40) sweep.push_back(hz);
+    for (int hz = 750; hz >= 150; hz -= 40) sweep.push_back(hz);
+    ASSERT_EQ(sweep.size(), 33u);
+    constexpr double kSweepSeconds = 33 * 0.3 / kTicksPerSecond;
+
+    for (const char* clock : {"1991-10-01 14:30:00", "1991-10-01 23:59:58"}) {
+        SCOPED_TRACE(clock);
+        Speaker speaker(clock);
+        sound_siren(speaker.console);
+        const auto tones = speaker.tones();
+        ASSERT_FALSE(tones.empty());
+        ASSERT_EQ(tones.size() % sweep.size(), 0u) << "the siren ends on a whole sweep";
+        for (std::size_t i = 0; i < tones.size(); ++i) {
+            ASSERT_EQ(tones[i].hz, sweep[i % sweep.size()]) << "tone " << i;
+            ASSERT_EQ(tones[i].ticks, 0.3) << "tone " << i;
+        }
+        speaker.expect_back_to_back();
+        const double seconds = speaker.total_ticks() / kTicksPerSecond;
+        EXPECT_GE(seconds, 4.0);
+        EXPECT_LT(seconds, 4.0 + kSweepSeconds);
+    }
+}
+
+TEST(Alerts, LeaveAPendingKeyForTheCaller) {
+    Speaker speaker("1991-10-01 14:30:00", "ahead:x");
+    play_morse(speaker.console, "- . .   - . . -");
+    sound_klaxon(speaker.console);
+    sound_siren(speaker.console);
+    EXPECT_TRUE(speaker.platform.key_screens().empty()) << "no key was taken";
+    EXPECT_EQ(speaker.console.poll_key(), "x");
+}
+
+}  // namespace
+}  // namespace orva
