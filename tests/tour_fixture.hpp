@@ -45,7 +45,9 @@ struct Screen {
     }
 };
 
-class TourRun {
+// The platform may be a HeadlessPlatform that records more of the run.
+template <typename RunPlatform = HeadlessPlatform>
+class BasicTourRun {
   public:
     // Each image is filled with its own letter on attribute 0x17, so that scenes can tell which
     // image stands behind them and which cells the tour wrote.
@@ -76,14 +78,14 @@ class TourRun {
 
     static constexpr std::uint8_t image_attribute = 0x17;
 
-    explicit TourRun(const std::string& keys, const std::string& clock = "1991-10-01 14:30:00")
+    explicit BasicTourRun(const std::string& keys, const std::string& clock = "1991-10-01 14:30:00")
         : directory_(make_run_directory()) {
         Micros start = 0;
         if (!parse_utc_text(clock, start)) throw std::invalid_argument(clock);
-        platform_ = std::make_unique<HeadlessPlatform>(start, parse_key_script(keys));
+        platform_ = std::make_unique<RunPlatform>(start, parse_key_script(keys));
         console_ = std::make_unique<Console>(*platform_, directory_);
     }
-    ~TourRun() { std::filesystem::remove_all(directory_); }
+    ~BasicTourRun() { std::filesystem::remove_all(directory_); }
 
     RunEnd run() {
         try {
@@ -119,17 +121,19 @@ class TourRun {
 
     const std::filesystem::path& directory() const { return directory_; }
     Console& console() { return *console_; }
-    HeadlessPlatform& platform() { return *platform_; }
+    RunPlatform& platform() { return *platform_; }
     ProgramVariables& vars() { return vars_; }
     const std::string& fatal_message() const { return fatal_message_; }
 
   private:
     std::filesystem::path directory_;
-    std::unique_ptr<HeadlessPlatform> platform_;
+    std::unique_ptr<RunPlatform> platform_;
     std::unique_ptr<Console> console_;
     ProgramVariables vars_;
     std::string fatal_message_;
 };
+
+using TourRun = BasicTourRun<>;
 
 // The attribute byte of foreground on background.
 constexpr std::uint8_t attr(int foreground, int background) {
