@@ -15,21 +15,21 @@ namespace {
 constexpr const char* kWalkKeys = "6,1,ESC,F1,2,3,A,x,ENTER,5,6,ALT-x,q";
 constexpr std::size_t kWaits = 13;
 
-// The key screens of the walk, numbered by the step whose wait took the key.
+// The key screens of the walk, in the order of its waits: page 0 as each key was taken.
 enum KeyAt : std::size_t {
-    kPortMenu = 1,    // step 9
-    kOptionsMenu,     // step 17
-    kRemoteTerminal,  // step 19
-    kOtherTnc,        // step 20
-    kOtherTncBaud,    // step 21
-    kTwoTncSplit,     // step 23
-    kSecondPort,      // step 24
-    kBackToOptions,   // step 25
-    kRadioMenu,       // step 28
-    kRadioBaud,       // step 29
-    kPrinterPort,     // step 30
-    kRotor,           // step 31
-    kCwKeyboard,      // step 32
+    kPortMenu = 1,    // "PRESS 6"
+    kOptionsMenu,     // "PRESS 1"
+    kRemoteTerminal,  // the baud-rate box for the remote terminal
+    kOtherTnc,        // "PRESS 2"
+    kOtherTncBaud,    // the baud rate for the other TNC
+    kTwoTncSplit,     // the two-TNC split screen
+    kSecondPort,      // the second port on leaving the screen
+    kBackToOptions,   // "PRESS 3", over the baud-rate box again
+    kRadioMenu,       // "PRESS A"
+    kRadioBaud,       // the radio's baud rate
+    kPrinterPort,     // "PRESS 5", the options menu again
+    kRotor,           // "Now PRESS 6."
+    kCwKeyboard,      // "Press ANY KEY"
 };
 
 // The walk over a patterned talk screen that is on pages 0 and 1, as the talk screen tour leaves
@@ -78,7 +78,7 @@ TEST(PortSelection, WalksEveryStepAndLeavesTheCwKeyboardSplitScreen) {
     PortOptions expected;
     expected.remote_terminal_on = 1;
     EXPECT_EQ(walk.options.remote_terminal_on, expected.remote_terminal_on);
-    EXPECT_EQ(walk.options.printer_on, 0) << "the highlighting of steps 31 and 32 changes nothing";
+    EXPECT_EQ(walk.options.printer_on, 0) << "lighting rotor and CW keyboard changes nothing";
     EXPECT_EQ(walk.options.cw_keyboard_on, 0);
     EXPECT_EQ(walk.options.rotor_on, 0);
     EXPECT_EQ(walk.options.dx_port, 0);
@@ -377,7 +377,7 @@ TEST(PortSelection, OptionsMenuHighlightsTheOptionsThatAreOn) {
         EXPECT_TRUE(menu.has_attribute(13, 32, 9, colour(c.printer_lit)));
         EXPECT_TRUE(menu.has_attribute(14, 32, 15, colour(c.rotor_lit)));
         EXPECT_TRUE(menu.has_attribute(15, 32, 13, colour(c.cw_keyboard_lit)));
-        // The options come back from page 3 as they were, and steps 31 and 32 light them anyway.
+        // The options come back from page 3 as they were; the rotor and CW keyboard are lit anyway.
         EXPECT_TRUE(
             walk.run.at_key(kPrinterPort).has_attribute(15, 32, 13, colour(c.cw_keyboard_lit)));
         EXPECT_TRUE(walk.run.at_key(kCwKeyboard).has_attribute(14, 32, 15, colour(true)));
