@@ -52,14 +52,6 @@ constexpr ScreenText kCwExplanation[] = {
     {24, 2, K, K, L, "port then through the interface to the radio for CW operation. "},
 };
 
-void blank_band(Console& console, int first_row, int last_row) {
-    const std::string blanks(kWidth, ' ');
-    for (int row = first_row; row <= last_row; ++row) {
-        console.locate(row, kFirstColumn);
-        console.print_text(blanks);
-    }
-}
-
 // The divider with its labels, and the top window empty, black on cyan.
 void draw_divider_and_top_window(Console& console) {
     console.set_color(15, 5);
@@ -67,13 +59,13 @@ void draw_divider_and_top_window(Console& console) {
     console.print_text(std::string(kWidth, '\xCD'));
     draw_texts(console, kDividerLabels);
     console.set_color(0, 3);
-    blank_band(console, kTopWindowFirstRow, kTopWindowLastRow);
+    blank_rows_inside_border(console, kTopWindowFirstRow, kTopWindowLastRow);
 }
 
 // The CW buffer and speed labels on the divider, and the key legend on the window's first row.
 void draw_cw_labels(Console& console) {
     draw_texts(console, kCwLabels);
-    blank_band(console, kTopWindowFirstRow, kTopWindowFirstRow);
+    blank_rows_inside_border(console, kTopWindowFirstRow, kTopWindowFirstRow);
     draw_texts(console, std::span(&kKeyLegend, 1));
 }
 
@@ -94,6 +86,14 @@ void draw_speed_scale(Console& console) {
 
 }  // namespace
 
+void blank_rows_inside_border(Console& console, int first_row, int last_row) {
+    const std::string blanks(kWidth, ' ');
+    for (int row = first_row; row <= last_row; ++row) {
+        console.locate(row, kFirstColumn);
+        console.print_text(blanks);
+    }
+}
+
 void draw_two_tnc_split_screen(Console& console, const PortOptions& port_options) {
     draw_divider_and_top_window(console);
     if (port_options.cw_keyboard_on == 1) draw_cw_labels(console);
@@ -103,7 +103,7 @@ void draw_cw_keyboard_split_screen(Console& console) {
     draw_divider_and_top_window(console);
     draw_cw_labels(console);
     console.set_color(11, 9);
-    blank_band(console, 22, 24);
+    blank_rows_inside_border(console, 22, 24);
     draw_speed_scale(console);
     draw_texts(console, kCwExplanation);
 }
