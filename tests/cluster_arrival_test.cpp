@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/tour_fixture.hpp"
+#include "tour/scenes.hpp"
 
 namespace orva::testing {
 namespace {
 
 // The opening's eight keys, then the database help, the import log window, the three cluster
-// screen scenes, the cluster spot screen help and the wait after it.
-constexpr const char* kKeysToTheClusterHelp = "a,b,c,d,e,f,g,F1,h,i,j,k,l,m,n";
+// screen scenes and the cluster spot screen help.
+constexpr const char* kKeysToTheClusterHelp = "a,b,c,d,e,f,g,F1,h,i,j,k,l,m";
 
 constexpr int kHelpKey = 9;
 constexpr int kImportLogKey = 10;
@@ -15,20 +16,23 @@ constexpr int kOperatingScreenKey = 11;
 constexpr int kWorldTimeKey = 12;
 constexpr int kSunriseSunsetKey = 13;
 constexpr int kClusterHelpKey = 14;
-constexpr int kAfterHelpKey = 15;
 
 const std::uint8_t kImage = TourRun::image_attribute;
 
+// Plays the tour up to the end of the arrival at the cluster screen, where the cluster screen
+// tour would take over.
 class ClusterArrival : public ::testing::Test {
   protected:
-    ClusterArrival() : run(kKeysToTheClusterHelp) { end = run.run(); }
+    ClusterArrival() : run(kKeysToTheClusterHelp) {
+        run_opening_tour(run.console(), run.vars());
+        run_cluster_arrival(run.console(), run.vars());
+    }
     TourRun run;
-    RunEnd end;
 };
 
-TEST_F(ClusterArrival, TheTourEndsOneKeyAfterTheClusterHelp) {
-    EXPECT_EQ(end, RunEnd::kEndedByItself);
-    EXPECT_EQ(run.keys_taken(), 15u);
+TEST_F(ClusterArrival, TheArrivalEndsWithTheClusterHelpsKey) {
+    EXPECT_EQ(run.keys_taken(), 14u);
+    EXPECT_FALSE(run.platform().keys_left());
     EXPECT_EQ(run.vars().call_result, 0);
 }
 
@@ -129,7 +133,7 @@ TEST_F(ClusterArrival, ClusterSpotHelpAndThePagesLeftBehind) {
     EXPECT_EQ(help.character(24, 40), 'c');
 
     // The line written in the help's colours before the cluster screen tour takes over.
-    const Screen after = run.at_key(kAfterHelpKey);
+    const Screen after = run.final_screen();
     EXPECT_EQ(after.text(5, 2, 77),
               "Read over the command descriptions then we will tour a few of these features.");
     EXPECT_TRUE(after.has_attribute(5, 2, 77, attr(11, 9)));
@@ -160,7 +164,8 @@ TEST(ClusterArrivalKeys, AKeyTypedAheadClosesTheDatabaseHelpAtOnce) {
 }
 
 TEST(ClusterArrivalKeys, EscInTheHelpsGoesOnAndEscAtAScenesWaitEnds) {
-    TourRun help_esc("a,b,c,d,e,f,g,F1,ESC,i,j,k,l,ESC,n");
+    // The last ESC ends the tour at the first wait of the cluster screen tour.
+    TourRun help_esc("a,b,c,d,e,f,g,F1,ESC,i,j,k,l,ESC,ESC");
     EXPECT_EQ(help_esc.run(), RunEnd::kEndedByItself);
     EXPECT_EQ(help_esc.keys_taken(), 15u);
 

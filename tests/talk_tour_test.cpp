@@ -117,8 +117,10 @@ TEST_F(TalkTour, TheSentenceIsTypedAsTheMorseStartsAndSoundsToTheEnd) {
     for (std::size_t i = 1; i < 178; ++i)
         EXPECT_EQ(tones[*first + i].start, tone_end(tones[*first + i - 1])) << "no gap at " << i;
 
-    // Character k appears as element k starts to sound.
+    // Character k appears as element k starts to sound (a blank over the blank CW window shows
+    // no change).
     for (std::size_t k = 1; k <= kSentence.size(); ++k) {
+        if (kSentence[k - 1] == ' ') continue;
         const auto shown = run.platform().first_shown(9, 2, kSentence.substr(0, k));
         ASSERT_TRUE(shown) << k;
         EXPECT_EQ(*shown, tones[*first + k - 1].start) << k;

@@ -22,8 +22,7 @@ constexpr auto L = How::kLine;
 constexpr auto I = How::kInline;
 constexpr int K = kKeepColour;
 
-// Page 1: the clean cluster screen; page 2: the same with the help box standing.
-constexpr int kCleanScreenPage = 1;
+// The clean cluster screen, with the help box standing.
 constexpr int kHelpBoxPage = 2;
 
 constexpr int kMarkForeground = 28;  // blinking light red

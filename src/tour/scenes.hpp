@@ -15,6 +15,9 @@ void run_talk_tour(Console& console, ProgramVariables& vars);
 // Never returns: ends the program by throwing ProgramEnd, printing the order form on ENTER.
 [[noreturn]] void run_closing(Console& console, ProgramVariables& vars);
 
+// Page 1 holds the clean copy of the screen a stretch of the tour works on.
+inline constexpr int kCleanScreenPage = 1;
+
 // The spot alert's Morse letters "DX".
 inline constexpr std::string_view kMorseDx = "- . .   - . . -";
 

@@ -20,7 +20,6 @@ constexpr auto L = How::kLine;
 constexpr auto I = How::kInline;
 constexpr int K = kKeepColour;
 
-constexpr int kCleanScreenPage = 1;
 constexpr double kTerminalScreenHelp = 3;
 
 constexpr ScreenText kTalkWindows[] = {
