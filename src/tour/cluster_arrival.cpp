@@ -1,7 +1,6 @@
 // From the database help to the cluster operating screen: the import log window, the world time
 // strip with the sunrise and sunset times, three scenes explaining the screen and its help.
 #include "console/screen_text.hpp"
-#include "propagation/time5.hpp"
 #include "tour/orvademo.hpp"
 #include "tour/scenes.hpp"
 #include "windows/help.hpp"
@@ -27,11 +26,6 @@ constexpr ScreenText kImportLog[] = {
 };
 
 // Shown in the SUNRISE/SUNSET boxes of the top row.
-constexpr ScreenText kSunTimes[] = {
-    {1, 14, 14, K, I, "0634"},
-    {1, 70, K, K, L, "1823"},
-};
-
 constexpr ScreenText kMainOperatingScreen[] = {
     {4, 2, 11, K, L,
      "This screen is where you will spend most of your time. It is the main operat-"},
@@ -76,9 +70,7 @@ void run_cluster_arrival(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     // Cluster operating screen
-    console.load_screen_image("CLUSTER.BSV");
-    vars.call_result = show_world_time(console);
-    draw_texts(console, kSunTimes);
+    show_cluster_screen(console, vars);
     console.copy_page(0, 1);
 
     draw_texts(console, kMainOperatingScreen);

@@ -5,6 +5,8 @@
 
 #include "console/errors.hpp"
 #include "console/keys.hpp"
+#include "console/screen_text.hpp"
+#include "propagation/time5.hpp"
 #include "tour/scenes.hpp"
 
 namespace orva {
@@ -42,6 +44,16 @@ void run_tour(Console& console, ProgramVariables& vars) {
     run_cluster_tour(console, vars);
     run_talk_tour(console, vars);
     run_closing(console, vars);
+}
+
+void show_cluster_screen(Console& console, ProgramVariables& vars) {
+    static constexpr ScreenText kSunTimes[] = {
+        {1, 14, 14, kKeepColour, How::kInline, "0634"},
+        {1, 70, kKeepColour, kKeepColour, How::kLine, "1823"},
+    };
+    console.load_screen_image("CLUSTER.BSV");
+    vars.call_result = show_world_time(console);
+    draw_texts(console, kSunTimes);
 }
 
 void wait_key(Console& console, ProgramVariables& vars) {

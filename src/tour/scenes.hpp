@@ -21,6 +21,10 @@ inline constexpr int kCleanScreenPage = 1;
 // The spot alert's Morse letters "DX".
 inline constexpr std::string_view kMorseDx = "- . .   - . . -";
 
+// Loads the cluster operating screen and fills in its world time and the operator's sunrise and
+// sunset times.
+void show_cluster_screen(Console& console, ProgramVariables& vars);
+
 // Watches the clock until `seconds` have passed, also across midnight; reads no key.
 void pause_for_seconds(Console& console, float seconds);
 

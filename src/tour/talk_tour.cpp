@@ -6,7 +6,6 @@
 
 #include "alerts/bandalrt.hpp"
 #include "console/screen_text.hpp"
-#include "propagation/time5.hpp"
 #include "tour/orvademo.hpp"
 #include "tour/scenes.hpp"
 #include "windows/command.hpp"
@@ -57,11 +56,6 @@ constexpr ScreenText kOptionsSummary[] = {
     {15, 20, K, K, L, "units for their control as well as have"},
     {16, 20, K, K, L, "the proper radio interface units."},
     {18, 32, 14, K, L, "PRESS ANY KEY"},
-};
-
-constexpr ScreenText kSunTimes[] = {
-    {1, 14, 14, K, I, "0634"},
-    {1, 70, K, K, L, "1823"},
 };
 
 // The status line: radio, connection, and the rotator with its bearing between the brackets.
@@ -194,9 +188,7 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     // Back on the cluster screen.
-    console.load_screen_image("CLUSTER.BSV");
-    vars.call_result = show_world_time(console);
-    draw_texts(console, kSunTimes);
+    show_cluster_screen(console, vars);
     draw_texts(console, kStatusLineBeforeBearing);
     console.locate(25, kBearingColumn);
     console.print_formatted("###", vars.rotor_bearing);
