@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "console/attribute.hpp"
+
 namespace orva {
 
 struct Rgb {
@@ -28,16 +30,5 @@ inline constexpr std::array<Rgb, 16> kCgaPalette = {{
     {0xFF, 0xFF, 0x55},
     {0xFF, 0xFF, 0xFF},
 }};
-
-// The parts of an attribute byte: bits 0..3 foreground, 4..6 background, 7 blinking.
-inline constexpr int foreground_of(std::uint8_t attribute) {
-    return attribute & 0x0F;
-}
-inline constexpr int background_of(std::uint8_t attribute) {
-    return (attribute >> 4) & 0x07;
-}
-inline constexpr bool blinks(std::uint8_t attribute) {
-    return (attribute & 0x80) != 0;
-}
 
 }  // namespace orva

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "console/attribute.hpp"
 #include "console/cp437.hpp"
 
 namespace orva {
@@ -127,7 +128,7 @@ std::pair<char, std::uint8_t> parse_legend_entry(std::string_view text, int line
         throw SourceError(line, "legend key must be one printable ASCII character");
     const int foreground = parse_number(words[2], 0, 15, line, "foreground");
     const int background = parse_number(words[4], 0, 7, line, "background");
-    return {key, static_cast<std::uint8_t>((blinking ? 0x80 : 0) | (background << 4) | foreground)};
+    return {key, make_attribute(foreground, background, blinking)};
 }
 
 // The 80 cells between the two bars of a grid row.
@@ -255,8 +256,8 @@ std::string write_image_source(std::string_view name, const ScreenPage& page) {
     for (const std::uint8_t attribute : order) {
         out += "  ";
         out += key_of[attribute];
-        out += " = " + std::to_string(attribute & 0x0F) + " on " +
-               std::to_string((attribute >> 4) & 0x07) + ((attribute & 0x80) ? " blink" : "") +
+        out += " = " + std::to_string(foreground_of(attribute)) + " on " +
+               std::to_string(background_of(attribute)) + (blinks(attribute) ? " blink" : "") +
                "\n";
     }
     out += "glyphs\n";

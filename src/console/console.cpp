@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "console/attribute.hpp"
 #include "console/clock_text.hpp"
 #include "console/errors.hpp"
 #include "console/file_lookup.hpp"
@@ -61,8 +62,7 @@ std::size_t Console::offset_of(int row, int column, int page) const {
 }
 
 std::uint8_t Console::current_attribute() const {
-    return static_cast<std::uint8_t>(((background_ % 8) << 4) | (foreground_ % 16) |
-                                     (foreground_ >= 16 ? 0x80 : 0));
+    return make_attribute(foreground_ % 16, background_ % 8, foreground_ >= 16);
 }
 
 // --- Screen output -----------------------------------------------------------------------------

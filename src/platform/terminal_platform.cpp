@@ -19,6 +19,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/attribute.hpp"
 #include "console/cp437.hpp"
 #include "console/errors.hpp"
 #include "platform/host_clock.hpp"
@@ -217,9 +218,9 @@ void TerminalPlatform::State::set_up_colours() {
 }
 
 attr_t TerminalPlatform::State::cell_attributes(std::uint8_t attribute, short& pair) const {
-    const int foreground = attribute & 0x0F;
-    const int background = (attribute >> 4) & 0x07;
-    attr_t attributes = (attribute & 0x80) ? A_BLINK : A_NORMAL;
+    const int foreground = foreground_of(attribute);
+    const int background = background_of(attribute);
+    attr_t attributes = blinks(attribute) ? A_BLINK : A_NORMAL;
     switch (colours) {
         case ColourMode::kNone:
             pair = 0;
