@@ -6,12 +6,6 @@
 namespace orva::testing {
 namespace {
 
-Screen page0(const Console& console) {
-    Screen screen;
-    std::copy_n(console.page(0).begin(), kPageShownBytes, screen.bytes.begin());
-    return screen;
-}
-
 TEST(TextFrame, BordersSidesAndColoursForEveryHeight) {
     struct Case {
         double last_row;
@@ -26,7 +20,7 @@ TEST(TextFrame, BordersSidesAndColoursForEveryHeight) {
         console.locate(25, 1);
         console.print_text("status");
         open_window(console, vars, 14, 12, c.last_row);
-        const Screen screen = page0(console);
+        const Screen screen = Screen::of(console);
         EXPECT_EQ(screen.character(10, 19), 0xD5) << c.last_row;
         EXPECT_EQ(screen.text(10, 20, 40), std::string(40, '\xCD')) << c.last_row;
         EXPECT_EQ(screen.character(10, 60), 0xB8) << c.last_row;
@@ -55,7 +49,7 @@ TEST(TextFrame, BlankRowsTakeTheCurrentColours) {
     console.locate(12, 20);
     console.print_text("text to remove");
     blank_rows(console, vars, 11, 18, 20, 40);
-    const Screen screen = page0(console);
+    const Screen screen = Screen::of(console);
     for (int row = 11; row <= 18; ++row) {
         EXPECT_EQ(screen.text(row, 19, 42), "\xB3" + std::string(40, ' ') + "\xB3") << row;
         EXPECT_TRUE(screen.has_attribute(row, 20, 40, attr(12, 11))) << row;
@@ -75,7 +69,7 @@ TEST(WaitKey, EscEndsAndEveryOtherKeyGoesOn) {
     console.locate(25, 1);
     console.print_text("kept");
     EXPECT_THROW(wait_key(console, vars), ProgramEnd);
-    const Screen screen = page0(console);
+    const Screen screen = Screen::of(console);
     EXPECT_TRUE(screen.has_attribute(1, 1, 80, attr(3, 5)))
         << "the view is cleared in the current colours";
     EXPECT_EQ(screen.text(25, 1, 4), "kept") << "row 25 lies outside the view";

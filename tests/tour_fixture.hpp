@@ -40,6 +40,12 @@ struct Screen {
             if (attribute(row, column + static_cast<int>(i)) != attr) return false;
         return true;
     }
+    // Page 0 of a console as it stands now.
+    static Screen of(const Console& console) {
+        Screen screen;
+        std::copy_n(console.page(0).begin(), kPageShownBytes, screen.bytes.begin());
+        return screen;
+    }
     static std::size_t cell(int row, int column) {
         return static_cast<std::size_t>((row - 1) * kColumns + (column - 1)) * 2;
     }
@@ -112,11 +118,7 @@ class BasicTourRun {
         screen.bytes = screens[n - 1];
         return screen;
     }
-    Screen final_screen() const {
-        Screen screen;
-        std::copy_n(console_->page(0).begin(), kPageShownBytes, screen.bytes.begin());
-        return screen;
-    }
+    Screen final_screen() const { return Screen::of(*console_); }
     std::size_t keys_taken() const { return platform_->key_screens().size(); }
 
     const std::filesystem::path& directory() const { return directory_; }
