@@ -80,7 +80,6 @@ class Console {
     std::uint8_t character_at(int row, int column, int page = 0) const;
     std::uint8_t attribute_at(int row, int column, int page = 0) const;
     std::span<const std::uint8_t, kPageBytes> page(int page) const;
-    std::span<const std::uint8_t, kDisplayMemoryBytes> display_memory() const { return memory_; }
     const CursorState& cursor() const { return cursor_; }
     int foreground() const { return foreground_; }
     int background() const { return background_; }
@@ -88,7 +87,6 @@ class Console {
     int view_bottom() const { return view_bottom_; }
     // The attribute byte that text written now receives.
     std::uint8_t current_attribute() const;
-    Platform& platform() { return platform_; }
     const std::filesystem::path& run_directory() const { return run_directory_; }
 
   private:

@@ -57,7 +57,6 @@ class HeadlessPlatform : public Platform {
     }
     const std::vector<RecordedTone>& tones() const { return tones_; }
     const std::vector<std::string>& commands() const { return commands_; }
-    const CursorState& last_cursor() const { return cursor_; }
 
   private:
     void queue_ahead_keys();

@@ -437,10 +437,6 @@ void TerminalPlatform::stop_tones() {
     if (state_->audio) state_->audio->stop();
 }
 
-bool TerminalPlatform::sound_active() const {
-    return state_->audio && state_->audio->active();
-}
-
 void TerminalPlatform::run_command(const std::string& command_line) {
     State& s = *state_;
     const auto spool_with_terminal_released = [&](const std::filesystem::path& file) {

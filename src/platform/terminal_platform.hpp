@@ -46,9 +46,6 @@ class TerminalPlatform final : public Platform {
     void stop_tones() override;
     void run_command(const std::string& command_line) override;
 
-    // Whether tones reach a sound device (false: the speaker is silent).
-    bool sound_active() const;
-
   private:
     struct State;
     std::unique_ptr<State> state_;
