@@ -9,7 +9,7 @@
 #include "console/errors.hpp"
 #include "console/program_variables.hpp"
 #include "platform/terminal_platform.hpp"
-#include "tour/orvademo.hpp"
+#include "tour/tour.hpp"
 
 #ifndef ORVA_VERSION
 #define ORVA_VERSION "unknown"

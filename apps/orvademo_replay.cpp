@@ -13,7 +13,7 @@
 #include "console/program_variables.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
-#include "tour/orvademo.hpp"
+#include "tour/tour.hpp"
 
 namespace {
 

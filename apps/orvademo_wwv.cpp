@@ -12,8 +12,8 @@
 #include "console/program_variables.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
-#include "propagation/wwv.hpp"
-#include "tour/orvademo.hpp"
+#include "propagation/wwv_report.hpp"
+#include "tour/wwv_samples.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "alerts/bandalrt.hpp"
+#include "alerts/morse.hpp"
 #include "alerts/klaxon.hpp"
 #include "alerts/siren.hpp"
 #include "console/clock_text.hpp"

@@ -1,4 +1,4 @@
-#include "windows/command.hpp"
+#include "windows/command_window.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "windows/screen1.hpp"
+#include "windows/comms_halted.hpp"
 
 #include <gtest/gtest.h>
 

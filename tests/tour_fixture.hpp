@@ -16,7 +16,10 @@
 #include "console/program_variables.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
-#include "tour/orvademo.hpp"
+#include "tour/framed_window.hpp"
+#include "tour/log_book.hpp"
+#include "tour/tour.hpp"
+#include "tour/wwv_samples.hpp"
 
 namespace orva::testing {
 

@@ -4,7 +4,7 @@
 #include "console/errors.hpp"
 #include "console/keys.hpp"
 #include "console/screen_text.hpp"
-#include "tour/orvademo.hpp"
+#include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
 
 namespace orva {

@@ -1,9 +1,10 @@
 // From the database help to the cluster operating screen: the import log window, the world time
 // strip with the sunrise and sunset times, three scenes explaining the screen and its help.
 #include "console/screen_text.hpp"
-#include "tour/orvademo.hpp"
+#include "propagation/world_time.hpp"
+#include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
-#include "windows/help.hpp"
+#include "windows/quick_help.hpp"
 
 namespace orva {
 namespace {
@@ -95,6 +96,16 @@ void run_cluster_arrival(Console& console, ProgramVariables& vars) {
     console.print_line(
         "Read over the command descriptions then we will tour a few of these features.");
     console.set_color(11, 0);
+}
+
+void show_cluster_screen(Console& console, ProgramVariables& vars) {
+    static constexpr ScreenText kSunTimes[] = {
+        {1, 14, 14, kKeepColour, How::kInline, "0634"},
+        {1, 70, kKeepColour, kKeepColour, How::kLine, "1823"},
+    };
+    console.load_screen_image("CLUSTER.BSV");
+    vars.call_result = show_world_time(console);
+    draw_texts(console, kSunTimes);
 }
 
 }  // namespace orva

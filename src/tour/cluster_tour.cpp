@@ -4,16 +4,17 @@
 #include <array>
 #include <span>
 
-#include "alerts/alert1.hpp"
-#include "alerts/bandalrt.hpp"
+#include "alerts/spot_alert_window.hpp"
+#include "alerts/morse.hpp"
 #include "alerts/klaxon.hpp"
 #include "alerts/siren.hpp"
 #include "console/screen_text.hpp"
-#include "propagation/wwv.hpp"
-#include "tour/orvademo.hpp"
+#include "propagation/wwv_report.hpp"
+#include "tour/framed_window.hpp"
+#include "tour/log_book.hpp"
 #include "tour/scenes.hpp"
-#include "windows/note.hpp"
-#include "windows/screen1.hpp"
+#include "windows/notepad.hpp"
+#include "windows/comms_halted.hpp"
 
 namespace orva {
 namespace {

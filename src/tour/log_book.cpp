@@ -10,7 +10,8 @@
 #include "console/file_lookup.hpp"
 #include "console/numeric_text.hpp"
 #include "console/screen_text.hpp"
-#include "tour/orvademo.hpp"
+#include "tour/framed_window.hpp"
+#include "tour/log_book.hpp"
 
 namespace orva {
 namespace {

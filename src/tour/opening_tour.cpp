@@ -3,7 +3,8 @@
 #include <array>
 
 #include "console/screen_text.hpp"
-#include "tour/orvademo.hpp"
+#include "tour/framed_window.hpp"
+#include "tour/wwv_samples.hpp"
 #include "tour/scenes.hpp"
 
 namespace orva {

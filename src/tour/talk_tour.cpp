@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "alerts/bandalrt.hpp"
+#include "alerts/morse.hpp"
 #include "console/screen_text.hpp"
-#include "tour/orvademo.hpp"
+#include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
-#include "windows/command.hpp"
-#include "windows/comport.hpp"
-#include "windows/help.hpp"
+#include "windows/command_window.hpp"
+#include "windows/port_selection.hpp"
+#include "windows/quick_help.hpp"
 
 namespace orva {
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/help.hpp"
+#include "windows/quick_help.hpp"
 
 #include <span>
 #include <string>

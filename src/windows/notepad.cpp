@@ -1,4 +1,4 @@
-#include "windows/note.hpp"
+#include "windows/notepad.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "propagation/wwv.hpp"
+#include "propagation/wwv_report.hpp"
 
 #include <gtest/gtest.h>
 

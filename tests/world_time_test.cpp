@@ -1,4 +1,4 @@
-#include "propagation/time5.hpp"
+#include "propagation/world_time.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "alerts/bandalrt.hpp"
+#include "alerts/morse.hpp"
 
 namespace orva {
 

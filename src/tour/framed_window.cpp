@@ -1,13 +1,11 @@
-#include "tour/orvademo.hpp"
+#include "tour/framed_window.hpp"
 
 #include <cmath>
 #include <string>
 
 #include "console/errors.hpp"
 #include "console/keys.hpp"
-#include "console/screen_text.hpp"
-#include "propagation/time5.hpp"
-#include "tour/scenes.hpp"
+#include "console/program_variables.hpp"
 
 namespace orva {
 namespace {
@@ -37,24 +35,6 @@ void draw_frame_rule(Console& console, ProgramVariables& vars, int row, char lef
 }
 
 }  // namespace
-
-void run_tour(Console& console, ProgramVariables& vars) {
-    run_opening_tour(console, vars);
-    run_cluster_arrival(console, vars);
-    run_cluster_tour(console, vars);
-    run_talk_tour(console, vars);
-    run_closing(console, vars);
-}
-
-void show_cluster_screen(Console& console, ProgramVariables& vars) {
-    static constexpr ScreenText kSunTimes[] = {
-        {1, 14, 14, kKeepColour, How::kInline, "0634"},
-        {1, 70, kKeepColour, kKeepColour, How::kLine, "1823"},
-    };
-    console.load_screen_image("CLUSTER.BSV");
-    vars.call_result = show_world_time(console);
-    draw_texts(console, kSunTimes);
-}
 
 void wait_key(Console& console, ProgramVariables& vars) {
     vars.last_key = console.wait_for_any_key();
@@ -93,20 +73,6 @@ void blank_rows(Console& console, ProgramVariables& vars, int first_row, int las
         console.locate(vars.loop_row, column);
         console.print_text(blanks);
     }
-}
-
-void set_up_wwv_table(ProgramVariables& vars) {
-    vars.wwv_table[0] = " Date     Hour  SFI   A   K         Forecast                ";
-    vars.wwv_table[1] =
-        "1-Oct-1991  21   208  31   5  mnr stm pe=>mod/act-mn stm lvls         <QE1H>";
-    vars.wwv_table[2] =
-        "1-Oct-1991  15   200  15   3  MOD/UNS-ACT=>MOD/MOST ACT               <QF2J>";
-    vars.wwv_table[3] =
-        "1-Oct-1991  12   200  15   4  MOD/UNS-ACT => MOD/ACT                  <Q1GL>";
-    vars.wwv_table[4] =
-        "1-Oct-1991  09   200  15   5  LOW/MSTLY UNS-MNR STRM=>MOD/MST ACT    <Q2HMN>";
-    vars.wwv_table[5] =
-        "1-Oct-1991  08   200  15   4  LOW/MSTLY UNS => MOD/MSTLY ACT         <Q2HMN>";
 }
 
 }  // namespace orva

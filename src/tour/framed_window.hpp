@@ -5,10 +5,6 @@
 
 namespace orva {
 
-// The guided tour from the title picture to its end. Ends by throwing ProgramEnd (ESC at a key
-// wait, or the closing scene) or FatalError.
-void run_tour(Console& console, ProgramVariables& vars);
-
 // Waits for any key into last_key; ESC clears the text view and ends the program.
 void wait_key(Console& console, ProgramVariables& vars);
 
@@ -23,12 +19,5 @@ void open_window(Console& console, ProgramVariables& vars, double foreground, do
 // Writes `width` blanks from `column` on rows first..last, in the current colours.
 void blank_rows(Console& console, ProgramVariables& vars, int first_row, int last_row, int column,
                 int width);
-
-// Fills the WWV report table with its header and the five sample reports.
-void set_up_wwv_table(ProgramVariables& vars);
-
-// Lists the newest entries of the log book file "logbook.ex" over the log screen, explains the
-// screen in a framed window and writes its command bar.
-void show_log_book(Console& console, ProgramVariables& vars);
 
 }  // namespace orva

@@ -1,4 +1,4 @@
-#include "windows/comport.hpp"
+#include "windows/port_selection.hpp"
 
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/tour_fixture.hpp"
-#include "tour/orvademo.hpp"
+#include "tour/framed_window.hpp"
 
 namespace orva::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/comport.hpp"
+#include "windows/port_selection.hpp"
 
 #include <gtest/gtest.h>
 

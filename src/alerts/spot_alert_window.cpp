@@ -1,4 +1,4 @@
-#include "alerts/alert1.hpp"
+#include "alerts/spot_alert_window.hpp"
 
 #include <array>
 #include <string>
