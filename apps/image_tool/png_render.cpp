@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "cga_palette.hpp"
+#include "console/cga_palette.hpp"
 
 namespace orva {
 

@@ -2,17 +2,12 @@
 
 #include <array>
 
-#include "cga_palette.hpp"
+#include "console/cga_palette.hpp"
+#include "platform/terminal_colours.hpp"
 #include "console/cp437.hpp"
 
 namespace orva {
 namespace {
-
-// Nearest xterm 256-colour entries of the CGA colours.
-constexpr std::array<int, 16> kXterm256 = {16, 19, 34, 37, 124, 127, 130, 145,
-                                           59, 63, 83, 87, 203, 207, 227, 231};
-// ANSI colour numbers of CGA colours 0..7 (the two palettes order red and blue differently).
-constexpr std::array<int, 8> kAnsi8 = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::string colour_sequence(int colour, bool foreground, ColourDepth depth) {
     const auto index = static_cast<std::size_t>(colour);
@@ -23,12 +18,12 @@ std::string colour_sequence(int colour, bool foreground, ColourDepth depth) {
                    std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
         }
         case ColourDepth::k256:
-            return std::string(foreground ? "38" : "48") + ";5;" + std::to_string(kXterm256[index]);
+            return std::string(foreground ? "38" : "48") + ";5;" + std::to_string(kXterm256Colours[index]);
         case ColourDepth::k16:
             break;
     }
     const int base = foreground ? (colour >= 8 ? 90 : 30) : 40;
-    return std::to_string(base + kAnsi8[index % 8]);
+    return std::to_string(base + kAnsiColourNumbers[index % 8]);
 }
 
 }  // namespace

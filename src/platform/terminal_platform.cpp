@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/signalfd.h>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +24,8 @@
 #include "platform/host_clock.hpp"
 #include "platform/print_spooler.hpp"
 #include "platform/sdl_audio.hpp"
+#include "platform/signal_channel.hpp"
+#include "platform/terminal_colours.hpp"
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_type.hpp"
 
@@ -37,57 +38,11 @@ constexpr char kCtrlC = 3;
 constexpr Micros kLongestKeyWait = 100'000;
 constexpr Micros kNoticeTime = 3'000'000;
 
-// The CGA colours as xterm 256-colour palette entries (nearest), as ANSI colour numbers, and the
-// ANSI number of each of the eight base colours (CGA order: black, blue, green, cyan, red,
-// magenta, brown, white).
-constexpr std::array<short, 16> kPaletteColours = {16,  19, 34, 37, 124, 127, 130, 248,
-                                                   240, 63, 83, 87, 203, 207, 227, 231};
-constexpr std::array<short, 8> kAnsiColours = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                               COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                               COLOR_YELLOW, COLOR_WHITE};
-
 enum class ColourMode { kNone, kEight, kSixteen, kPalette };
 
 short pair_number(int foreground, int background) {
     return static_cast<short>(1 + foreground * 8 + background);
 }
-
-// The terminal's own signals, taken in through a descriptor while the program runs.
-class SignalChannel {
-  public:
-    SignalChannel() {
-        sigemptyset(&signals_);
-        for (int number : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT})
-            sigaddset(&signals_, number);
-        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
-        fd_ = signalfd(-1, &signals_, SFD_NONBLOCK | SFD_CLOEXEC);
-        if (fd_ < 0) {
-            pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-            throw FatalError(std::string("cannot watch signals: ") + std::strerror(errno));
-        }
-    }
-    ~SignalChannel() {
-        while (take()) {
-        }
-        close(fd_);
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    SignalChannel(const SignalChannel&) = delete;
-    SignalChannel& operator=(const SignalChannel&) = delete;
-
-    int fd() const { return fd_; }
-    // The next signal that arrived, if any.
-    std::optional<int> take() {
-        signalfd_siginfo info{};
-        if (read(fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return std::nullopt;
-        return static_cast<int>(info.ssi_signo);
-    }
-
-  private:
-    sigset_t signals_{};
-    sigset_t previous_{};
-    int fd_ = -1;
-};
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -205,12 +160,12 @@ void TerminalPlatform::State::set_up_colours() {
         for (int bg = 0; bg < 8; ++bg) {
             short fg_colour = 0, bg_colour = 0;
             if (colours == ColourMode::kPalette) {
-                fg_colour = kPaletteColours[static_cast<std::size_t>(fg)];
-                bg_colour = kPaletteColours[static_cast<std::size_t>(bg)];
+                fg_colour = kXterm256Colours[static_cast<std::size_t>(fg)];
+                bg_colour = kXterm256Colours[static_cast<std::size_t>(bg)];
             } else {
-                fg_colour = static_cast<short>(kAnsiColours[static_cast<std::size_t>(fg % 8)] +
+                fg_colour = static_cast<short>(kAnsiColourNumbers[static_cast<std::size_t>(fg % 8)] +
                                                (fg >= 8 ? 8 : 0));
-                bg_colour = kAnsiColours[static_cast<std::size_t>(bg)];
+                bg_colour = kAnsiColourNumbers[static_cast<std::size_t>(bg)];
             }
             init_pair(pair_number(fg, bg), fg_colour, bg_colour);
         }
