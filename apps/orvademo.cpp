@@ -7,7 +7,7 @@
 
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "console/program_variables.hpp"
+#include "tour/program_variables.hpp"
 #include "platform/terminal_platform.hpp"
 #include "tour/tour.hpp"
 

@@ -10,7 +10,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "console/program_variables.hpp"
+#include "tour/program_variables.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
 #include "tour/tour.hpp"

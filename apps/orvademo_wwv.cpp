@@ -9,7 +9,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "console/program_variables.hpp"
+#include "tour/program_variables.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
 #include "propagation/wwv_report.hpp"
@@ -42,12 +42,12 @@ int main(int argc, char** argv) {
         orva::Console console(platform);
         orva::ProgramVariables vars;
         orva::set_up_wwv_table(vars);
-        if (argc > 4) vars.dx_latitude_text = argv[4];
-        if (argc > 5) vars.dx_longitude_text = argv[5];
+        if (argc > 4) vars.wwv.dx_latitude_text = argv[4];
+        if (argc > 5) vars.wwv.dx_longitude_text = argv[5];
         console.load_screen_image("CLUSTER.BSV");
         console.copy_page(0, 2);
         try {
-            vars.call_result = orva::show_wwv_report(console, vars);
+            vars.call_result = orva::show_wwv_report(console, vars.wwv);
         } catch (const orva::KeysExhausted&) {
             std::cerr << "orvademo-wwv: the keys ran out while the window waited\n";
         }

@@ -20,7 +20,7 @@ TEST(OpeningTour, TitleNoticeAndDatabaseScreen) {
     EXPECT_EQ(notice.text(22, 30, 22), "THIS IS A DEMO PROGRAM");
     EXPECT_TRUE(notice.has_attribute(22, 30, 22, attr(15, 2)));
     EXPECT_EQ(notice.character(22, 29), 'f');
-    EXPECT_EQ(run.vars().wwv_table[1].size(), 76u);
+    EXPECT_EQ(run.vars().wwv.table[1].size(), 76u);
 
     const Screen welcome = run.at_key(3);
     EXPECT_EQ(welcome.text(24, 2, 75),

@@ -13,7 +13,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "console/program_variables.hpp"
+#include "tour/program_variables.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
 #include "tour/framed_window.hpp"

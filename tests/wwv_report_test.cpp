@@ -58,7 +58,7 @@ class WwvWindow {
 
     void run() {
         try {
-            result = show_wwv_report(console_, vars);
+            result = show_wwv_report(console_, vars.wwv);
             returned = true;
         } catch (const KeysExhausted&) {
             returned = false;
@@ -115,7 +115,7 @@ TEST(WwvTable, DrawsTheReportsAndWaitsForAKey) {
     for (int row = 9; row <= 21; ++row)
         EXPECT_TRUE(table.has_attribute(row, 2, 78, attr(11, 9))) << row;
     for (std::size_t i = 0; i <= 5; ++i) {
-        const std::string& report = window.vars.wwv_table[i];
+        const std::string& report = window.vars.wwv.table[i];
         const int row = 9 + static_cast<int>(i);
         EXPECT_EQ(table.text(row, 2, 78), report + blanks(78 - report.size())) << row;
     }
@@ -199,8 +199,8 @@ struct Chart {
     explicit Chart(const std::string& clock = "1991-10-01 14:30:00", std::string latitude = "",
                    std::string longitude = "", const std::string& keys = "M,ESC")
         : window(keys, clock) {
-        window.vars.dx_latitude_text = std::move(latitude);
-        window.vars.dx_longitude_text = std::move(longitude);
+        window.vars.wwv.dx_latitude_text = std::move(latitude);
+        window.vars.wwv.dx_longitude_text = std::move(longitude);
         window.run();
         EXPECT_TRUE(window.returned);
         screen = window.at_key(2);
@@ -267,8 +267,8 @@ TEST(MufChart, Header) {
     EXPECT_TRUE(s.has_attribute(3, 5, 14, attr(14, 9)));
     EXPECT_TRUE(s.has_attribute(3, 25, 48, attr(14, 9)));
     EXPECT_EQ(s.attribute(4, 33), attr(14, 9));
-    EXPECT_EQ(chart.window.vars.sunrise_text, "0651");
-    EXPECT_EQ(chart.window.vars.sunset_text, "1828");
+    EXPECT_EQ(chart.window.vars.wwv.sunrise_text, "0651");
+    EXPECT_EQ(chart.window.vars.wwv.sunset_text, "1828");
 }
 
 TEST(MufChart, ArrowsStandUnderTheCurrentHour) {
@@ -347,8 +347,8 @@ TEST(MufChart, LatitudeOutOfRangeStopsAtTheAxes) {
     for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column)
             ASSERT_NE(s.character(row, column), kSunSymbol) << row << "," << column;
-    EXPECT_EQ(chart.window.vars.sunrise_text, "");
-    EXPECT_EQ(chart.window.vars.sunset_text, "");
+    EXPECT_EQ(chart.window.vars.wwv.sunrise_text, "");
+    EXPECT_EQ(chart.window.vars.wwv.sunset_text, "");
     EXPECT_TRUE(chart.window.page_0_restored());
 
     // The axes, scale and band lines stand alone here.

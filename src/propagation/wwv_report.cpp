@@ -39,7 +39,7 @@ void blank_window_row(Console& console, int row) {
     console.print_text(std::string(kWindowWidth, ' '));
 }
 
-void draw_report_table(Console& console, const ProgramVariables& vars) {
+void draw_report_table(Console& console, const WwvReportState& state) {
     console.set_view_rows(kTitleRow, kKeyLineRow);
     console.set_color(15, 12);
     blank_window_row(console, kTitleRow);
@@ -54,9 +54,9 @@ void draw_report_table(Console& console, const ProgramVariables& vars) {
     draw_texts(console, kTableKeys);
 
     console.set_color(11, 9);
-    for (std::size_t i = 0; i < vars.wwv_table.size(); ++i) {
+    for (std::size_t i = 0; i < state.table.size(); ++i) {
         console.locate(kFirstBodyRow + static_cast<int>(i), kWindowColumn);
-        console.print_text(vars.wwv_table[i]);
+        console.print_text(state.table[i]);
     }
 }
 
@@ -162,8 +162,8 @@ void draw_chart_axes(Console& console) {
 
 // False, with the message on screen, when the DX latitude lies beyond a pole; a longitude out of
 // range is only reported.
-bool check_dx_position(Console& console, const ProgramVariables& vars) {
-    const double latitude = numeric_value(vars.dx_latitude_text);
+bool check_dx_position(Console& console, const WwvReportState& state) {
+    const double latitude = numeric_value(state.dx_latitude_text);
     if (latitude < -90 || latitude > 90) {
         console.set_color(15, 4);
         console.locate(2, 1);
@@ -171,7 +171,7 @@ bool check_dx_position(Console& console, const ProgramVariables& vars) {
         console.beep();
         return false;
     }
-    const double longitude = numeric_value(vars.dx_longitude_text);
+    const double longitude = numeric_value(state.dx_longitude_text);
     if (longitude < -360 || longitude > 360) {
         // Written where the band labels left the cursor, at the end of row 21, so all but its
         // first letter wraps onto row 22; the view is the whole screen, so nothing scrolls.
@@ -180,7 +180,7 @@ bool check_dx_position(Console& console, const ProgramVariables& vars) {
     return true;
 }
 
-void draw_chart_header(Console& console, ProgramVariables& vars, float sunspots) {
+void draw_chart_header(Console& console, WwvReportState& state, float sunspots) {
     console.locate(1, 5);
     console.set_color(11);
     console.print_text("DATE: ");
@@ -216,15 +216,15 @@ void draw_chart_header(Console& console, ProgramVariables& vars, float sunspots)
     console.print_text(kDegree);
     console.print_text("  ");
 
-    vars.sunrise_text = kExampleSunrise;
-    vars.sunset_text = kExampleSunset;
+    state.sunrise_text = kExampleSunrise;
+    state.sunset_text = kExampleSunset;
     console.locate(3, 5);
     console.print_text("Sunrise ");
-    console.print_text(vars.sunrise_text);
+    console.print_text(state.sunrise_text);
     console.print_text(" Z");
     console.locate(3, 60);
     console.print_text("Sunset ");
-    console.print_text(vars.sunset_text);
+    console.print_text(state.sunset_text);
     console.print_text(" Z");
 }
 
@@ -252,10 +252,10 @@ std::array<int, kHours> compute_muf_by_hour(Console& console, int month, int day
     return muf_by_hour;
 }
 
-void plot_muf(Console& console, const ProgramVariables& vars,
+void plot_muf(Console& console, const WwvReportState& state,
               const std::array<int, kHours>& muf_by_hour) {
-    const double sunrise_hour = leading_hour(vars.sunrise_text);
-    const double sunset_hour = leading_hour(vars.sunset_text);
+    const double sunrise_hour = leading_hour(state.sunrise_text);
+    const double sunset_hour = leading_hour(state.sunset_text);
     for (int hour = 0; hour < kHours; ++hour) {
         const auto row = muf_chart_row(muf_by_hour[static_cast<std::size_t>(hour)]);
         if (!row) continue;
@@ -283,23 +283,23 @@ void plot_muf(Console& console, const ProgramVariables& vars,
     console.set_color(14);
 }
 
-void show_muf_chart(Console& console, ProgramVariables& vars) {
+void show_muf_chart(Console& console, WwvReportState& state) {
     console.set_view_rows(1, 25);
     console.clear_screen();
     draw_chart_axes(console);
 
-    if (check_dx_position(console, vars)) {
+    if (check_dx_position(console, state)) {
         const std::string date = console.date_text();
         const int month = static_cast<int>(numeric_value(std::string_view(date).substr(0, 2)));
         const int day = static_cast<int>(numeric_value(std::string_view(date).substr(3, 2)));
         const float sunspots = sunspot_from_flux(kSolarFlux);
 
-        draw_chart_header(console, vars, sunspots);
+        draw_chart_header(console, state, sunspots);
         const auto muf_by_hour = compute_muf_by_hour(console, month, day, sunspots);
         console.set_color(14, 9);
         console.locate(kProgressRow, 1);
         console.print_text(std::string(40, ' '));
-        plot_muf(console, vars, muf_by_hour);
+        plot_muf(console, state, muf_by_hour);
     }
 
     draw_texts(console, kChartKeys);
@@ -326,7 +326,7 @@ std::optional<int> muf_chart_row(int mhz) {
     return std::nullopt;
 }
 
-double show_wwv_report(Console& console, ProgramVariables& vars) {
+double show_wwv_report(Console& console, WwvReportState& state) {
     // A key typed ahead is dropped, so that only a key pressed at the table closes it; ESC closes
     // at once. Re-arming the DX port's receive notification is left out: no port is ever open here.
     if (console.poll_key() == std::string(1, kEscKey)) {
@@ -335,9 +335,9 @@ double show_wwv_report(Console& console, ProgramVariables& vars) {
         console.set_color(14, 0);
         return 0;
     }
-    draw_report_table(console, vars);
+    draw_report_table(console, state);
     // ENTER saves nothing here; every key but M returns with the window still drawn.
-    if (upper_case(console.wait_for_any_key()) == "M") show_muf_chart(console, vars);
+    if (upper_case(console.wait_for_any_key()) == "M") show_muf_chart(console, state);
     return 0;
 }
 

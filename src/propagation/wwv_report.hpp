@@ -1,17 +1,29 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
 
 #include "console/console.hpp"
-#include "console/program_variables.hpp"
 
 namespace orva {
+
+// What the WWV report window shows and what its chart finds out.
+struct WwvReportState {
+    // Header and five reports, newest first; 6..11 stay empty.
+    std::array<std::string, 12> table;
+    std::string dx_latitude_text;
+    std::string dx_longitude_text;
+    // Set by the chart from the operator's sunrise and sunset.
+    std::string sunrise_text;
+    std::string sunset_text;
+};
 
 // The WWV report window over the cluster screen (a clean copy of which the caller keeps on page
 // 2), and from it, with M, the full-screen short-path MUF chart. ESC pending on entry restores
 // page 2 at once; after the table the window stays drawn for the caller to remove; the chart
 // restores page 2 itself when ESC closes it. Returns 0.
-double show_wwv_report(Console& console, ProgramVariables& vars);
+double show_wwv_report(Console& console, WwvReportState& state);
 
 // The chart row (5..22) on which a whole-MHz value is plotted, or nothing for a negative value.
 std::optional<int> muf_chart_row(int mhz);

@@ -263,7 +263,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             break;
         case AfterKey::kShowWwvTable:
             console.copy_page(kCleanScreenPage, 0);
-            vars.call_result = show_wwv_report(console, vars);
+            vars.call_result = show_wwv_report(console, vars.wwv);
             console.set_view_rows();
             restore_help_box(console);
             break;
@@ -271,7 +271,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             console.set_color(kExplanationForeground, kExplanationBackground);
             console.copy_page(kCleanScreenPage, 0);
             draw_texts(console, kWwvReportOpened);
-            vars.call_result = show_wwv_report(console, vars);
+            vars.call_result = show_wwv_report(console, vars.wwv);
             console.set_view_rows();
             restore_help_box(console);
             break;

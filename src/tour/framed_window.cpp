@@ -5,7 +5,7 @@
 
 #include "console/errors.hpp"
 #include "console/keys.hpp"
-#include "console/program_variables.hpp"
+#include "tour/program_variables.hpp"
 
 namespace orva {
 namespace {

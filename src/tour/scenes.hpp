@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "console/program_variables.hpp"
+#include "tour/program_variables.hpp"
 
 namespace orva {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "console/program_variables.hpp"
+#include "tour/program_variables.hpp"
 
 namespace orva {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/program_variables.hpp"
+#include "tour/program_variables.hpp"
 
 namespace orva {
 

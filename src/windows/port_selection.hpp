@@ -1,9 +1,20 @@
 #pragma once
 
+#include <string>
+
 #include "console/console.hpp"
-#include "console/program_variables.hpp"
 
 namespace orva {
+
+// The station's port and option settings, as the port selection reads and sets them.
+struct PortOptions {
+    std::string baud_rate_text;
+    double dx_port = 0;  // 0 reads as COM1, 2 as COM2
+    double remote_terminal_on = 0;
+    double printer_on = 0;
+    double cw_keyboard_on = 0;
+    double rotor_on = 0;
+};
 
 // The guided walk through the port, options and radio menus, with its two split-screen displays;
 // returns with the CW keyboard split screen on display. Page 1 must hold the clean talk screen;

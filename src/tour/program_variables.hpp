@@ -4,17 +4,10 @@
 #include <cstdint>
 #include <string>
 
-namespace orva {
+#include "propagation/wwv_report.hpp"
+#include "windows/port_selection.hpp"
 
-// The station's port and option settings, as the port selection reads and sets them.
-struct PortOptions {
-    std::string baud_rate_text;
-    double dx_port = 0;  // 0 reads as COM1, 2 as COM2
-    double remote_terminal_on = 0;
-    double printer_on = 0;
-    double cw_keyboard_on = 0;
-    double rotor_on = 0;
-};
+namespace orva {
 
 // The demonstration's program-wide variables: they start as 0 or empty, live for the whole run,
 // and are handed by reference to the modules that read or change them.
@@ -29,12 +22,8 @@ struct ProgramVariables {
     // Receives the result of every function-style module call; nothing reads it.
     double call_result = 0;
 
-    // WWV report table: header and five reports, newest first; 6..11 stay empty.
-    std::array<std::string, 12> wwv_table;
-    std::string dx_latitude_text;
-    std::string dx_longitude_text;
-    std::string sunrise_text;
-    std::string sunset_text;
+    // The WWV report's table, DX position and sun times.
+    WwvReportState wwv;
 
     // Port and option settings for the port selection; the WWV window reads dx_port too.
     PortOptions port_options;
