@@ -7,8 +7,8 @@
 
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "tour/program_variables.hpp"
 #include "platform/terminal_platform.hpp"
+#include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 
 #ifndef ORVA_VERSION

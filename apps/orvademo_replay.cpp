@@ -10,9 +10,9 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "tour/program_variables.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
+#include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 
 namespace {

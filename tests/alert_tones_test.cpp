@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "alerts/morse.hpp"
 #include "alerts/klaxon.hpp"
+#include "alerts/morse.hpp"
 #include "alerts/siren.hpp"
 #include "console/clock_text.hpp"
 #include "console/console.hpp"

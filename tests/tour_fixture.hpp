@@ -13,11 +13,11 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "tour/program_variables.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/log_book.hpp"
+#include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 #include "tour/wwv_samples.hpp"
 

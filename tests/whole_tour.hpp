@@ -11,63 +11,49 @@
 #include <vector>
 
 #include "tests/tour_fixture.hpp"
+#include "tour/guided_path.hpp"
 
 namespace orva::testing {
 
-// Keys by the tour's waits, in order. Windows that wait take their own keys: the WWV table one,
-// the MUF chart until ESC, the communications-halted screen, the notepad, the terminal help,
-// the command window's wait, and the port selection its "6", its "1" and eleven more.
-inline constexpr std::string_view kWholeTourKeys =
-    // The opening and the arrival at the cluster screen's help: keys 1..14.
-    "a,b,c,d,e,f,g,F1,h,i,j,k,l,m,"
-    // W and its table; V, its table and the chart; D T k B L S; the five alerts.
-    "w,x,v,M,ESC,d,t,k,b,l,s,1,2,3,4,5,"
-    // Arrows, rotor, INSERT and its screen; / a p o N M g i; ALT-N and the notepad; ALT-L.
-    "UP,r,INS,ESC,/,a,p,o,N,M,g,i,ALT-N,ESC,ALT-L,"
-    // The log view, the log book, the packet window, the move to the talk screen.
-    "q,q,q,q,"
-    // Talk windows, terminal help, PRESS M, command window, Now press P.
-    "q,ESC,m,ESC,p,"
-    // The port selection.
-    "6,1,z,z,z,z,z,z,z,z,z,z,z,"
-    // CW, options summary, the DX spot; the closing: print, and any key at the printer prompt.
-    "q,q,q,ENTER,ESC";
+// The whole tour's key script: the program's guided path.
+inline const std::string kWholeTourKeys = guided_path_keys();
 
+// Key numbers (1-based) of the pauses the tests look at, found by their labels on the path.
 namespace key {
-inline constexpr int kW = 15;
-inline constexpr int kWwvTable = 16;
-inline constexpr int kV = 17;
-inline constexpr int kWwvOpened = 18;
-inline constexpr int kMufChart = 19;
-inline constexpr int kD = 20;
-inline constexpr int kS = 25;
-inline constexpr int kSpotAlert = 26;
-inline constexpr int kNewCountryAlert = 27;
-inline constexpr int kBandAlert = 28;
-inline constexpr int kCallAlert = 29;
-inline constexpr int kModeAlert = 30;
-inline constexpr int kArrows = 31;
-inline constexpr int kInsert = 33;
-inline constexpr int kCommsHalted = 34;
-inline constexpr int kAltN = 43;
-inline constexpr int kNotepad = 44;
-inline constexpr int kAltL = 45;
-inline constexpr int kLogView = 46;
-inline constexpr int kLogBook = 47;
-inline constexpr int kPacketWindow = 48;
-inline constexpr int kOnToTalk = 49;
-inline constexpr int kTalkWindows = 50;
-inline constexpr int kTerminalHelp = 51;
-inline constexpr int kPressM = 52;
-inline constexpr int kCommandWindow = 53;
-inline constexpr int kPressP = 54;
-inline constexpr int kPortSix = 55;
-inline constexpr int kPortOne = 56;
-inline constexpr int kCw = 68;
-inline constexpr int kOptionsSummary = 69;
-inline constexpr int kDxSpot = 70;
-inline constexpr int kClosing = 71;
-inline constexpr int kPrinterPrompt = 72;
+inline constexpr int kW = static_cast<int>(guided_step("w"));
+inline constexpr int kWwvTable = static_cast<int>(guided_step("wwv_table"));
+inline constexpr int kV = static_cast<int>(guided_step("v"));
+inline constexpr int kWwvOpened = static_cast<int>(guided_step("wwv_opened"));
+inline constexpr int kMufChart = static_cast<int>(guided_step("muf_chart"));
+inline constexpr int kD = static_cast<int>(guided_step("d"));
+inline constexpr int kS = static_cast<int>(guided_step("s"));
+inline constexpr int kSpotAlert = static_cast<int>(guided_step("spot_alert"));
+inline constexpr int kNewCountryAlert = static_cast<int>(guided_step("new_country_alert"));
+inline constexpr int kBandAlert = static_cast<int>(guided_step("band_alert"));
+inline constexpr int kCallAlert = static_cast<int>(guided_step("call_alert"));
+inline constexpr int kModeAlert = static_cast<int>(guided_step("mode_alert"));
+inline constexpr int kArrows = static_cast<int>(guided_step("arrows"));
+inline constexpr int kInsert = static_cast<int>(guided_step("insert"));
+inline constexpr int kCommsHalted = static_cast<int>(guided_step("comms_halted"));
+inline constexpr int kAltN = static_cast<int>(guided_step("alt_n"));
+inline constexpr int kNotepad = static_cast<int>(guided_step("notepad"));
+inline constexpr int kAltL = static_cast<int>(guided_step("alt_l"));
+inline constexpr int kLogView = static_cast<int>(guided_step("log_view"));
+inline constexpr int kLogBook = static_cast<int>(guided_step("log_book"));
+inline constexpr int kPacketWindow = static_cast<int>(guided_step("packet_window"));
+inline constexpr int kOnToTalk = static_cast<int>(guided_step("on_to_talk"));
+inline constexpr int kTalkWindows = static_cast<int>(guided_step("talk_windows"));
+inline constexpr int kTerminalHelp = static_cast<int>(guided_step("terminal_help"));
+inline constexpr int kPressM = static_cast<int>(guided_step("press_m"));
+inline constexpr int kCommandWindow = static_cast<int>(guided_step("command_window"));
+inline constexpr int kPressP = static_cast<int>(guided_step("press_p"));
+inline constexpr int kPortSix = static_cast<int>(guided_step("port_six"));
+inline constexpr int kPortOne = static_cast<int>(guided_step("port_one"));
+inline constexpr int kCw = static_cast<int>(guided_step("cw"));
+inline constexpr int kOptionsSummary = static_cast<int>(guided_step("options_summary"));
+inline constexpr int kDxSpot = static_cast<int>(guided_step("dx_spot"));
+inline constexpr int kClosing = static_cast<int>(guided_step("closing"));
+inline constexpr int kPrinterPrompt = static_cast<int>(guided_step("printer_prompt"));
 }  // namespace key
 
 inline std::vector<std::string> split_keys(std::string_view keys) {
@@ -98,7 +84,7 @@ inline std::string keys_up_to(int n, const std::string& last) {
     return join_keys(keys);
 }
 
-inline constexpr std::size_t kWholeTourKeyCount = key::kPrinterPrompt;
+inline constexpr std::size_t kWholeTourKeyCount = kGuidedPath.size();
 
 // Notes each new screen with the time it was first shown, and the time of every key taken.
 class TimedPlatform : public HeadlessPlatform {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "console/cga_palette.hpp"
-#include "platform/terminal_colours.hpp"
 #include "console/cp437.hpp"
+#include "platform/terminal_colours.hpp"
 
 namespace orva {
 namespace {
@@ -18,7 +18,8 @@ std::string colour_sequence(int colour, bool foreground, ColourDepth depth) {
                    std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
         }
         case ColourDepth::k256:
-            return std::string(foreground ? "38" : "48") + ";5;" + std::to_string(kXterm256Colours[index]);
+            return std::string(foreground ? "38" : "48") + ";5;" +
+                   std::to_string(kXterm256Colours[index]);
         case ColourDepth::k16:
             break;
     }

@@ -163,8 +163,8 @@ void TerminalPlatform::State::set_up_colours() {
                 fg_colour = kXterm256Colours[static_cast<std::size_t>(fg)];
                 bg_colour = kXterm256Colours[static_cast<std::size_t>(bg)];
             } else {
-                fg_colour = static_cast<short>(kAnsiColourNumbers[static_cast<std::size_t>(fg % 8)] +
-                                               (fg >= 8 ? 8 : 0));
+                fg_colour = static_cast<short>(
+                    kAnsiColourNumbers[static_cast<std::size_t>(fg % 8)] + (fg >= 8 ? 8 : 0));
                 bg_colour = kAnsiColourNumbers[static_cast<std::size_t>(bg)];
             }
             init_pair(pair_number(fg, bg), fg_colour, bg_colour);

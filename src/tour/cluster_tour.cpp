@@ -4,17 +4,17 @@
 #include <array>
 #include <span>
 
-#include "alerts/spot_alert_window.hpp"
-#include "alerts/morse.hpp"
 #include "alerts/klaxon.hpp"
+#include "alerts/morse.hpp"
 #include "alerts/siren.hpp"
+#include "alerts/spot_alert_window.hpp"
 #include "console/screen_text.hpp"
 #include "propagation/wwv_report.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/log_book.hpp"
 #include "tour/scenes.hpp"
-#include "windows/notepad.hpp"
 #include "windows/comms_halted.hpp"
+#include "windows/notepad.hpp"
 
 namespace orva {
 namespace {

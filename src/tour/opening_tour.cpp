@@ -4,8 +4,8 @@
 
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
-#include "tour/wwv_samples.hpp"
 #include "tour/scenes.hpp"
+#include "tour/wwv_samples.hpp"
 
 namespace orva {
 namespace {

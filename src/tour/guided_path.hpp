@@ -1,0 +1,133 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orva {
+
+// One pause of the tour along its guided path: the key that moves on from it, a label naming the
+// pause, and the chapter it belongs to.
+struct GuidedStep {
+    std::string_view key;  // in the replay's key syntax
+    std::string_view label;
+    int chapter;
+};
+
+struct Chapter {
+    int number;
+    std::string_view title;
+};
+
+inline constexpr std::array<Chapter, 9> kChapters = {{
+    {1, "Title and notice"},
+    {2, "Database screen and prefix search"},
+    {3, "Quick help and the cluster screen"},
+    {4, "WWV report and MUF chart"},
+    {5, "Alerts and their sounds"},
+    {6, "Log book"},
+    {7, "Talk screen and ports"},
+    {8, "CW and the DX spot"},
+    {9, "Closing and order form"},
+}};
+
+// The keys that walk the whole tour, one for each pause it makes, in order. Windows that wait take
+// their own keys: the WWV table one, the MUF chart until ESC, the communications-halted screen,
+// the notepad, the terminal help, the command window's wait, and the port selection its "6", its
+// "1" and eleven more.
+inline constexpr std::array<GuidedStep, 72> kGuidedPath = {{
+    {"a", "title", 1},
+    {"b", "notice", 1},
+    {"c", "welcome", 2},
+    {"d", "database_screen", 2},
+    {"e", "find_prefix", 2},
+    {"f", "china_result", 2},
+    {"g", "china_explained", 2},
+    {"F1", "press_f1", 2},
+    {"h", "database_help", 3},
+    {"i", "import_log", 3},
+    {"j", "cluster_screen", 3},
+    {"k", "cluster_world_time", 3},
+    {"l", "cluster_explained", 3},
+    {"m", "cluster_help", 3},
+    {"w", "w", 4},
+    {"x", "wwv_table", 4},
+    {"v", "v", 4},
+    {"M", "wwv_opened", 4},
+    {"ESC", "muf_chart", 4},
+    {"d", "d", 4},
+    {"t", "t", 4},
+    {"k", "k", 4},
+    {"b", "b", 4},
+    {"l", "l", 4},
+    {"s", "s", 5},
+    {"1", "spot_alert", 5},
+    {"2", "new_country_alert", 5},
+    {"3", "band_alert", 5},
+    {"4", "call_alert", 5},
+    {"5", "mode_alert", 5},
+    {"UP", "arrows", 5},
+    {"r", "rotor", 5},
+    {"INS", "insert", 5},
+    {"ESC", "comms_halted", 5},
+    {"/", "reverse", 5},
+    {"a", "a", 5},
+    {"p", "p", 5},
+    {"o", "o", 5},
+    {"N", "n", 5},
+    {"M", "m", 5},
+    {"g", "g", 5},
+    {"i", "i", 5},
+    {"ALT-N", "alt_n", 5},
+    {"ESC", "notepad", 5},
+    {"ALT-L", "alt_l", 5},
+    {"q", "log_view", 6},
+    {"q", "log_book", 6},
+    {"q", "packet_window", 6},
+    {"q", "on_to_talk", 6},
+    {"q", "talk_windows", 7},
+    {"ESC", "terminal_help", 7},
+    {"m", "press_m", 7},
+    {"ESC", "command_window", 7},
+    {"p", "press_p", 7},
+    {"6", "port_six", 7},
+    {"1", "port_one", 7},
+    {"z", "port_walk_1", 7},
+    {"z", "port_walk_2", 7},
+    {"z", "port_walk_3", 7},
+    {"z", "port_walk_4", 7},
+    {"z", "port_walk_5", 7},
+    {"z", "port_walk_6", 7},
+    {"z", "port_walk_7", 7},
+    {"z", "port_walk_8", 7},
+    {"z", "port_walk_9", 7},
+    {"z", "port_walk_10", 7},
+    {"z", "port_walk_11", 7},
+    {"q", "cw", 8},
+    {"q", "options_summary", 8},
+    {"q", "dx_spot", 8},
+    {"ENTER", "closing", 9},
+    {"ESC", "printer_prompt", 9},
+}};
+
+// The 1-based number of the pause with this label; a label not on the path does not compile where
+// it is used as a constant.
+consteval std::size_t guided_step(std::string_view label) {
+    for (std::size_t i = 0; i < kGuidedPath.size(); ++i)
+        if (kGuidedPath[i].label == label) return i + 1;
+    throw "no pause of the guided path has this label";
+}
+
+// The 1-based number of the first pause of a chapter (1..9).
+constexpr std::size_t first_step_of_chapter(int chapter) {
+    for (std::size_t i = 0; i < kGuidedPath.size(); ++i)
+        if (kGuidedPath[i].chapter == chapter) return i + 1;
+    return 0;
+}
+
+// The whole path's keys as one comma-separated key script.
+std::string guided_path_keys();
+
+}  // namespace orva
