@@ -3,7 +3,9 @@
 set -u
 demo_dir=$1
 replay="$demo_dir/orvademo-replay"
-work=$(mktemp -d)
+scratch_root=${3:?usage: bash replay_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+mkdir -p "$scratch_root" || exit 1
+work=$(mktemp -d "$(cd "$scratch_root" && pwd)/replay.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 passed=0
 failed=0
