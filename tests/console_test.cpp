@@ -10,6 +10,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/display_memory.hpp"
 #include "console/errors.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
@@ -289,6 +290,28 @@ TEST_F(ConsoleTest, ScreenImagesNeverWriteOutsideDisplayMemory) {
                   place_screen_image(std::vector<std::uint8_t>{0xFD, 0, 0xB8}, memory);
               }),
               "Bad file mode");
+}
+
+// An image's bytes reach the cells row by row, character then attribute, as the format lays
+// them out.
+TEST_F(ConsoleTest, ImageBytesLandOnTheirCells) {
+    struct Case {
+        std::size_t byte;
+        int row, column;
+    };
+    const Case cases[] = {{0, 1, 1}, {158, 1, 80}, {160, 2, 1}, {1922, 13, 2}, {3998, 25, 80}};
+    std::vector<std::uint8_t> page(kPageShownBytes, 0);
+    for (const Case& c : cases) {
+        page[c.byte] = static_cast<std::uint8_t>('a' + c.row);
+        page[c.byte + 1] = static_cast<std::uint8_t>(c.column);
+    }
+    write_file("cells.bsv", encode_screen_image(page));
+    console_.load_screen_image("cells.bsv");
+    for (const Case& c : cases) {
+        EXPECT_EQ(cell_offset(c.row, c.column), c.byte);
+        EXPECT_EQ(console_.character_at(c.row, c.column), 'a' + c.row) << c.row << "," << c.column;
+        EXPECT_EQ(console_.attribute_at(c.row, c.column), c.column) << c.row << "," << c.column;
+    }
 }
 
 TEST_F(ConsoleTest, LoadScreenImageFindsAnyCaseAndKeepsCursorAndColours) {

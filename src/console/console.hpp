@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/display_memory.hpp"
 #include "console/platform.hpp"
 #include "console/record_file.hpp"
-#include "console/screen_image.hpp"
 
 namespace orva {
 
