@@ -418,6 +418,7 @@ TEST_F(ConsoleTest, RecordFileReadsWithoutWritingAndGivesBlanksPastTheEnd) {
     console_.read_record(9);
     EXPECT_EQ(console_.record_field(2), std::string(8, ' '));
     EXPECT_EQ(console_.last_record_read(), 9);
+    EXPECT_EQ(console_.record_count(), 2) << "the short last record counts";
     EXPECT_EQ(fatal_message([&] { console_.read_record(0); }), "Bad record number");
     console_.close_record_file();
     EXPECT_EQ(std::filesystem::file_size(directory_ / "LOGBOOK.EX"), 356u);
@@ -428,8 +429,15 @@ TEST_F(ConsoleTest, RecordFileReadsWithoutWritingAndGivesBlanksPastTheEnd) {
     console_.open_record_file("new.ex", 256, {10});
     EXPECT_EQ(std::filesystem::file_size(directory_ / "new.ex"), 0u)
         << "a missing file is created empty";
+    EXPECT_EQ(console_.record_count(), 0);
     console_.read_record(1);
     EXPECT_EQ(console_.record_field(1), std::string(10, ' '));
+    console_.close_record_file();
+    EXPECT_EQ(fatal_message([&] { console_.record_count(); }), "Bad file mode");
+
+    write_file("whole.ex", std::vector<std::uint8_t>(512, 'y'));
+    console_.open_record_file("whole.ex", 256, {10});
+    EXPECT_EQ(console_.record_count(), 2) << "whole records only";
 }
 
 }  // namespace

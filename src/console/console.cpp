@@ -360,6 +360,11 @@ long Console::last_record_read() const {
     return record_file_ ? record_file_->last_record_read() : 0;
 }
 
+long Console::record_count() const {
+    if (!record_file_) throw FatalError(kBadFileMode);
+    return record_file_->record_count();
+}
+
 const std::string& Console::record_field(int field_number) const {
     if (!record_file_) throw FatalError(kBadFileMode);
     return record_file_->field(field_number);

@@ -17,6 +17,8 @@ class RecordFile {
 
     void read(long record_number);  // 1-based; below 1 throws FatalError("Bad record number")
     long last_record_read() const { return last_record_; }
+    // Records the file holds, a short last one included (0 when its size cannot be told).
+    long record_count() const;
     const std::string& field(int field_number) const;  // 1-based
     int field_count() const { return static_cast<int>(fields_.size()); }
 
