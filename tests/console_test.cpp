@@ -12,6 +12,7 @@
 #include "console/cp437.hpp"
 #include "console/display_memory.hpp"
 #include "console/errors.hpp"
+#include "console/floor_division.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
 
@@ -401,6 +402,22 @@ TEST(Clock, TimeOfDayDateAndElapsedAcrossMidnight) {
     for (const char* text :
          {"1991-02-29 00:00:00", "1991-13-01 00:00:00", "1991-10-01 24:00:00", "1991-10-01"})
         EXPECT_FALSE(parse_utc_text(text, bad)) << text;
+}
+
+TEST(FloorDivision, RoundsDownForEverySign) {
+    struct Case {
+        std::int64_t numerator, denominator, quotient;
+    };
+    const Case cases[] = {{7, 2, 3},
+                          {-7, 2, -4},
+                          {7, -2, -4},
+                          {-7, -2, 3},
+                          {-8, 2, -4},
+                          {0, 5, 0},
+                          {-1, 86'400'000'000LL, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(floor_div(c.numerator, c.denominator), c.quotient)
+            << c.numerator << " / " << c.denominator;
 }
 
 TEST_F(ConsoleTest, RecordFileReadsWithoutWritingAndGivesBlanksPastTheEnd) {

@@ -23,7 +23,7 @@ RecordFile::RecordFile(const std::filesystem::path& directory, std::string_view 
     if (!path) {
         // Created empty when missing; an existing file is only ever opened for reading.
         path = directory / std::string(file_name);
-        std::unique_ptr<std::FILE, FileCloser> created(std::fopen(path->c_str(), "ab"));
+        FileHandle created(std::fopen(path->c_str(), "ab"));
         if (!created) throw FatalError("Path/File access error");
     }
     file_.reset(std::fopen(path->c_str(), "rb"));

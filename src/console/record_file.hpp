@@ -1,10 +1,11 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "console/file_handle.hpp"
 
 namespace orva {
 
@@ -23,10 +24,7 @@ class RecordFile {
     int field_count() const { return static_cast<int>(fields_.size()); }
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    FileHandle file_;
     int record_length_;
     std::vector<int> widths_;
     std::vector<std::string> fields_;

@@ -22,6 +22,7 @@
 #include "console/cp437.hpp"
 #include "console/display_memory.hpp"
 #include "console/errors.hpp"
+#include "console/file_handle.hpp"
 #include "platform/host_clock.hpp"
 #include "platform/print_spooler.hpp"
 #include "platform/sdl_audio.hpp"
@@ -44,11 +45,6 @@ enum class ColourMode { kNone, kEight, kSixteen, kPalette };
 short pair_number(int foreground, int background) {
     return static_cast<short>(1 + foreground * 8 + background);
 }
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
 FileHandle open_stream(int fd, const char* mode) {
     const int copy = dup(fd);
