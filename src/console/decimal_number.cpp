@@ -5,6 +5,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace orva {
@@ -102,6 +103,13 @@ class BigNumber {
     std::vector<std::uint32_t> limbs_;
 };
 
+// std::bit_cast is missing from some C++ libraries still in use.
+std::uint32_t bits_of(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 BigNumber power_of_two(int exponent) {
     return BigNumber(1).shift_left(exponent);
 }
@@ -116,7 +124,7 @@ struct ShortestDigits {
 };
 
 ShortestDigits shortest_digits(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = bits_of(value);
     const auto biased = static_cast<int>((bits >> 23) & 0xFF);
     const std::uint32_t fraction = bits & 0x7FFFFF;
     const std::uint64_t mantissa = biased == 0 ? fraction : (fraction | 0x800000);
@@ -205,7 +213,7 @@ std::string integer_text(std::uint64_t value) {
 
 // The exact value of an integral float below 1e16.
 std::uint64_t integral_value(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = bits_of(value);
     const auto biased = static_cast<int>((bits >> 23) & 0xFF);
     const std::uint64_t mantissa = (bits & 0x7FFFFF) | 0x800000;
     const int exponent = biased - 150;
