@@ -39,19 +39,22 @@ void run(orva::Platform& platform) {
 
 extern "C" {
 
-// Live on the browser's clocks, or (replay) on the virtual clock starting at `clock`
-// ("YYYY-MM-DD HH:MM:SS", UTC).
+// Live on the browser's clocks, or (replay) on the virtual clock. `clock` ("YYYY-MM-DD HH:MM:SS",
+// UTC) is where the replay's clock starts; in live mode, when given, the tour's date and time
+// start there instead of at the browser's and run on from it.
 EMSCRIPTEN_KEEPALIVE void orva_run_tour(int replay, const char* clock) {
+    const std::string clock_text = clock;
+    orva::Micros utc_start = 0;
+    if ((replay || !clock_text.empty()) && !orva::parse_utc_text(clock_text, utc_start)) {
+        orva::web_page::tour_stopped("fatal", "clock wants YYYY-MM-DDTHH:MM:SS, not " + clock_text);
+        return;
+    }
     if (replay) {
-        orva::Micros utc_start = 0;
-        if (!orva::parse_utc_text(clock, utc_start)) {
-            orva::web_page::tour_stopped("fatal", std::string("clock wants YYYY-MM-DDTHH:MM:SS"));
-            return;
-        }
         orva::WebReplayPlatform platform(utc_start);
         run(platform);
     } else {
         orva::WebLivePlatform platform(kRunDirectory);
+        if (!clock_text.empty()) platform.set_utc_start(utc_start);
         run(platform);
     }
 }

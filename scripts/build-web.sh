@@ -5,11 +5,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-tools="$root/build/web-tools"
-wasm="$root/build/web-wasm"
-out="$root/build/web"
-log="$root/build/web-build.log"
-mkdir -p "$root/build"
+# Where things go; the tests build their own page beside their native build, whose image tool
+# and glyph tool they reuse (ORVA_TOOLS_BUILD).
+out=${ORVA_WEB_OUT:-$root/build/web}
+wasm=${ORVA_WEB_WASM_BUILD:-$root/build/web-wasm}
+tools=${ORVA_TOOLS_BUILD:-}
+log="$(dirname "$out")/web-build.log"
+mkdir -p "$(dirname "$out")"
 : >"$log"
 step() {  # step DESCRIPTION COMMAND...: runs the command into the log, its tail on failure
     local what=$1
@@ -24,16 +26,24 @@ step() {  # step DESCRIPTION COMMAND...: runs the command into the log, its tail
 export NODE_PATH=/usr/share/nodejs
 
 echo "Building the web page (log: $log) ..."
-step "the native tools" cmake -S "$root" -B "$tools" -DCMAKE_BUILD_TYPE=Release \
-    -DORVA_TESTS=OFF -DORVA_BENCH=OFF
+if [ -z "$tools" ]; then
+    tools="$root/build/web-tools"
+    step "the native tools" cmake -S "$root" -B "$tools" -DCMAKE_BUILD_TYPE=Release \
+        -DORVA_TESTS=OFF -DORVA_BENCH=OFF
+fi
 step "the native tools" cmake --build "$tools" --parallel "$(nproc)" \
     --target orvabsv orvademo-glyphs images
-step "configuring the wasm build" emcmake cmake -S "$root" -B "$wasm" -DCMAKE_BUILD_TYPE=MinSizeRel
+# Only the functions that can be on the stack at a wait get Asyncify's rewriting (see
+# scripts/make-asyncify-list.sh); without the list, its own analysis rewrites far more.
+list="$root/src/platform/web_page/asyncify_functions.txt"
+[ -f "$list" ] || list=
+step "configuring the wasm build" emcmake cmake -S "$root" -B "$wasm" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DORVA_ASYNCIFY_LIST="$list"
 step "the wasm build" cmake --build "$wasm" --parallel "$(nproc)"
 
 rm -rf "$out"
 mkdir -p "$out"
-cp "$root"/src/platform/web_page/* "$out/"
+cp "$root"/src/platform/web_page/{index.html,page.js,tone_worklet.js} "$out/"
 cp "$wasm"/page/* "$out/"
 step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
 # One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.

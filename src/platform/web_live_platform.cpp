@@ -42,8 +42,12 @@ Micros WebLivePlatform::monotonic_now() {
     return static_cast<Micros>(emscripten_get_now() * 1000.0);
 }
 
+void WebLivePlatform::set_utc_start(Micros utc) {
+    utc_offset_ = utc - static_cast<Micros>(js_date_now() * 1000.0);
+}
+
 Micros WebLivePlatform::utc_now() {
-    return static_cast<Micros>(js_date_now() * 1000.0);
+    return static_cast<Micros>(js_date_now() * 1000.0) + utc_offset_;
 }
 
 void WebLivePlatform::present(std::span<const std::uint8_t, kPageShownBytes> page0,

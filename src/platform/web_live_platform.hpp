@@ -13,6 +13,9 @@ class WebLivePlatform final : public Platform {
   public:
     explicit WebLivePlatform(std::filesystem::path run_directory);
 
+    // The date and time read `utc` now and run on from there, instead of the browser's.
+    void set_utc_start(Micros utc);
+
     Micros monotonic_now() override;
     Micros utc_now() override;
     void present(std::span<const std::uint8_t, kPageShownBytes> page0,
@@ -27,6 +30,7 @@ class WebLivePlatform final : public Platform {
 
   private:
     std::filesystem::path run_directory_;
+    Micros utc_offset_ = 0;  // added to the browser's time
 };
 
 }  // namespace orva

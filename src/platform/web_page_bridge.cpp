@@ -38,6 +38,7 @@ EM_ASYNC_JS(char*, js_wait_for_more_keys, (), {
     const keys = await Module.orva.waitForMoreKeys();
     return allocateUTF8(keys);
 });
+EM_JS(void, js_note_wait, (), { Module.orva.noteWait(); });
 EM_JS(void, js_tour_stopped, (const char* status, const char* message), {
     Module.orva.tourStopped(UTF8ToString(status), UTF8ToString(message));
 });
@@ -95,6 +96,10 @@ void record_command(const std::string& command_line) {
 std::string wait_for_more_keys() {
     const std::unique_ptr<char, FreeMemory> keys(js_wait_for_more_keys());
     return keys ? std::string(keys.get()) : std::string();
+}
+
+void note_wait() {
+    js_note_wait();
 }
 
 void tour_stopped(const char* status, const std::string& message) {

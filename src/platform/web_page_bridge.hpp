@@ -33,6 +33,10 @@ void record_command(const std::string& command_line);
 // replay's key syntax.
 std::string wait_for_more_keys();
 
+// The program is about to wait: the page can note the call stack (see
+// scripts/make-asyncify-list.sh).
+void note_wait();
+
 // The tour stopped: "ended" or "fatal" with the fatal error's message.
 void tour_stopped(const char* status, const std::string& message);
 

@@ -21,6 +21,7 @@ std::string WebReplayPlatform::read_key() {
 }
 
 void WebReplayPlatform::wait_for_key() {
+    web_page::note_wait();
     while (!inner_.keys_left()) {
         // The page checks the keys before it hands them over; a bad script adds nothing.
         try {
@@ -29,6 +30,11 @@ void WebReplayPlatform::wait_for_key() {
         }
     }
     inner_.wait_for_key();
+}
+
+void WebReplayPlatform::sleep_until(Micros deadline) {
+    web_page::note_wait();
+    inner_.sleep_until(deadline);
 }
 
 void WebReplayPlatform::sound_tone(const Tone& tone) {

@@ -18,7 +18,7 @@ class WebReplayPlatform final : public Platform {
                  const CursorState& cursor) override;
     std::string read_key() override;
     void wait_for_key() override;
-    void sleep_until(Micros deadline) override { inner_.sleep_until(deadline); }
+    void sleep_until(Micros deadline) override;
     void sound_tone(const Tone& tone) override;
     void stop_tones() override {}
     void run_command(const std::string& command_line) override;

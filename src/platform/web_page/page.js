@@ -17,7 +17,21 @@ const PIXEL = CGA.map((rgb) => (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff0
 
 const params = new URLSearchParams(location.search);
 const replay = params.has('virtual');
-const clock = (params.get('clock') || '1991-10-01T14:30:00').replace('T', ' ');
+// ?virtual&probe: the names of the program's functions on the stack at every wait, for the build's
+// list of functions that may suspend.
+const probe = replay && params.has('probe');
+const waitStacks = new Set();
+if (probe) Error.stackTraceLimit = 1000;
+
+function noteWait() {
+  if (!probe) return;
+  for (const line of new Error().stack.split('\n')) {
+    const frame = /^\s*at (.*) \(\S*:wasm-function\[\d+\]/.exec(line);
+    if (frame) waitStacks.add(frame[1]);
+  }
+}
+// The replay's clock starts at ?clock (UTC); the live page runs on the browser's clock unless given.
+const clock = (params.get('clock') || (replay ? '1991-10-01T14:30:00' : '')).replace('T', ' ');
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
@@ -264,9 +278,7 @@ function base64(bytes) {
 const orvademo = {
   type(script) {
     if (record.status === 'ended' || record.status === 'fatal') throw new Error('the tour has stopped');
-    if (!module || !module.ccall('orva_valid_keys', 'number', ['string'], [script])) {
-      throw new Error(`not a key script: ${script}`);
-    }
+    if (!module || !validKeys(script)) throw new Error(`not a key script: ${script}`);
     record.status = 'running';
     if (keysWanted) {
       const give = keysWanted;
@@ -286,8 +298,17 @@ const orvademo = {
       commands: record.commands.slice(),
     };
   },
+  waitStacks: () => [...waitStacks].sort(),
 };
 let queuedScript = '';
+
+// Called directly: ccall would wait for the suspended tour.
+function validKeys(script) {
+  const text = module.allocateUTF8(String(script));
+  const valid = module._orva_valid_keys(text);
+  module._free(text);
+  return valid === 1;
+}
 
 function waitForMoreKeys() {
   if (queuedScript) {
@@ -353,7 +374,7 @@ async function loadData() {
 async function start() {
   const data = loadData();
   const bridge = {
-    present, wait, soundTone, stopTones, printText, tourStopped, waitForMoreKeys,
+    present, wait, soundTone, stopTones, printText, tourStopped, waitForMoreKeys, noteWait,
     takeKey: () => keys.shift() || null,
     recordSnapshot: (page) => record.snapshots.push(page),
     recordTone: (startMs, hz, ticks) => record.tones.push([startMs, hz, ticks]),
