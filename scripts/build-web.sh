@@ -37,8 +37,11 @@ step "the native tools" cmake --build "$tools" --parallel "$(nproc)" \
 # scripts/make-asyncify-list.sh); without the list, its own analysis rewrites far more.
 list="$root/src/platform/web_page/asyncify_functions.txt"
 [ -f "$list" ] || list=
+# ORVA_WEB_FUNCTION_NAMES=1 keeps the function names (the tests check the list with them).
+names=OFF
+[ "${ORVA_WEB_FUNCTION_NAMES:-0}" = 1 ] && names=ON
 step "configuring the wasm build" emcmake cmake -S "$root" -B "$wasm" -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DORVA_ASYNCIFY_LIST="$list"
+    -DORVA_ASYNCIFY_LIST="$list" -DORVA_WEB_FUNCTION_NAMES="$names"
 step "the wasm build" cmake --build "$wasm" --parallel "$(nproc)"
 
 rm -rf "$out"

@@ -2,7 +2,9 @@
 // the page's replay mode equals orvademo-replay's for the same keys and clock, the canvas has
 // `orvabsv png`'s pixels in every cell that does not blink, and in live mode real key events
 // move the tour on as in the terminal.
-// usage: node page_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS
+// The page must be built with function names: every function found on the stack at a wait must
+// be in the list of functions Asyncify rewrites.
+// usage: node page_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS ASYNCIFY_LIST
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -10,7 +12,9 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve, launch, replay } from './harness.mjs';
 
-const [site, demo, wholeScript] = process.argv.slice(2);
+const [site, demo, wholeScript, asyncifyList] = process.argv.slice(2);
+const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
+const waitingFunctions = new Set();
 const whole = wholeScript.split(',');
 const before = (pause) => whole.slice(0, pause - 1);  // the keys that reach pause N (1-based)
 const CLOCK = '1991-10-01T14:30:00';
@@ -138,8 +142,11 @@ async function compareCanvas(name, page, native) {
 async function replayCase(browser, url, { name, keys, clock }) {
   const script = Array.isArray(keys) ? keys.join(',') : keys;
   const native = nativeReplay(script, clock);
-  const { page, state, errors } = await replay(browser, url, keys, clock);
+  const { page, state, errors } = await replay(browser, url, keys, clock, '&probe');
   check(errors.length === 0, `${name}: page errors ${errors.join('; ')}`);
+  for (const waiting of await page.evaluate(() => window.orvademo.waitStacks())) {
+    waitingFunctions.add(waiting);
+  }
   check(state.status === native.status, `${name}: status ${state.status}, native ${native.status}`);
   check(state.snapshots.length === native.snapshots.length,
         `${name}: ${state.snapshots.length} snapshots, native ${native.snapshots.length}`);
@@ -264,6 +271,10 @@ const server = await serve(site);
 const browser = await launch();
 try {
   for (const testCase of CASES) await replayCase(browser, server.url, testCase);
+  check(waitingFunctions.size > 0, 'no wait stacks: is the page built with function names?');
+  const missing = [...waitingFunctions].filter((name) => !rewritten.has(name));
+  check(missing.length === 0, `functions on the stack at a wait that Asyncify does not rewrite ` +
+        `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
   await typeContract(browser, server.url);
   await liveCase(browser, server.url);
 } finally {
