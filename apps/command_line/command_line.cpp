@@ -52,7 +52,9 @@ const CLI::App& top_level(const CLI::App& app) {
 // CLI11's wording for the usual mistakes, said the way the programs have always said them.
 std::string describe(const CLI::ParseError& error, const CLI::App& app) {
     const std::string text = error.what();
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+    // A word not understood is the first thing to name, even when something required is missing.
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr ||
+        dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
         const auto extras = app.remaining(true);
         if (!extras.empty()) return "unknown argument \"" + extras.front() + "\"";
     }
