@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_line.hpp"
+#include "console/screen_image.hpp"
 #include "image_source.hpp"
 #include "png_render.hpp"
 #include "terminal_text.hpp"
