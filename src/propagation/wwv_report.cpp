@@ -1,11 +1,11 @@
 #include "propagation/wwv_report.hpp"
 
-#include <cctype>
 #include <string>
 
 #include "console/box_drawing.hpp"
 #include "console/display_pages.hpp"
 #include "console/keys.hpp"
+#include "console/letter_case.hpp"
 #include "console/screen_text.hpp"
 #include "propagation/muf_chart.hpp"
 
@@ -46,11 +46,6 @@ void draw_report_table(Console& console, const WwvReportState& state) {
     }
 }
 
-std::string upper_case(std::string key) {
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
-
 }  // namespace
 
 double show_wwv_report(Console& console, WwvReportState& state) {
@@ -64,7 +59,7 @@ double show_wwv_report(Console& console, WwvReportState& state) {
     }
     draw_report_table(console, state);
     // ENTER saves nothing here; every key but M returns with the window still drawn.
-    if (upper_case(console.wait_for_any_key()) == "M") show_muf_chart(console, state);
+    if (same_ignoring_case(console.wait_for_any_key(), "M")) show_muf_chart(console, state);
     return 0;
 }
 
