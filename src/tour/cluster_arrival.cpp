@@ -1,5 +1,6 @@
 // From the database help to the cluster operating screen: the import log window, the world time
 // strip with the sunrise and sunset times, three scenes explaining the screen and its help.
+#include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "propagation/world_time.hpp"
 #include "tour/framed_window.hpp"
@@ -40,8 +41,8 @@ constexpr ScreenText kWorldTimeWindow[] = {
      kKeep},
     {6, 2, "SUNRISE/SUNSET and BLACK for night.  Also the windows that say SUNRISE/SUNSET ", kLine,
      kKeep},
-    {2, 4, "\x10", Colours{30}},
-    {2, 77, "\x11", kKeep},
+    {2, 4, glyph_text<glyph::kRightPointer>, Colours{30}},
+    {2, 77, glyph_text<glyph::kLeftPointer>, kKeep},
 };
 
 // The arrows point at the SUNRISE/SUNSET row.
@@ -52,8 +53,8 @@ constexpr ScreenText kSunriseSunset[] = {
      kKeep},
     {6, 2, "made. There is also a help screen here to aid you with the commands.          ", kLine,
      kKeep},
-    {1, 4, "\x10", Colours{30}},
-    {1, 77, "\x11", kKeep},
+    {1, 4, glyph_text<glyph::kRightPointer>, Colours{30}},
+    {1, 77, glyph_text<glyph::kLeftPointer>, kKeep},
 };
 
 // Overwritten by the cluster screen tour before any key is read.
@@ -66,31 +67,31 @@ constexpr ScreenText kReadOverTheCommands = {
 void run_cluster_arrival(Console& console, ProgramVariables& vars) {
     vars.call_result = show_quick_help(console, kDatabaseHelp);
 
-    console.copy_page(2, 0);
+    console.copy_page(kDatabaseScreenPage, kShownPage);
     open_window(console, vars, 15, 11, 18);
     draw_texts(console, kImportLog);
     wait_key(console, vars);
 
     // Cluster operating screen
     show_cluster_screen(console, vars);
-    console.copy_page(0, 1);
+    console.copy_page(kShownPage, kCleanClusterScreenPage);
 
     draw_texts(console, kMainOperatingScreen);
     wait_key(console, vars);
     console.set_color(11);
     blank_rows(console, vars, 4, 6, 2, 78);
-    console.copy_page(0, 2);
+    console.copy_page(kShownPage, kClusterScreenPage);
 
     draw_texts(console, kWorldTimeWindow);
     console.set_color(11);
     wait_key(console, vars);
 
-    console.copy_page(2, 0);
+    console.copy_page(kClusterScreenPage, kShownPage);
     draw_texts(console, kSunriseSunset);
     console.set_color(11);
     wait_key(console, vars);
 
-    console.copy_page(2, 0);
+    console.copy_page(kClusterScreenPage, kShownPage);
     vars.call_result = show_quick_help(console, kClusterSpotHelp);
     draw_text(console, kReadOverTheCommands);
     console.set_color(11, 0);

@@ -8,6 +8,7 @@
 #include "alerts/morse.hpp"
 #include "alerts/siren.hpp"
 #include "alerts/spot_alert_window.hpp"
+#include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "propagation/wwv_report.hpp"
 #include "tour/framed_window.hpp"
@@ -18,9 +19,6 @@
 
 namespace orva {
 namespace {
-
-// The clean cluster screen, with the help box standing.
-constexpr int kHelpBoxPage = 2;
 
 constexpr int kMarkForeground = 28;  // blinking light red
 constexpr int kMarkBackground = 9;
@@ -89,14 +87,14 @@ constexpr CommandStep kCommandSteps[] = {
         kKeep}}},
      AfterKey::kRestoreThenAlerts},
     // The cursor and antenna keys.
-    {{{{18, 5, "\x18", kLine, kKeep},
-       {19, 5, "\x19", kLine, kKeep},
+    {{{{18, 5, glyph_text<glyph::kUpArrow>, kLine, kKeep},
+       {19, 5, glyph_text<glyph::kDownArrow>, kLine, kKeep},
        {10, 41, "PgUp", kLine, kKeep},
        {11, 41, "PgDn", kLine, kKeep}}},
      {{{5, 2, "These keys move the red cursor bar up and down the DX spot table.", kLine, kKeep}}},
      AfterKey::kRestore},
     {{{{20, 5, "R", kLine, kKeep},
-       {21, 5, "\x1B or \x1A", kKeep},
+       {21, 5, glyph_text<glyph::kLeftArrow, " or ", glyph::kRightArrow>, kKeep},
        {20, 44, "<ENTER>", kLine, kKeep},
        {22, 44, "ALT-R", kLine, kKeep}}},
      {{{5, 2, "These commands deal with the rotation of your beam antennas to the", kLine, kKeep},
@@ -234,7 +232,7 @@ std::span<const ScreenText> used(const std::array<ScreenText, N>& texts) {
 }
 
 void restore_help_box(Console& console) {
-    console.copy_page(kHelpBoxPage, 0);
+    console.copy_page(kHelpBoxScreenPage, kShownPage);
 }
 
 // The spot alert window stays up while each alert is explained and sounded in turn.
@@ -277,14 +275,14 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             restore_help_box(console);
             break;
         case AfterKey::kShowWwvTable:
-            console.copy_page(kCleanScreenPage, 0);
+            console.copy_page(kCleanClusterScreenPage, kShownPage);
             vars.call_result = show_wwv_report(console, vars.wwv);
             console.set_view_rows();
             restore_help_box(console);
             break;
         case AfterKey::kOpenWwvReport:
             console.set_color(kExplanationForeground, kExplanationBackground);
-            console.copy_page(kCleanScreenPage, 0);
+            console.copy_page(kCleanClusterScreenPage, kShownPage);
             draw_texts(console, kWwvReportOpened);
             vars.call_result = show_wwv_report(console, vars.wwv);
             console.set_view_rows();
@@ -312,7 +310,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
 void run_cluster_tour(Console& console, ProgramVariables& vars) {
     console.set_color(kExplanationForeground, kExplanationBackground);
     blank_rows(console, vars, 4, 6, 2, 78);
-    console.copy_page(0, kHelpBoxPage);
+    console.copy_page(kShownPage, kHelpBoxScreenPage);
 
     for (const CommandStep& step : kCommandSteps) {
         console.set_color(kMarkForeground, kMarkBackground);
@@ -337,7 +335,7 @@ void run_cluster_tour(Console& console, ProgramVariables& vars) {
     draw_texts(console, kPacketWindow);
     wait_key(console, vars);
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanClusterScreenPage, kShownPage);
     open_window(console, vars, 14, 12, 13);
     draw_texts(console, kOnToTalkMode);
     wait_key(console, vars);

@@ -100,15 +100,15 @@ void show_entry(Console& console, int row) {
         if (f.column == 0) continue;
         const bool call_sign = f.field == kCallSignField;
         const int newest_call = row == kNewestRow ? kNewestCallColour : kOlderCallColour;
-        console.set_color(call_sign ? newest_call : kEntryColour, 0);
-        console.locate(row, f.column);
-        console.print_text(shown_text(f, console.record_field(f.field)));
+        const std::string text = shown_text(f, console.record_field(f.field));
+        draw_text(console,
+                  {row, f.column, text, Colours{call_sign ? newest_call : kEntryColour, 0}});
     }
-    const std::string& comment = console.record_field(kCommentField);
+    const std::string_view comment = console.record_field(kCommentField);
     for (const CommentRow& r : kCommentRows) {
-        console.locate(r.row, kCommentColumn);
-        console.print_text(
-            comment.substr(static_cast<std::size_t>(r.first), static_cast<std::size_t>(r.count)));
+        const auto part =
+            comment.substr(static_cast<std::size_t>(r.first), static_cast<std::size_t>(r.count));
+        draw_text(console, {r.row, kCommentColumn, part, kKeep});
     }
 }
 

@@ -2,6 +2,7 @@
 // search for "BY", up to the invitation to press F1.
 #include <array>
 
+#include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
@@ -109,8 +110,8 @@ constexpr ScreenText kChinaResult[] = {
     {7, 32, "6945 Mi.", kKeep},
     {7, 49, "33 42 43", kKeep},
     {7, 66, "23 24", kKeep},
-    {15, 9, "\xFB", kLine, kKeep},
-    {17, 21, "\xFB", kKeep},
+    {15, 9, glyph_text<glyph::kCheckMark>, kLine, kKeep},
+    {17, 21, glyph_text<glyph::kCheckMark>, kKeep},
 };
 
 constexpr ScreenText kChinaPrompt = {23, 32, "Press any Key", kKeep};
@@ -148,8 +149,8 @@ void run_opening_tour(Console& console, ProgramVariables& vars) {
     console.load_screen_image("MAIN.BSV");
     draw_texts(console, kCommandBar);
     draw_texts(console, kDatabaseFigures);
-    console.copy_page(0, 1);
-    console.copy_page(0, 2);
+    console.copy_page(kShownPage, kCleanDatabaseScreenPage);
+    console.copy_page(kShownPage, kDatabaseScreenPage);
 
     open_window(console, vars, 15, 11, 18);
     draw_texts(console, kWelcome);
@@ -158,19 +159,19 @@ void run_opening_tour(Console& console, ProgramVariables& vars) {
     draw_texts(console, kDatabaseScreen);
     wait_key(console, vars);
 
-    console.copy_page(2, 0);
+    console.copy_page(kDatabaseScreenPage, kShownPage);
     draw_text(console, kPrefixPrompt);
     open_window(console, vars, 15, 12, 13);
     draw_texts(console, kFindPrefix);
     wait_key(console, vars);
 
-    console.copy_page(2, 0);
+    console.copy_page(kDatabaseScreenPage, kShownPage);
     draw_texts(console, kChinaResult);
-    console.copy_page(0, 2);
+    console.copy_page(kShownPage, kDatabaseScreenPage);
     draw_text(console, kChinaPrompt);
     wait_key(console, vars);
 
-    console.copy_page(2, 0);
+    console.copy_page(kDatabaseScreenPage, kShownPage);
     open_window(console, vars, 12, 9, 15);
     draw_texts(console, kChinaExplained);
     wait_key(console, vars);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "alerts/morse.hpp"
+#include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
@@ -65,7 +66,8 @@ constexpr ScreenText kStatusLineBeforeBearing[] = {
 constexpr int kBearingColumn = 42;
 constexpr ScreenText kStatusLineAfterBearing[] = {
     {25, 46, " ]", Colours{14, 4}},
-    {25, 49, "[\x1B Rotator \x1A]", Colours{14, 4}},
+    {25, 49, glyph_text<"[", glyph::kLeftArrow, " Rotator ", glyph::kRightArrow, "]">,
+     Colours{14, 4}},
 };
 
 constexpr ScreenText kBackOnTheCluster[] = {
@@ -84,12 +86,12 @@ constexpr ScreenText kReportedSpot[] = {
     {22, 74, "23", kKeep},
     {22, 78, "3", kLine, kKeep},
     // The spot's status marks.
-    {14, 9, "\xFB", Colours{14, 0}},
-    {15, 9, "\xFB", kKeep},
-    {15, 13, "\xFB", kKeep},
-    {17, 9, "\xFB", kKeep},
-    {19, 9, "\xFB", kKeep},
-    {19, 13, "\xFB", kKeep},
+    {14, 9, glyph_text<glyph::kCheckMark>, Colours{14, 0}},
+    {15, 9, glyph_text<glyph::kCheckMark>, kKeep},
+    {15, 13, glyph_text<glyph::kCheckMark>, kKeep},
+    {17, 9, glyph_text<glyph::kCheckMark>, kKeep},
+    {19, 9, glyph_text<glyph::kCheckMark>, kKeep},
+    {19, 13, glyph_text<glyph::kCheckMark>, kKeep},
     {23, 12, "Lebanon", Colours{14, 0}},
     {23, 36, "54/234", kKeep},
     {23, 48, "5467 Mi", kKeep},
@@ -149,33 +151,33 @@ void pause_for_seconds(Console& console, float seconds) {
 
 void run_talk_tour(Console& console, ProgramVariables& vars) {
     console.load_screen_image("talk.bsv");
-    console.copy_page(0, kCleanScreenPage);
-    console.copy_page(0, 2);
+    console.copy_page(kShownPage, kCleanTalkScreenPage);
+    console.copy_page(kShownPage, kReturnScreenPage);
 
     open_window(console, vars, 14, 12, 17);
     draw_texts(console, kTalkWindows);
     wait_key(console, vars);
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanTalkScreenPage, kShownPage);
     vars.call_result = show_quick_help(console, kTerminalScreenHelp);
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanTalkScreenPage, kShownPage);
     open_window(console, vars, 14, 12, 14);
     draw_texts(console, kInterestingCommands);
     wait_key(console, vars);
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanTalkScreenPage, kShownPage);
     vars.call_result = show_command_window(console, vars.connect_target);
     draw_texts(console, kCommandWindowExplained);
     // Any key goes on here, ESC included.
     vars.last_key = console.wait_for_any_key();
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanTalkScreenPage, kShownPage);
     open_window(console, vars, 14, 12, 11);
     draw_texts(console, kPressP);
     wait_key(console, vars);
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanTalkScreenPage, kShownPage);
     vars.call_result = select_ports(console, vars.port_options);
 
     console.set_color(0, 11);
@@ -193,9 +195,9 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     draw_texts(console, kStatusLineBeforeBearing);
     console.locate(25, kBearingColumn);
     console.print_formatted("###", vars.rotor_bearing);
-    console.print_text("\xF8");
+    console.print_text(glyph_text<glyph::kDegree>);
     draw_texts(console, kStatusLineAfterBearing);
-    console.copy_page(0, kCleanScreenPage);
+    console.copy_page(kShownPage, kCleanClusterScreenPage);
 
     draw_texts(console, kBackOnTheCluster);
     pause_for_seconds(console, 2);

@@ -2,16 +2,15 @@
 
 #include <string>
 
+#include "console/box_drawing.hpp"
 #include "console/screen_text.hpp"
 
 namespace orva {
 namespace {
 
-constexpr int kTopRow = 3;
-constexpr int kBottomRow = 15;
-constexpr int kLeftColumn = 8;
-constexpr int kInnerWidth = 30;  // columns 9..38
-constexpr int kLastInnerColumn = kLeftColumn + kInnerWidth;
+// The double box on rows 3..15, columns 8..39; its inside is columns 9..38.
+constexpr Box kFrame = {3, 8, 15, 39};
+constexpr int kLastInnerColumn = kFrame.right_column - 1;
 constexpr int kNameForeground = 14;
 constexpr int kKeyForeground = 12;
 constexpr int kConnectRow = 13;
@@ -20,7 +19,6 @@ constexpr std::string_view kConnect = "Connect ";
 constexpr int kTargetColumn = kConnectColumn + static_cast<int>(kConnect.size());
 // The target may fill the frame's inside but never break its right side or the screen beyond.
 constexpr std::size_t kLongestTarget = kLastInnerColumn - kTargetColumn + 1;
-constexpr char kRuleCode = '\xCD';
 
 // Each row is written in one piece, so the gaps between the names are yellow blanks too.
 constexpr ScreenText kCommandRows[] = {
@@ -54,31 +52,15 @@ constexpr ScreenText kKeyLetters[] = {
     {11, 34, "F", kKeep},
 };
 
-void draw_rule(Console& console, int row, char left, char right) {
-    console.locate(row, kLeftColumn);
-    console.print_text(left + std::string(kInnerWidth, kRuleCode) + right);
-}
-
-void draw_divider(Console& console, int row) {
-    console.locate(row, kLeftColumn + 1);
-    console.print_text(std::string(kInnerWidth, kRuleCode));
-}
-
 }  // namespace
 
 double show_command_window(Console& console, std::string_view connect_target) {
     console.set_cursor(0, 0, 6);
     console.set_view_rows();
     console.set_color(15, 1);
-    draw_rule(console, kTopRow, '\xC9', '\xBB');
-    const std::string inside = '\xBA' + std::string(kInnerWidth, ' ') + '\xBA';
-    for (int row = kTopRow + 1; row < kBottomRow; ++row) {
-        console.locate(row, kLeftColumn);
-        console.print_text(inside);
-    }
-    draw_rule(console, kBottomRow, '\xC8', '\xBC');
-    draw_divider(console, 12);
-    draw_divider(console, 5);
+    draw_box(console, kFrame, BoxStyle::kDouble);
+    draw_divider(console, kFrame, 12, BoxStyle::kDouble);
+    draw_divider(console, kFrame, 5, BoxStyle::kDouble);
 
     draw_texts(console, kCommandRows);
     draw_texts(console, kKeyLetters);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/box_drawing.hpp"
+#include "console/display_pages.hpp"
 #include "console/screen_text.hpp"
 #include "windows/split_screen.hpp"
 
@@ -13,15 +15,12 @@ namespace {
 constexpr int kSelected = 12;
 constexpr int kUnselected = 14;
 
-// The double-ruled box: frame on columns 30 and 47, rows 3 and 17; inside columns 31..46.
-constexpr int kBoxTopRow = 3;
-constexpr int kBoxBottomRow = 17;
-constexpr int kBoxLeftColumn = 30;
-constexpr int kBoxRightColumn = 47;
-constexpr int kInsideColumn = kBoxLeftColumn + 1;
-constexpr int kInsideWidth = kBoxRightColumn - kBoxLeftColumn - 1;
-constexpr int kBoxFirstRow = 4;
-constexpr int kBoxLastRow = 16;
+// The double box of the menus: frame on rows 3 and 17, columns 30 and 47.
+constexpr Box kMenuBox = {3, 30, 17, 47};
+constexpr Columns kMenuInside = {kMenuBox.left_column + 1,
+                                 kMenuBox.right_column - kMenuBox.left_column - 1};
+constexpr int kBoxFirstRow = kMenuBox.top_row + 1;
+constexpr int kBoxLastRow = kMenuBox.bottom_row - 1;
 constexpr int kLowerBoxFirstRow = 11;
 constexpr int kLowerBoxLastRow = 15;
 
@@ -29,11 +28,10 @@ constexpr int kLowerBoxLastRow = 15;
 constexpr int kFootFirstRow = 22;
 constexpr int kFootLastRow = 24;
 
-// Display pages: 1 holds the clean talk screen; 2 and 3 keep menus to come back to.
-constexpr int kVisiblePage = 0;
-constexpr int kTalkScreenPage = 1;
-constexpr int kBaudBoxPage = 2;
-constexpr int kOptionsPage = 3;
+// Display pages: the clean talk screen, and two menus to come back to.
+constexpr int kTalkScreenPage = kCleanScreenPage;
+constexpr int kBaudBoxPage = kReturnScreenPage;
+constexpr int kOptionsPage = kSparePage;
 
 // --- The port menu -------------------------------------------------------------------------
 
@@ -185,21 +183,16 @@ int highlight(bool selected) {
     return selected ? kSelected : kUnselected;
 }
 
-void draw_inside_row(Console& console, int row, char character) {
-    console.locate(row, kInsideColumn);
-    console.print_text(std::string(kInsideWidth, character));
-}
-
-void draw_divider(Console& console, int row) {
-    draw_inside_row(console, row, '\xCD');
+void draw_menu_divider(Console& console, int row) {
+    draw_divider(console, kMenuBox, row, BoxStyle::kDouble);
 }
 
 void clear_box_rows(Console& console, int first_row, int last_row) {
-    for (int row = first_row; row <= last_row; ++row) draw_inside_row(console, row, ' ');
+    blank_band(console, first_row, last_row, kMenuInside);
 }
 
 void clear_foot(Console& console) {
-    blank_rows_inside_border(console, kFootFirstRow, kFootLastRow);
+    blank_band(console, kFootFirstRow, kFootLastRow, kInsideBorder);
 }
 
 // Takes keys until the one the prompt asks for; every other key is swallowed, ESC too.
@@ -208,28 +201,19 @@ void wait_for_key(Console& console, std::string_view wanted) {
     }
 }
 
-void draw_box(Console& console) {
-    const auto draw_frame_row = [&](int row, char left, char inside, char right) {
-        console.locate(row, kBoxLeftColumn);
-        console.print_text(std::string(1, left) + std::string(kInsideWidth, inside) +
-                           std::string(1, right));
-    };
-    draw_frame_row(kBoxTopRow, '\xC9', '\xCD', '\xBB');
-    for (int row = kBoxFirstRow; row <= kBoxLastRow; ++row)
-        draw_frame_row(row, '\xBA', ' ', '\xBA');
-    draw_frame_row(kBoxBottomRow, '\xC8', '\xCD', '\xBC');
-    for (int row : {5, 8, 15}) draw_divider(console, row);
+void draw_menu_box(Console& console) {
+    draw_box(console, kMenuBox, BoxStyle::kDouble);
+    for (int row : {5, 8, 15}) draw_menu_divider(console, row);
 }
 
 void draw_port_menu(Console& console, const PortOptions& port_options) {
     draw_texts(console, kPortMenu);
     console.set_color(15);
-    draw_divider(console, 10);
+    draw_menu_divider(console, 10);
     draw_text(console, kBaudHeading);
     for (const BaudEntry& entry : kBaudEntries) {
-        console.set_color(highlight(port_options.baud_rate_text == entry.rate));
-        console.locate(entry.row, kBaudEntryColumn);
-        console.print_text(entry.text);
+        const Colours colours{highlight(port_options.baud_rate_text == entry.rate)};
+        draw_text(console, {entry.row, kBaudEntryColumn, entry.text, colours});
     }
     draw_texts(console, kPortMenuClosing);
     draw_texts(console, kPortFoot);
@@ -238,15 +222,15 @@ void draw_port_menu(Console& console, const PortOptions& port_options) {
 void draw_options_menu(Console& console, const PortOptions& port_options) {
     console.set_color(14, 9);
     clear_box_rows(console, kBoxFirstRow, kBoxLastRow);
-    draw_divider(console, 5);
+    draw_menu_divider(console, 5);
     // Any other port number names neither port.
     if (port_options.dx_port == 0) draw_texts(console, kPortsWithClusterOnCom1);
     if (port_options.dx_port == 2) draw_texts(console, kPortsWithClusterOnCom2);
     draw_texts(console, kFreePortOptions);
-    draw_divider(console, 10);
+    draw_menu_divider(console, 10);
     draw_text(console, kPrinterPortHeading);
     console.set_color(14);
-    draw_divider(console, 12);
+    draw_menu_divider(console, 12);
     // The printer and the CW keyboard share the printer port; the keyboard wins.
     const ScreenText printer_port_options[] = {
         {kPrinterRow, kOptionColumn, kPrinterText,
@@ -278,18 +262,18 @@ double select_ports(Console& console, PortOptions& port_options) {
     console.set_cursor(0, 0, 6);
     console.set_view_rows();
     console.set_color(15, 1);
-    draw_box(console);
+    draw_menu_box(console);
     draw_port_menu(console, port_options);
     wait_for_key(console, "6");
 
     draw_options_menu(console, port_options);
-    console.copy_page(kVisiblePage, kOptionsPage);
+    console.copy_page(kShownPage, kOptionsPage);
     wait_for_key(console, "1");
     port_options.remote_terminal_on = 1;
 
     draw_baud_rate_box(console);
     draw_text(console, kRemoteTerminalFoot);
-    blank_rows_inside_border(console, 23, 23);
+    blank_band(console, 23, 23, kInsideBorder);
     draw_text(console, kRemoteTerminalPrompt);
     console.wait_for_any_key();
     clear_foot(console);
@@ -298,21 +282,21 @@ double select_ports(Console& console, PortOptions& port_options) {
     draw_text(console, kOtherTncBaudFoot);
     console.wait_for_any_key();
 
-    console.copy_page(kVisiblePage, kBaudBoxPage);
-    console.copy_page(kTalkScreenPage, kVisiblePage);
+    console.copy_page(kShownPage, kBaudBoxPage);
+    console.copy_page(kTalkScreenPage, kShownPage);
     draw_two_tnc_split_screen(console, port_options);
     show_foot(console, kTwoTncFoot);
     console.wait_for_any_key();
     show_foot(console, kSecondPortFoot);
     console.wait_for_any_key();
-    console.copy_page(kBaudBoxPage, kVisiblePage);
+    console.copy_page(kBaudBoxPage, kShownPage);
     show_foot(console, std::span(&kRadioOptionFoot, 1));
     console.wait_for_any_key();
 
     clear_box_rows(console, kBoxFirstRow, kBoxLastRow);
     draw_text(console, kRadioHeading);
     console.set_color(14);
-    draw_divider(console, 5);
+    draw_menu_divider(console, 5);
     draw_text(console, kMenuKeys);
     draw_texts(console, kRadios);
     draw_text(console, kRadioFoot);
@@ -321,7 +305,7 @@ double select_ports(Console& console, PortOptions& port_options) {
     draw_texts(console, kRadioBaudFoot);
     console.wait_for_any_key();
 
-    console.copy_page(kOptionsPage, kVisiblePage);
+    console.copy_page(kOptionsPage, kShownPage);
     console.set_color(14, 9);
     clear_foot(console);
     draw_texts(console, kPrinterPortFoot);
@@ -333,7 +317,7 @@ double select_ports(Console& console, PortOptions& port_options) {
     draw_text(console, kLastPrompt);
     console.wait_for_any_key();
 
-    console.copy_page(kTalkScreenPage, kVisiblePage);
+    console.copy_page(kTalkScreenPage, kShownPage);
     draw_cw_keyboard_split_screen(console);
     return 0;
 }

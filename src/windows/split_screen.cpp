@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "console/box_drawing.hpp"
+#include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 
 namespace orva {
 namespace {
 
-constexpr int kFirstColumn = 2;
-constexpr int kWidth = 78;  // columns 2..79
 constexpr int kDividerRow = 10;
 constexpr int kTopWindowFirstRow = 2;
 constexpr int kTopWindowLastRow = 9;
@@ -22,19 +22,20 @@ constexpr int kSpeedMarkerColumn = 28;
 
 // The labels of the divider: which key moves the cluster window down or up.
 constexpr ScreenText kDividerLabels[] = {
-    {kDividerRow, 10, "\x19", Colours{30, 12}},
+    {kDividerRow, 10, glyph_text<glyph::kDownArrow>, Colours{30, 12}},
     {kDividerRow, 11, " F2-Bottom ", Colours{14}},
-    {kDividerRow, 22, "\x19", kLine, Colours{30}},
-    {kDividerRow, 62, "\x18 F3-Top \x18", Colours{12, 1}},
+    {kDividerRow, 22, glyph_text<glyph::kDownArrow>, kLine, Colours{30}},
+    {kDividerRow, 62, glyph_text<glyph::kUpArrow, " F3-Top ", glyph::kUpArrow>, Colours{12, 1}},
 };
 
 constexpr ScreenText kCwLabels[] = {
     {kDividerRow, 27, "F8-TX Buffer", Colours{14, 1}},
-    {kDividerRow, 42, "<\x1B> CW-Speed <\x1A>", kKeep},
+    {kDividerRow, 42, glyph_text<"<", glyph::kLeftArrow, "> CW-Speed <", glyph::kRightArrow, ">">,
+     kKeep},
 };
 
 constexpr ScreenText kKeyLegend = {
-    kTopWindowFirstRow, kFirstColumn,
+    kTopWindowFirstRow, kInsideBorder.first,
     "F4=CQ  F5=Call  F6=MSG1 F7=MSG2 (>)=BK  (<)=KN  ([)=AR  (])=SK  (\\)=AS  (-)=BT", kKeep};
 
 constexpr ScreenText kCwExplanation[] = {
@@ -48,17 +49,17 @@ constexpr ScreenText kCwExplanation[] = {
 // The divider with its labels, and the top window empty, black on cyan.
 void draw_divider_and_top_window(Console& console) {
     console.set_color(15, 5);
-    console.locate(kDividerRow, kFirstColumn);
-    console.print_text(std::string(kWidth, '\xCD'));
+    console.locate(kDividerRow, kInsideBorder.first);
+    console.print_text(std::string(kInsideBorder.width, glyph::kDoubleRule));
     draw_texts(console, kDividerLabels);
     console.set_color(0, 3);
-    blank_rows_inside_border(console, kTopWindowFirstRow, kTopWindowLastRow);
+    blank_band(console, kTopWindowFirstRow, kTopWindowLastRow, kInsideBorder);
 }
 
 // The CW buffer and speed labels on the divider, and the key legend on the window's first row.
 void draw_cw_labels(Console& console) {
     draw_texts(console, kCwLabels);
-    blank_rows_inside_border(console, kTopWindowFirstRow, kTopWindowFirstRow);
+    blank_band(console, kTopWindowFirstRow, kTopWindowFirstRow, kInsideBorder);
     draw_text(console, kKeyLegend);
 }
 
@@ -66,26 +67,16 @@ void draw_cw_labels(Console& console) {
 void draw_speed_scale(Console& console) {
     console.set_color(12, 0);
     console.locate(kScaleRow, kScaleFirstColumn);
-    console.print_text(std::string(kScaleLength, '\x16'));
+    console.print_text(std::string(kScaleLength, glyph::kThickBar));
     for (int column = kScaleFirstColumn; column <= kScaleLastMarkColumn;
          column += kScaleMarkSpacing) {
         console.locate(kScaleRow, column);
-        console.print_text("\xB3");
+        console.print_text(glyph_text<glyph::kSingleSide>);
     }
-    console.set_color(14);
-    console.locate(kScaleRow, kSpeedMarkerColumn);
-    console.print_text("\x9D");
+    draw_text(console, {kScaleRow, kSpeedMarkerColumn, glyph_text<glyph::kYen>, Colours{14}});
 }
 
 }  // namespace
-
-void blank_rows_inside_border(Console& console, int first_row, int last_row) {
-    const std::string blanks(kWidth, ' ');
-    for (int row = first_row; row <= last_row; ++row) {
-        console.locate(row, kFirstColumn);
-        console.print_text(blanks);
-    }
-}
 
 void draw_two_tnc_split_screen(Console& console, const PortOptions& port_options) {
     draw_divider_and_top_window(console);
@@ -96,7 +87,7 @@ void draw_cw_keyboard_split_screen(Console& console) {
     draw_divider_and_top_window(console);
     draw_cw_labels(console);
     console.set_color(11, 9);
-    blank_rows_inside_border(console, 22, 24);
+    blank_band(console, 22, 24, kInsideBorder);
     draw_speed_scale(console);
     draw_texts(console, kCwExplanation);
 }
