@@ -24,19 +24,19 @@ constexpr std::string_view kModeAlertSetting = "SSB";
 
 // Labels, then the key letters over their first letters, then the values that are always shown.
 constexpr std::array kWindowTexts = {
-    ScreenText{13, 10, kLabelColour, kKeepColour, How::kLine, "Spot alert"},
-    ScreenText{14, 10, kKeepColour, kKeepColour, How::kLine, "Priority alert"},
-    ScreenText{15, 21, kKeepColour, kKeepColour, How::kInline, "\x18\x19"},
-    ScreenText{15, 10, kKeepColour, kKeepColour, How::kLine, "Band alert"},
-    ScreenText{17, 10, kKeepColour, kKeepColour, How::kLine, "Mode alert"},
-    ScreenText{18, 17, kKeyColour, kKeepColour, How::kLine, "<ESC>"},
-    ScreenText{13, 10, kKeepColour, kKeepColour, How::kLine, "S"},
-    ScreenText{14, 10, kKeepColour, kKeepColour, How::kLine, "P"},
-    ScreenText{15, 10, kKeepColour, kKeepColour, How::kLine, "B"},
-    ScreenText{16, 10, kKeepColour, kKeepColour, How::kLine, "D"},
-    ScreenText{17, 10, kKeepColour, kKeepColour, How::kLine, "M"},
-    ScreenText{13, 26, kValueColour, kKeepColour, How::kLine, " ON"},
-    ScreenText{14, 26, kKeepColour, kKeepColour, How::kLine, " ON"},
+    ScreenText{13, 10, "Spot alert", kLine, Colours{kLabelColour}},
+    ScreenText{14, 10, "Priority alert", kLine, kKeep},
+    ScreenText{15, 21, "\x18\x19", kKeep},
+    ScreenText{15, 10, "Band alert", kLine, kKeep},
+    ScreenText{17, 10, "Mode alert", kLine, kKeep},
+    ScreenText{18, 17, "<ESC>", kLine, Colours{kKeyColour}},
+    ScreenText{13, 10, "S", kLine, kKeep},
+    ScreenText{14, 10, "P", kLine, kKeep},
+    ScreenText{15, 10, "B", kLine, kKeep},
+    ScreenText{16, 10, "D", kLine, kKeep},
+    ScreenText{17, 10, "M", kLine, kKeep},
+    ScreenText{13, 26, " ON", kLine, Colours{kValueColour}},
+    ScreenText{14, 26, " ON", kLine, kKeep},
 };
 
 void draw_frame(Console& console) {
@@ -74,12 +74,12 @@ void show_spot_alerts(Console& console, std::string_view band_alert_setting,
     constexpr int kDxColumn = 19;
     const bool dx_set = !dx_alert_setting.empty();
     const std::array dx_row = {
-        ScreenText{16, 10, kLabelColour, kKeepColour, How::kInline,
-                   dx_set ? "DX alert " : "DX alert"},
-        ScreenText{16, 10, kKeyColour, kKeepColour, How::kLine, "D"},
-        ScreenText{16, dx_set ? kDxColumn : 25, kValueColour, kKeepColour, How::kLine,
-                   dx_set ? inside_frame(dx_alert_setting, kDxColumn) : std::string_view("NONE")},
-        ScreenText{17, 26, kKeepColour, kKeepColour, How::kInline, kModeAlertSetting},
+        ScreenText{16, 10, dx_set ? "DX alert " : "DX alert", Colours{kLabelColour}},
+        ScreenText{16, 10, "D", kLine, Colours{kKeyColour}},
+        ScreenText{16, dx_set ? kDxColumn : 25,
+                   dx_set ? inside_frame(dx_alert_setting, kDxColumn) : std::string_view("NONE"),
+                   kLine, Colours{kValueColour}},
+        ScreenText{17, 26, kModeAlertSetting, kKeep},
     };
     draw_texts(console, dx_row);
 }

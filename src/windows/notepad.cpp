@@ -7,9 +7,6 @@
 namespace orva {
 namespace {
 
-constexpr auto I = How::kInline;
-constexpr int K = kKeepColour;
-
 constexpr int kTopRow = 8;
 constexpr int kBottomRow = 24;
 constexpr int kLeftColumn = 9;
@@ -18,16 +15,13 @@ constexpr char kRuleCode = '\xCD';
 constexpr int kFirstNoteRow = 9;
 constexpr int kNoteColumn = 11;
 
-// Yellow titles set into the frame lines.
-constexpr ScreenText kFrameTitles[] = {
-    {8, 34, K, K, I, "[ NOTEPAD ]"},
-    {24, 14, K, K, I, "[ ESC to QUIT ]"},
-    {24, 44, K, K, I, "[ CONTROL Y to ERASE ]"},
-};
-
-constexpr ScreenText kNotes[] = {
-    {kFirstNoteRow, kNoteColumn, K, K, I, "ZF4QRS will be back on at 0500 Z on 28305.0 Khz."},
-    {kFirstNoteRow + 1, kNoteColumn, K, K, I, "Fix keyer before DX contest and get log forms."},
+// Yellow titles set into the frame lines, then the two notes in white.
+constexpr ScreenText kWindowTexts[] = {
+    {8, 34, "[ NOTEPAD ]", Colours{14}},
+    {24, 14, "[ ESC to QUIT ]", kKeep},
+    {24, 44, "[ CONTROL Y to ERASE ]", kKeep},
+    {kFirstNoteRow, kNoteColumn, "ZF4QRS will be back on at 0500 Z on 28305.0 Khz.", Colours{15}},
+    {kFirstNoteRow + 1, kNoteColumn, "Fix keyer before DX contest and get log forms.", kKeep},
 };
 
 void draw_rule(Console& console, int row, char left, char right) {
@@ -49,10 +43,7 @@ void show_notepad(Console& console, std::string_view /*notepad_text*/,
     }
     draw_rule(console, kBottomRow, '\xC8', '\xBC');
 
-    console.set_color(14);
-    draw_texts(console, kFrameTitles);
-    console.set_color(15);
-    draw_texts(console, kNotes);
+    draw_texts(console, kWindowTexts);
 
     // Where typing would begin; nothing can be typed, and any key (ESC, Ctrl-Y too) closes it.
     console.locate(kFirstNoteRow, kNoteColumn);

@@ -9,9 +9,6 @@
 namespace orva {
 namespace {
 
-constexpr auto I = How::kInline;
-constexpr int K = kKeepColour;
-
 constexpr int kKeyForeground = 12;
 constexpr int kBoxLeftColumn = 2;
 constexpr int kBoxWidth = 78;
@@ -49,10 +46,10 @@ constexpr HelpEntry kDatabaseEntries[] = {
 };
 
 constexpr ScreenText kDatabaseClosing[] = {
-    {17, 10, 11, K, I, "Prefix or country search can be either UPPER or LOWER case."},
-    {18, 10, 11, K, I, "Mouse control-Place cursor over Highlighted letter and click."},
-    {20, 15, 12, K, I, "LEFT Button is SELECT and RIGHT Button is ESCAPE"},
-    {23, 30, 14, K, I, "ANY KEY TO RETURN"},
+    {17, 10, "Prefix or country search can be either UPPER or LOWER case.", Colours{11}},
+    {18, 10, "Mouse control-Place cursor over Highlighted letter and click.", Colours{11}},
+    {20, 15, "LEFT Button is SELECT and RIGHT Button is ESCAPE", Colours{12}},
+    {23, 30, "ANY KEY TO RETURN", Colours{14}},
 };
 
 constexpr HelpEntry kClusterEntries[] = {
@@ -101,7 +98,7 @@ constexpr HelpEntry kTerminalEntries[] = {
 };
 
 constexpr ScreenText kTerminalClosing[] = {
-    {16, 30, 14, 9, I, "ANY KEY TO RETURN"},
+    {16, 30, "ANY KEY TO RETURN", Colours{14, 9}},
 };
 
 constexpr HelpEntry kStatusEntries[] = {
@@ -116,12 +113,12 @@ constexpr HelpEntry kStatusEntries[] = {
 };
 
 constexpr ScreenText kStatusClosing[] = {
-    {23, 30, 14, K, I, "ANY KEY TO RETURN"},
+    {23, 30, "ANY KEY TO RETURN", Colours{14}},
 };
 
 // The lower box has its title on the grey bar; the upper one inside, on its first row.
-constexpr ScreenText kLowerTitle = {9, 30, 0, 7, I, kTitle};
-constexpr ScreenText kUpperTitle = {3, 30, 13, 9, I, kTitle};
+constexpr ScreenText kLowerTitle = {9, 30, kTitle, Colours{0, 7}};
+constexpr ScreenText kUpperTitle = {3, 30, kTitle, Colours{13, 9}};
 
 constexpr HelpScreen kDatabaseHelp = {9, kLowerTitle, kDatabaseEntries, 11, kDatabaseClosing, 0};
 constexpr HelpScreen kClusterHelp = {9, kLowerTitle, kClusterEntries, 11, {}, 0};
@@ -160,7 +157,7 @@ double show_quick_help(Console& console, double selector) {
     const HelpScreen& screen = help_screen_for(selector);
     console.set_view_rows();
     draw_box(console, screen.bar_row);
-    draw_texts(console, std::span(&screen.title, 1));
+    draw_text(console, screen.title);
     console.set_color(13, 9);
     for (const HelpEntry& entry : screen.entries) {
         console.locate(entry.row, entry.column);

@@ -7,10 +7,6 @@
 namespace orva {
 namespace {
 
-constexpr auto I = How::kInline;
-constexpr auto L = How::kLine;
-constexpr int K = kKeepColour;
-
 constexpr int kFirstColumn = 2;
 constexpr int kWidth = 78;  // columns 2..79
 constexpr int kDividerRow = 10;
@@ -26,30 +22,27 @@ constexpr int kSpeedMarkerColumn = 28;
 
 // The labels of the divider: which key moves the cluster window down or up.
 constexpr ScreenText kDividerLabels[] = {
-    {kDividerRow, 10, 30, 12, I, "\x19"},
-    {kDividerRow, 11, 14, K, I, " F2-Bottom "},
-    {kDividerRow, 22, 30, K, L, "\x19"},
-    {kDividerRow, 62, 12, 1, I, "\x18 F3-Top \x18"},
+    {kDividerRow, 10, "\x19", Colours{30, 12}},
+    {kDividerRow, 11, " F2-Bottom ", Colours{14}},
+    {kDividerRow, 22, "\x19", kLine, Colours{30}},
+    {kDividerRow, 62, "\x18 F3-Top \x18", Colours{12, 1}},
 };
 
 constexpr ScreenText kCwLabels[] = {
-    {kDividerRow, 27, 14, 1, I, "F8-TX Buffer"},
-    {kDividerRow, 42, K, K, I, "<\x1B> CW-Speed <\x1A>"},
+    {kDividerRow, 27, "F8-TX Buffer", Colours{14, 1}},
+    {kDividerRow, 42, "<\x1B> CW-Speed <\x1A>", kKeep},
 };
 
 constexpr ScreenText kKeyLegend = {
-    kTopWindowFirstRow,
-    kFirstColumn,
-    K,
-    K,
-    I,
-    "F4=CQ  F5=Call  F6=MSG1 F7=MSG2 (>)=BK  (<)=KN  ([)=AR  (])=SK  (\\)=AS  (-)=BT"};
+    kTopWindowFirstRow, kFirstColumn,
+    "F4=CQ  F5=Call  F6=MSG1 F7=MSG2 (>)=BK  (<)=KN  ([)=AR  (])=SK  (\\)=AS  (-)=BT", kKeep};
 
 constexpr ScreenText kCwExplanation[] = {
-    {22, 2, 11, 9, L, "We now see the split screen again but we are now in the full featured CW"},
-    {23, 2, K, K, L,
-     "keyboard mode. Anything you type in the CW window will be sent to the printer"},
-    {24, 2, K, K, L, "port then through the interface to the radio for CW operation. "},
+    {22, 2, "We now see the split screen again but we are now in the full featured CW", kLine,
+     Colours{11, 9}},
+    {23, 2, "keyboard mode. Anything you type in the CW window will be sent to the printer", kLine,
+     kKeep},
+    {24, 2, "port then through the interface to the radio for CW operation. ", kLine, kKeep},
 };
 
 // The divider with its labels, and the top window empty, black on cyan.
@@ -66,7 +59,7 @@ void draw_divider_and_top_window(Console& console) {
 void draw_cw_labels(Console& console) {
     draw_texts(console, kCwLabels);
     blank_rows_inside_border(console, kTopWindowFirstRow, kTopWindowFirstRow);
-    draw_texts(console, std::span(&kKeyLegend, 1));
+    draw_text(console, kKeyLegend);
 }
 
 // The speed scale with a mark every fifth column and the current speed's marker on the fourth.
