@@ -1,7 +1,5 @@
 // The opening of the tour: title picture, demo notice, and the database screen with its prefix
 // search for "BY", up to the invitation to press F1.
-#include <array>
-
 #include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"

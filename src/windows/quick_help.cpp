@@ -1,7 +1,6 @@
 #include "windows/quick_help.hpp"
 
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "console/box_drawing.hpp"
