@@ -318,9 +318,12 @@ TEST_F(ConsoleTest, LoadScreenImageFindsAnyCaseAndKeepsCursorAndColours) {
     EXPECT_EQ(console_.attribute_at(1, 1), 0x1E);
     EXPECT_EQ(console_.cursor().row, 12);
     EXPECT_EQ(console_.foreground(), 5);
-    EXPECT_EQ(fatal_message([&] { console_.load_screen_image("missing.bsv"); }), "File not found");
+    // The message names the file and where it was looked for.
+    const std::string looked_in = " (looked in " + directory_.path().string() + ")";
+    EXPECT_EQ(fatal_message([&] { console_.load_screen_image("missing.bsv"); }),
+              "File not found: missing.bsv" + looked_in);
     EXPECT_EQ(fatal_message([&] { console_.load_screen_image("../CLUSTER.BSV"); }),
-              "File not found");
+              "File not found: ../CLUSTER.BSV" + looked_in);
 }
 
 TEST_F(ConsoleTest, ControlCharactersAreActedOnAndOthersShown) {

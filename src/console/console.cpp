@@ -37,7 +37,10 @@ bool is_control_character(std::uint8_t code) {
 }  // namespace
 
 Console::Console(Platform& platform, std::filesystem::path run_directory)
-    : platform_(platform), run_directory_(std::move(run_directory)) {
+    : Console(platform, FileFolders{{run_directory}, run_directory}) {}
+
+Console::Console(Platform& platform, FileFolders folders)
+    : platform_(platform), folders_(std::move(folders)) {
     for (std::size_t i = 0; i < memory_.size(); i += 2) {
         memory_[i] = kBlank;
         memory_[i + 1] = kDefaultAttribute;
@@ -241,10 +244,10 @@ void Console::copy_page(int source, int destination) {
 }
 
 void Console::load_screen_image(std::string_view file_name) {
-    const auto path = find_file_any_case(run_directory_, file_name);
-    if (!path) throw FatalError(kFileNotFound);
+    const auto path = find_file_in(folders_, file_name);
+    if (!path) throw FatalError(file_not_found_text(folders_, file_name));
     std::ifstream file(*path, std::ios::binary);
-    if (!file) throw FatalError(kFileNotFound);
+    if (!file) throw FatalError(file_not_found_text(folders_, file_name));
     std::vector<std::uint8_t> bytes(kLongestImageFile);
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(file.gcount()));
@@ -336,7 +339,7 @@ void Console::present() {
 void Console::open_record_file(std::string_view file_name, int record_length,
                                std::vector<int> field_widths) {
     record_file_.reset();
-    record_file_.emplace(run_directory_, file_name, record_length, std::move(field_widths));
+    record_file_.emplace(folders_, file_name, record_length, std::move(field_widths));
 }
 
 void Console::read_record(long record_number) {
