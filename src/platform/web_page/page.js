@@ -218,6 +218,11 @@ async function startSound() {
       processorOptions: { wasm: bytes, sampleRate: audio.sampleRate },
     });
     speaker.connect(audio.destination);
+    speaker.port.onmessage = (event) => {
+      if (event.data.type !== 'sounding') return;
+      soundButton.dataset.speaker = event.data.sounding ? 'sounding' : 'quiet';
+      if (event.data.sounding) soundButton.dataset.sounded = String(Number(soundButton.dataset.sounded || 0) + 1);
+    };
     for (const tone of pendingTones.splice(0)) speaker.port.postMessage(tone);
     settleAudio();
   } catch (failure) {
