@@ -7,6 +7,7 @@ packages=(
   libncurses-dev libsdl2-dev libpng-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   unifont tmux sox clang-format man-db
+  emscripten chromium python3
 )
 
 missing=()

@@ -1,7 +1,6 @@
 #include "console/console.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "console/attribute.hpp"
 #include "console/clock_text.hpp"
+#include "console/decimal_number.hpp"
 #include "console/errors.hpp"
 #include "console/file_lookup.hpp"
 #include "console/screen_image.hpp"
@@ -32,18 +32,6 @@ constexpr std::size_t kLongestImageFile = kScreenImageHeaderBytes + 0xFFFF;
 
 bool is_control_character(std::uint8_t code) {
     return (code >= 7 && code <= 13) || code == 21 || (code >= 28 && code <= 31);
-}
-
-std::string shortest_decimal(float value) {
-    char buffer[64];
-    auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
-    std::string text(buffer, result.ptr);
-    if (text.find('e') != std::string::npos && std::fabs(value) < 1e16f) {
-        result =
-            std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed);
-        text.assign(buffer, result.ptr);
-    }
-    return text;
 }
 
 }  // namespace
@@ -193,7 +181,7 @@ void Console::fill_row(int row, int first_column, int last_column, std::uint8_t 
 }
 
 void Console::print_number(double value) {
-    const std::string digits = shortest_decimal(static_cast<float>(value));
+    const std::string digits = shortest_decimal_text(static_cast<float>(value));
     const bool negative = digits.front() == '-';
     std::string_view magnitude(digits);
     if (negative) magnitude.remove_prefix(1);
