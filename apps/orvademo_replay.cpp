@@ -87,6 +87,12 @@ int main(int argc, char** argv) {
     }
 
     orva::HeadlessPlatform platform(clock_start, std::move(keys));
+    // Each screen is written as it is taken, so memory stays flat however long the script.
+    platform.send_key_screens_to(
+        [&out = options.out](std::size_t number,
+                             std::span<const std::uint8_t, orva::kPageShownBytes> page0) {
+            orva::write_key_screen(out, number, page0);
+        });
     orva::Console console(platform, orva::find_file_folders(options.run_directory));
     orva::ProgramVariables vars;
     int status = kEndedByItself;
@@ -100,6 +106,9 @@ int main(int argc, char** argv) {
     } catch (const orva::FatalError& fatal) {
         status = kFatal;
         fatal_message = fatal.what();
+    } catch (const std::exception& failure) {  // a screen that could not be written
+        std::cerr << "orvademo-replay: " << failure.what() << "\n";
+        return kFatal;
     }
     try {
         orva::write_headless_output(options.out, platform, console.page(0));

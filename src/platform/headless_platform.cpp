@@ -56,7 +56,12 @@ std::string HeadlessPlatform::read_key() {
     if (pending_.empty()) return {};
     std::string key = std::move(pending_.front());
     pending_.pop_front();
-    key_screens_.push_back(screen_);
+    ++keys_taken_;
+    if (key_screen_sink_) {
+        key_screen_sink_(keys_taken_, screen_);
+    } else {
+        key_screens_.push_back(screen_);
+    }
     return key;
 }
 
