@@ -13,6 +13,7 @@
 #include "console/errors.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
+#include "tests/scratch_folder.hpp"
 
 namespace orva {
 namespace {
@@ -20,19 +21,7 @@ namespace {
 // A console on the headless platform, in a scratch directory of its own.
 class ConsoleTest : public ::testing::Test {
   protected:
-    ConsoleTest()
-        : directory_(make_directory()), platform_(0, {}), console_(platform_, directory_) {}
-    ~ConsoleTest() override { std::filesystem::remove_all(directory_); }
-
-    static std::filesystem::path make_directory() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        auto path =
-            std::filesystem::temp_directory_path() /
-            ("orva-console-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        return path;
-    }
+    ConsoleTest() : platform_(0, {}), console_(platform_, directory_.path()) {}
 
     void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(directory_ / name, std::ios::binary);
@@ -57,7 +46,7 @@ class ConsoleTest : public ::testing::Test {
         console_.set_view_rows(1, 24);
     }
 
-    std::filesystem::path directory_;
+    testing::ScratchFolder directory_{"console"};
     HeadlessPlatform platform_;
     Console console_;
 };
@@ -327,7 +316,7 @@ TEST_F(ConsoleTest, ControlCharactersAreActedOnAndOthersShown) {
 
 TEST_F(ConsoleTest, PollKeyReturnsEachKeyOnce) {
     HeadlessPlatform platform(0, parse_key_script("ahead:q,F1"));
-    Console console(platform, directory_);
+    Console console(platform, directory_.path());
     EXPECT_EQ(console.poll_key(), "q");
     EXPECT_EQ(console.poll_key(), "");
     EXPECT_EQ(console.wait_for_any_key(), std::string("\0;", 2));
