@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "console/attribute.hpp"
+#include "console/display_memory.hpp"
 #include "tests/golden_screens.hpp"
 
 namespace orva::golden {
@@ -43,8 +44,7 @@ std::string legend_of_row(const std::string& colour_row, const ScreenPage& page,
     for (int column = 0; column < kColumns; ++column) {
         const char key = colour_row.at(static_cast<std::size_t>(column + 1));
         if (!seen.insert(key).second) continue;
-        const std::uint8_t attribute =
-            page[static_cast<std::size_t>(2 * (row * kColumns + column) + 1)];
+        const std::uint8_t attribute = page[cell_offset(row + 1, column + 1) + 1];
         legend += std::string(legend.empty() ? "" : ", ") + key + " = " +
                   std::to_string(foreground_of(attribute)) + " on " +
                   std::to_string(background_of(attribute)) + (blinks(attribute) ? " blink" : "");
@@ -63,7 +63,7 @@ std::string differing_rows(const std::string& golden_source, const ScreenPage& g
         bool glyphs_differ = false;
         bool colours_differ = false;
         for (int column = 0; column < kColumns; ++column) {
-            const auto cell = static_cast<std::size_t>(2 * (row * kColumns + column));
+            const std::size_t cell = cell_offset(row + 1, column + 1);
             glyphs_differ |= golden[cell] != screen[cell];
             colours_differ |= golden[cell + 1] != screen[cell + 1];
         }

@@ -11,6 +11,7 @@
 
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
+#include "console/display_memory.hpp"
 #include "console/errors.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
@@ -29,8 +30,10 @@ enum class RunEnd { kEndedByItself, kKeysRanOut, kFatal };
 struct Screen {
     std::array<std::uint8_t, kPageShownBytes> bytes{};
 
-    std::uint8_t character(int row, int column) const { return bytes[cell(row, column)]; }
-    std::uint8_t attribute(int row, int column) const { return bytes[cell(row, column) + 1]; }
+    std::uint8_t character(int row, int column) const { return bytes[cell_offset(row, column)]; }
+    std::uint8_t attribute(int row, int column) const {
+        return bytes[cell_offset(row, column) + 1];
+    }
     std::string text(int row, int column, std::size_t length) const {
         std::string out;
         for (std::size_t i = 0; i < length; ++i)
@@ -48,9 +51,6 @@ struct Screen {
         Screen screen;
         std::copy_n(console.page(0).begin(), kPageShownBytes, screen.bytes.begin());
         return screen;
-    }
-    static std::size_t cell(int row, int column) {
-        return static_cast<std::size_t>((row - 1) * kColumns + (column - 1)) * 2;
     }
 };
 

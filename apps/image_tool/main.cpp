@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen_image.hpp"
 #include "image_source.hpp"
 #include "png_render.hpp"
 #include "terminal_text.hpp"
