@@ -7,6 +7,8 @@ packages=(
   libncurses-dev libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   unifont tmux sox clang-format
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  python3-pyte ffmpeg
 )
 
 missing=()

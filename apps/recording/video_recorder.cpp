@@ -48,13 +48,12 @@ struct Codecs {
 // Settings chosen for sharp text at a modest size: the screen holds still most of the time.
 Codecs codecs_for(VideoFormat format) {
     if (format == VideoFormat::kWebm)
-        return {
-            "webm",
-            "libvpx-vp9",
-            "libopus",
-            {{"deadline", "good"}, {"cpu-used", "5"}, {"crf", "28"}, {"b", "0"}, {"row-mt", "1"}},
-            64'000};
-    return {"mp4", "libx264", "aac", {{"preset", "veryfast"}, {"crf", "20"}}, 96'000};
+        return {"webm",
+                "libvpx-vp9",
+                "libopus",
+                {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "26"}, {"row-mt", "1"}},
+                64'000};
+    return {"mp4", "libx264", "aac", {{"preset", "veryfast"}, {"crf", "16"}}, 96'000};
 }
 
 // The page in the blink phase where blinking cells show only their background.
@@ -233,10 +232,13 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_video(const AVCodec* codec,
     if (!context) fail("out of memory");
     context->width = width;
     context->height = height;
-    context->pix_fmt = AV_PIX_FMT_YUV420P;
+    // Colour at full resolution: subsampled chroma smears the shaded glyphs' single-pixel
+    // patterns and every coloured edge into other colours.
+    context->pix_fmt = AV_PIX_FMT_YUV444P;
     context->time_base = {1, kVideoFramesPerSecond};
     context->framerate = {kVideoFramesPerSecond, 1};
     context->gop_size = kKeyFrameSeconds * kVideoFramesPerSecond;
+    context->bit_rate = 0;  // quality alone decides the size
     // The colour conversion is BT.601 in the studio range; the file says so.
     context->color_range = AVCOL_RANGE_MPEG;
     context->colorspace = AVCOL_SPC_SMPTE170M;
@@ -299,6 +301,8 @@ void VideoRecorder::Encoder::send(AVCodecContext& context, AVStream& stream, con
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
         check(received, "cannot encode");
         packet->stream_index = stream.index;
+        // Every picture lasts one frame; a container that is not told so may drop the last one.
+        if (context.codec_type == AVMEDIA_TYPE_VIDEO && packet->duration == 0) packet->duration = 1;
         av_packet_rescale_ts(packet.get(), context.time_base, stream.time_base);
         check(av_interleaved_write_frame(container.get(), packet.get()), "cannot write");
     }
@@ -327,8 +331,7 @@ void VideoRecorder::Encoder::send_video_frame() {
 }
 
 void VideoRecorder::Encoder::frames_before(Micros time) {
-    // Frame n shows the screen at n / 30 s: every change at or before that time.
-    while (next_frame * 1'000'000 < time * kVideoFramesPerSecond) send_video_frame();
+    while (video_frame_before(next_frame, time)) send_video_frame();
     soundtrack.render_until(time);
 }
 
@@ -355,8 +358,10 @@ void VideoRecorder::Encoder::send_audio_frame(std::span<const float> samples) {
 }
 
 void VideoRecorder::Encoder::finish(Micros end) {
+    // Every frame before the end is out already; a run shorter than half a frame has one.
     frames_before(end);
     while (next_frame < video_frame_count(end)) send_video_frame();
+    soundtrack.render_until(end);
     if (!pending_samples.empty()) {
         // An encoder that cannot end on a short frame gets its last one filled with silence.
         if (!(audio->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME))
