@@ -12,6 +12,7 @@
 #include "console/cp437.hpp"
 #include "platform/terminal_colours.hpp"
 #include "png_render.hpp"
+#include "terminal_text.hpp"
 #include "tests/recording_fixture.hpp"
 #include "tests/scratch_folder.hpp"
 #include "tests/whole_tour.hpp"
@@ -261,6 +262,78 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoRecording,
                                            VideoCase{"Webm", "tour.WEBM", 1, "vp9", "opus"},
                                            VideoCase{"Mp4Scaled", "tour.mp4", 2, "h264", "aac"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// --- Cast -------------------------------------------------------------------------------------
+
+// What a terminal shows of a screen, in the terms the cast checker reads: texts and colour
+// numbers by cell.
+std::string expected_screen_json(double seconds, const ScreenPage& page) {
+    std::string rows, foregrounds, backgrounds;
+    for (int row = 0; row < kRows; ++row) {
+        std::string text, fg = "[", bg = "[";
+        for (int column = 0; column < kColumns; ++column) {
+            const auto at = static_cast<std::size_t>(2 * (row * kColumns + column));
+            text += cp437_to_utf8(page[at]);
+            const std::uint8_t attribute = page[at + 1];
+            fg += (column ? "," : "") +
+                  std::to_string(
+                      kXterm256Colours[static_cast<std::size_t>(foreground_of(attribute))]);
+            bg += (column ? "," : "") +
+                  std::to_string(
+                      kXterm256Colours[static_cast<std::size_t>(background_of(attribute))]);
+        }
+        const char* comma = row ? "," : "";
+        rows += comma + json_string(text);
+        foregrounds += comma + fg + "]";
+        backgrounds += comma + bg + "]";
+    }
+    return "{\"time\": " + std::to_string(seconds) + ", \"rows\": [" + rows + "], \"fg\": [" +
+           foregrounds + "], \"bg\": [" + backgrounds + "]}";
+}
+
+TEST(CastRecording, PlayedIntoATerminalItShowsEveryKeysScreenInItsColours) {
+    ScratchFolder folder("cast");
+    RecordingRequest request;
+    request.cast = folder / "tour.cast";
+    const Micros pause = HeadlessPlatform::kKeyDelay;
+    const RecordedRun run(kWholeTourKeys, pause, request);
+    const auto& key_times = run.platform.key_times();
+    const auto& screens = run.platform.key_screens();
+    ASSERT_EQ(key_times.size(), kWholeTourKeyCount);
+    std::string expected = "[";
+    for (std::size_t key = 0; key < screens.size(); ++key) {
+        // Midway through the wait for the key.
+        const double middle = static_cast<double>(key_times[key] - pause / 2) / 1e6;
+        expected += (key ? ",\n" : "") + expected_screen_json(middle, screens[key]);
+    }
+    std::ofstream(folder / "expected.json") << expected << "]\n";
+    const std::string command = std::string("/usr/bin/python3 ") + ORVA_SOURCE_DIR +
+                                "/tests/cast_screen.py " + request.cast->string() + " " +
+                                (folder / "expected.json").string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+
+    // Blinking cells are sent with the blink attribute.
+    const std::string bytes = read_bytes(*request.cast);
+    int blinking_screens = 0;
+    for (const auto& screen : screens)
+        for (std::size_t at = 1; at < screen.size(); at += 2)
+            if (blinks(screen[at])) {
+                ++blinking_screens;
+                const std::string sgr = attribute_sgr(screen[at], ColourDepth::k256);
+                EXPECT_NE(bytes.find(json_string(sgr).substr(1, sgr.size() + 4)), std::string::npos)
+                    << json_string(sgr);
+                break;
+            }
+    EXPECT_GT(blinking_screens, 0);
+
+    // The header, then output events only, the last at the run's end.
+    std::ifstream cast(*request.cast);
+    std::string header, line, last;
+    std::getline(cast, header);
+    EXPECT_EQ(header.rfind("{\"version\": 2, \"width\": 80, \"height\": 25,", 0), 0u) << header;
+    while (std::getline(cast, line)) last = line;
+    EXPECT_EQ(last.rfind("[" + std::to_string(run.end / 1'000'000) + ".", 0), 0u) << last;
+}
 
 }  // namespace
 }  // namespace orva::testing

@@ -25,6 +25,8 @@ void check_final_path(const std::filesystem::path& path) {
     }
     if (S_ISLNK(status.st_mode))
         throw OutputError("cannot write " + path.string() + ": it is a symbolic link");
+    if (S_ISDIR(status.st_mode))
+        throw OutputError("cannot write " + path.string() + ": it is a folder");
     if (!S_ISREG(status.st_mode))
         throw OutputError("cannot write " + path.string() + ": it is not a regular file");
 }
