@@ -3,11 +3,13 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "command_line.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "data_folders.hpp"
 #include "platform/terminal_platform.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
@@ -21,14 +23,16 @@ constexpr const char* kDescription =
     "demonstration.";
 
 struct Options {
-    std::filesystem::path data_directory = ".";
+    std::optional<std::filesystem::path> data_directory;
 };
 
 void add_options(CLI::App& app, Options& options) {
     orva::set_up_command_line(app, kSynopsis);
     app.description(kDescription);
     app.add_option("--dir", options.data_directory,
-                   "Directory of the screen images, the log book and the order form")
+                   "Directory of the screen images, the log book and the order form (default: "
+                   "the current one when it holds the images, else the installed ones)")
+        ->check(CLI::ExistingDirectory.description(""))
         ->type_name("DIR");
 }
 
@@ -43,8 +47,9 @@ struct Outcome {
 // Everything that holds the terminal lives in here, so it is given back before main goes on.
 Outcome run_demonstration(const Options& options) {
     try {
-        orva::TerminalPlatform platform;
-        orva::Console console(platform, options.data_directory);
+        const orva::FileFolders folders = orva::find_file_folders(options.data_directory);
+        orva::TerminalPlatform platform(orva::TerminalOptions{.files = folders});
+        orva::Console console(platform, folders);
         orva::ProgramVariables vars;
         try {
             orva::run_tour(console, vars);
