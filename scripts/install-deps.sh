@@ -6,14 +6,10 @@ packages=(
   build-essential cmake pkg-config
   libncurses-dev libsdl2-dev libpng-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-<<<<<<< HEAD
-  unifont tmux sox clang-format
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
-  python3-pyte ffmpeg
-=======
   unifont tmux sox clang-format man-db
   emscripten chromium python3
->>>>>>> main
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  python3-pyte ffmpeg
 )
 
 missing=()
