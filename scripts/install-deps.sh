@@ -7,6 +7,7 @@ packages=(
   libncurses-dev libsdl2-dev libpng-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   unifont tmux sox clang-format man-db
+  dpkg-dev file  # cpack -G DEB reads the dependencies of the programs with these
   emscripten chromium python3
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   python3-pyte ffmpeg
