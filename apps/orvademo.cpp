@@ -1,44 +1,76 @@
 // The demonstration on the terminal it is started from, with the speaker on the sound device.
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
-#include <optional>
 #include <string>
+#include <vector>
 
+#include "command_line.hpp"
 #include "console/errors.hpp"
 #include "platform/terminal_platform.hpp"
 #include "viewer/terminal_front_end.hpp"
 #include "viewer/viewer.hpp"
 
-#ifndef ORVA_VERSION
-#define ORVA_VERSION "unknown"
-#endif
-
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvademo [--auto [SECONDS] [--loop]] [--mute] [--help | --version]\n"
-    "\n"
+constexpr const char* kSynopsis = "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--mute]";
+constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster program, in\n"
-    "this terminal (at least 80 x 25). Start it in the directory that holds its screen images.\n"
-    "Any key steps on, ESC ends the demonstration, BKSP steps back one pause, F12 lists the\n"
-    "chapters, F9 turns the sound off and on.\n"
-    "\n"
-    "  --auto [SECONDS]  moves on by itself after SECONDS (default 6) without a key\n"
-    "  --loop            with --auto: starts again from the title after the closing\n"
-    "  --mute            starts with the sound off\n";
+    "this terminal (at least 80 x 25), with its sound. Any key steps on, ESC ends the\n"
+    "demonstration, BKSP steps back one pause, F12 lists the chapters to jump to, F9 turns the\n"
+    "sound off and on.";
+constexpr double kDefaultAutoSeconds = 6;
+constexpr double kLongestAutoSeconds = 3600;
+
+struct Options {
+    std::filesystem::path data_directory = ".";
+    std::vector<double> auto_seconds;  // none given: the default
+    bool automatic = false;
+    bool loop = false;
+    bool muted = false;
+};
+
+void add_options(CLI::App& app, Options& options) {
+    orva::set_up_command_line(app, kSynopsis);
+    app.description(kDescription);
+    app.add_option("--dir", options.data_directory,
+                   "Directory of the screen images, the log book and the order form")
+        ->type_name("DIR");
+    auto* automatic =
+        app.add_option("--auto", options.auto_seconds,
+                       "Moves on by itself at a pause where no key comes within SECONDS "
+                       "(default 6); the closing ends the program without printing")
+            ->expected(0, 1)
+            ->type_name("[SECONDS]")
+            ->check(CLI::Range(0.0, kLongestAutoSeconds));
+    app.add_flag("--loop", options.loop,
+                 "With --auto: starts again from the title after the closing")
+        ->needs(automatic);
+    app.add_flag("--mute", options.muted, "Starts with the sound off");
+}
+
+orva::ViewerOptions viewer_options(const Options& options, bool automatic) {
+    orva::ViewerOptions viewer;
+    if (automatic) {
+        const double seconds =
+            options.auto_seconds.empty() ? kDefaultAutoSeconds : options.auto_seconds.front();
+        viewer.auto_delay = std::llround(seconds * 1e6);
+    }
+    viewer.loop = options.loop;
+    viewer.muted = options.muted;
+    viewer.run_directory = options.data_directory;
+    return viewer;
+}
 
 constexpr int kEnded = 0;
 constexpr int kFatal = 1;
-constexpr int kUsageError = 2;
-constexpr double kDefaultAutoSeconds = 6;
 
 struct Outcome {
     int status = kEnded;
-    std::string message;  // printed once the terminal is given back
+    // Printed once the terminal is given back.
+    std::string message;
     std::string sound_problem;
     std::string print_notice;
 };
@@ -47,8 +79,9 @@ struct Outcome {
 Outcome run_demonstration(const orva::ViewerOptions& options) {
     Outcome outcome;
     try {
-        orva::TerminalPlatform platform(
-            orva::TerminalOptions{STDIN_FILENO, STDOUT_FILENO, true, options.muted});
+        orva::TerminalOptions terminal;
+        terminal.muted = options.muted;
+        orva::TerminalPlatform platform(terminal);
         outcome.sound_problem = platform.sound_problem();
         orva::TerminalFrontEnd front_end(platform);
         orva::Viewer viewer(front_end, options);
@@ -71,61 +104,16 @@ Outcome run_demonstration(const orva::ViewerOptions& options) {
     return outcome;
 }
 
-// Parses the command line; nullopt after a message on stderr, or after --help or --version
-// (with `exit_status` set).
-std::optional<orva::ViewerOptions> parse_options(int argc, char** argv, int& exit_status) {
-    orva::ViewerOptions options;
-    bool loop = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "--version") {
-            if (option == "--help") std::cout << kUsage;
-            if (option == "--version") std::cout << "orvademo " << ORVA_VERSION << "\n";
-            exit_status = kEnded;
-            return std::nullopt;
-        }
-        if (option == "--mute") {
-            options.muted = true;
-        } else if (option == "--loop") {
-            loop = true;
-        } else if (option == "--auto") {
-            double seconds = kDefaultAutoSeconds;
-            if (i + 1 < argc && argv[i + 1][0] != '-') {
-                char* end = nullptr;
-                seconds = std::strtod(argv[i + 1], &end);
-                if (end == argv[i + 1] || *end != '\0' || !std::isfinite(seconds) || seconds < 0 ||
-                    seconds > 3600) {
-                    std::cerr << "orvademo: --auto takes a number of seconds from 0 to 3600, not \""
-                              << argv[i + 1] << "\"\n";
-                    exit_status = kUsageError;
-                    return std::nullopt;
-                }
-                ++i;
-            }
-            options.auto_delay = std::llround(seconds * 1e6);
-        } else {
-            std::cerr << "orvademo: unknown option " << option << "\n" << kUsage;
-            exit_status = kUsageError;
-            return std::nullopt;
-        }
-    }
-    if (loop && !options.auto_delay) {
-        std::cerr << "orvademo: --loop needs --auto\n";
-        exit_status = kUsageError;
-        return std::nullopt;
-    }
-    options.loop = loop;
-    return options;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    int exit_status = kEnded;
-    const auto options = parse_options(argc, argv, exit_status);
-    if (!options) return exit_status;
+    CLI::App app{"", "orvademo"};
+    Options options;
+    add_options(app, options);
+    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     std::setlocale(LC_ALL, "");
-    const Outcome outcome = run_demonstration(*options);
+    const Outcome outcome = run_demonstration(viewer_options(options, app.count("--auto") > 0));
+    // After the terminal is back, so that these stay readable.
     if (!outcome.sound_problem.empty())
         std::cerr << "orvademo: no sound device (" << outcome.sound_problem << ")\n";
     if (!outcome.print_notice.empty()) std::cerr << "orvademo: " << outcome.print_notice << "\n";

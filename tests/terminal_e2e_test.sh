@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real orvademo in a tmux terminal: glyphs and colours on screen, ESC, Ctrl-C and
 # signals ending it with the terminal given back as it was, and a missing screen image.
-# Usage: bash terminal_e2e_test.sh DEMO_DIR SOURCE_DIR
+# Usage: bash terminal_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
 
 demo_dir=$(cd "$1" && pwd)
@@ -9,7 +9,9 @@ program="$demo_dir/orvademo"
 [ -x "$program" ] || { echo "FAIL: $program not built"; exit 1; }
 command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)"; exit 1; }
 
-work=$(mktemp -d)
+scratch_root=${3:?usage: bash terminal_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+mkdir -p "$scratch_root" || exit 1
+work=$(mktemp -d "$(cd "$scratch_root" && pwd)/terminal_e2e.XXXXXX") || exit 1
 # One tmux server per run of the program, so that no run meets the last one's server going down.
 runs=0
 tmux_() { tmux -L "orva-e2e-$$-$runs" -f /dev/null "$@"; }

@@ -11,6 +11,7 @@
 #include "console/keys.hpp"
 #include "platform/print_spooler.hpp"
 #include "platform/terminal_keys.hpp"
+#include "tests/scratch_folder.hpp"
 
 namespace orva {
 namespace {
@@ -85,16 +86,10 @@ TEST(TerminalKeyDecoder, LoneEscWaitsBrieflyThenCountsAsEsc) {
 
 class PrintCommand : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("orva-print-" + std::to_string(getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
-        std::ofstream(directory_ / "Register.Doc") << "order form\n";
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
+    void SetUp() override { std::ofstream(folder_ / "Register.Doc") << "order form\n"; }
 
-    std::filesystem::path directory_;
+    testing::ScratchFolder folder_{"print"};
+    const std::filesystem::path& directory_ = folder_.path();
 };
 
 TEST_F(PrintCommand, FindsTheFileRegardlessOfCaseAndHandsItOver) {

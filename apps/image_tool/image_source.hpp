@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen_image.hpp"
+#include "console/display_memory.hpp"
 
 namespace orva {
 

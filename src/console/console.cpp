@@ -11,6 +11,7 @@
 #include "console/clock_text.hpp"
 #include "console/errors.hpp"
 #include "console/file_lookup.hpp"
+#include "console/screen_image.hpp"
 
 namespace orva {
 namespace {
@@ -56,9 +57,7 @@ Console::Console(Platform& platform, std::filesystem::path run_directory)
 }
 
 std::size_t Console::offset_of(int row, int column, int page) const {
-    return static_cast<std::size_t>(page) * kPageBytes +
-           static_cast<std::size_t>(row - 1) * 2 * kColumns +
-           static_cast<std::size_t>(column - 1) * 2;
+    return static_cast<std::size_t>(page) * kPageBytes + cell_offset(row, column);
 }
 
 std::uint8_t Console::current_attribute() const {
@@ -176,7 +175,7 @@ void Console::line_end() {
 }
 
 void Console::scroll_view() {
-    const std::size_t row_bytes = 2 * kColumns;
+    const std::size_t row_bytes = kCellBytes * kColumns;
     std::memmove(&memory_[offset_of(view_top_, 1)], &memory_[offset_of(view_top_ + 1, 1)],
                  row_bytes * static_cast<std::size_t>(view_bottom_ - view_top_));
     fill_row(view_bottom_, 1, kColumns, current_attribute());
@@ -359,6 +358,11 @@ void Console::read_record(long record_number) {
 
 long Console::last_record_read() const {
     return record_file_ ? record_file_->last_record_read() : 0;
+}
+
+long Console::record_count() const {
+    if (!record_file_) throw FatalError(kBadFileMode);
+    return record_file_->record_count();
 }
 
 const std::string& Console::record_field(int field_number) const {

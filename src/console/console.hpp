@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/display_memory.hpp"
 #include "console/platform.hpp"
 #include "console/record_file.hpp"
-#include "console/screen_image.hpp"
 
 namespace orva {
 
@@ -69,6 +69,8 @@ class Console {
                           std::vector<int> field_widths);
     void read_record(long record_number);
     long last_record_read() const;
+    // Records the open file holds, a short last one included.
+    long record_count() const;
     // Field 1..n of the record last read, exactly its width long.
     const std::string& record_field(int field_number) const;
     void close_record_file();
@@ -87,7 +89,6 @@ class Console {
     int view_bottom() const { return view_bottom_; }
     // The attribute byte that text written now receives.
     std::uint8_t current_attribute() const;
-    const std::filesystem::path& run_directory() const { return run_directory_; }
 
   private:
     std::size_t offset_of(int row, int column, int page = 0) const;

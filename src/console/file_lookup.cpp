@@ -1,20 +1,10 @@
 #include "console/file_lookup.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
 
+#include "console/letter_case.hpp"
+
 namespace orva {
-namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 std::optional<std::filesystem::path> find_file_any_case(const std::filesystem::path& directory,
                                                         std::string_view name) {

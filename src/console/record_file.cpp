@@ -1,5 +1,7 @@
 #include "console/record_file.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <numeric>
 
@@ -21,7 +23,7 @@ RecordFile::RecordFile(const std::filesystem::path& directory, std::string_view 
     if (!path) {
         // Created empty when missing; an existing file is only ever opened for reading.
         path = directory / std::string(file_name);
-        std::unique_ptr<std::FILE, FileCloser> created(std::fopen(path->c_str(), "ab"));
+        FileHandle created(std::fopen(path->c_str(), "ab"));
         if (!created) throw FatalError("Path/File access error");
     }
     file_.reset(std::fopen(path->c_str(), "rb"));
@@ -45,6 +47,12 @@ void RecordFile::read(long record_number) {
         at += static_cast<std::size_t>(widths_[i]);
     }
     last_record_ = record_number;
+}
+
+long RecordFile::record_count() const {
+    struct stat status {};
+    if (::fstat(::fileno(file_.get()), &status) != 0 || status.st_size < 0) return 0;
+    return static_cast<long>((status.st_size + record_length_ - 1) / record_length_);
 }
 
 const std::string& RecordFile::field(int field_number) const {

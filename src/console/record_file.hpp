@@ -1,10 +1,11 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "console/file_handle.hpp"
 
 namespace orva {
 
@@ -17,14 +18,13 @@ class RecordFile {
 
     void read(long record_number);  // 1-based; below 1 throws FatalError("Bad record number")
     long last_record_read() const { return last_record_; }
+    // Records the file holds, a short last one included (0 when its size cannot be told).
+    long record_count() const;
     const std::string& field(int field_number) const;  // 1-based
     int field_count() const { return static_cast<int>(fields_.size()); }
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    FileHandle file_;
     int record_length_;
     std::vector<int> widths_;
     std::vector<std::string> fields_;

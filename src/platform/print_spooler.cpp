@@ -5,12 +5,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cerrno>
 #include <sstream>
 #include <vector>
 
 #include "console/file_lookup.hpp"
+#include "console/letter_case.hpp"
 
 extern char** environ;
 
@@ -19,15 +19,6 @@ namespace orva {
 namespace {
 
 constexpr const char* kSpooler = "lp";
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Releases what posix_spawn needs on every way out.
 class SpawnSetup {
@@ -53,7 +44,7 @@ std::optional<std::string> print_command_file(std::string_view command_line) {
     std::istringstream words{std::string(command_line)};
     std::string verb, name, extra;
     if (!(words >> verb >> name) || (words >> extra)) return std::nullopt;
-    if (!equals_ignoring_case(verb, "PRINT")) return std::nullopt;
+    if (!same_ignoring_case(verb, "PRINT")) return std::nullopt;
     return name;
 }
 

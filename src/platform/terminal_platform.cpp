@@ -20,7 +20,9 @@
 
 #include "console/attribute.hpp"
 #include "console/cp437.hpp"
+#include "console/display_memory.hpp"
 #include "console/errors.hpp"
+#include "console/file_handle.hpp"
 #include "platform/host_clock.hpp"
 #include "platform/narrow_glyphs.hpp"
 #include "platform/print_spooler.hpp"
@@ -43,11 +45,6 @@ enum class ColourMode { kNone, kEight, kSixteen, kPalette };
 short pair_number(int foreground, int background) {
     return static_cast<short>(1 + foreground * 8 + background);
 }
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
 FileHandle open_stream(int fd, const char* mode) {
     const int copy = dup(fd);
@@ -113,7 +110,7 @@ struct TerminalPlatform::State {
     void set_up_colours();
     attr_t cell_attributes(std::uint8_t attribute, short& pair) const;
     void draw_glyph(int row, int column, std::uint8_t code, std::uint8_t attribute);
-    void draw_cell(int index);
+    void draw_cell(int row, int column);
     void draw_status();
     void draw_everything();
     void draw_cursor();
@@ -238,10 +235,9 @@ void TerminalPlatform::State::draw_glyph(int row, int column, std::uint8_t code,
     mvadd_wch(row, column, &cell);
 }
 
-void TerminalPlatform::State::draw_cell(int index) {
-    draw_glyph(top + index / kColumns, left + index % kColumns,
-               shown[static_cast<std::size_t>(2 * index)],
-               shown[static_cast<std::size_t>(2 * index + 1)]);
+void TerminalPlatform::State::draw_cell(int row, int column) {
+    const std::size_t at = cell_offset(row, column);
+    draw_glyph(top + row - 1, left + column - 1, shown[at], shown[at + 1]);
 }
 
 void TerminalPlatform::State::draw_status() {
@@ -273,7 +269,8 @@ void TerminalPlatform::State::draw_everything() {
     const attr_t attributes = cell_attributes(0x07, pair);
     bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(pair) | attributes);
     erase();
-    for (int i = 0; i < kRows * kColumns; ++i) draw_cell(i);
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column) draw_cell(row, column);
     draw_status();
     draw_cursor();
 }
@@ -434,12 +431,14 @@ void TerminalPlatform::present(std::span<const std::uint8_t, kPageShownBytes> pa
         std::copy(page0.begin(), page0.end(), s.shown.begin());
         return;
     }
-    for (int i = 0; i < kRows * kColumns; ++i) {
-        const auto at = static_cast<std::size_t>(2 * i);
-        if (page0[at] == s.shown[at] && page0[at + 1] == s.shown[at + 1]) continue;
-        s.shown[at] = page0[at];
-        s.shown[at + 1] = page0[at + 1];
-        s.draw_cell(i);
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const std::size_t at = cell_offset(row, column);
+            if (page0[at] == s.shown[at] && page0[at + 1] == s.shown[at + 1]) continue;
+            s.shown[at] = page0[at];
+            s.shown[at + 1] = page0[at + 1];
+            s.draw_cell(row, column);
+        }
     }
     s.draw_cursor();
     refresh();

@@ -1,12 +1,12 @@
 #include "propagation/wwv_report.hpp"
 
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "console/keys.hpp"
+#include "console/letter_case.hpp"
 #include "console/numeric_text.hpp"
 #include "console/screen_text.hpp"
 #include "propagation/muf_model.hpp"
@@ -308,11 +308,6 @@ void show_muf_chart(Console& console, WwvReportState& state) {
     console.copy_page(2, 0);
 }
 
-std::string upper_case(std::string key) {
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
-
 }  // namespace
 
 std::optional<int> muf_chart_row(int mhz) {
@@ -337,7 +332,7 @@ double show_wwv_report(Console& console, WwvReportState& state) {
     }
     draw_report_table(console, state);
     // ENTER saves nothing here; every key but M returns with the window still drawn.
-    if (upper_case(console.wait_for_any_key()) == "M") show_muf_chart(console, state);
+    if (same_ignoring_case(console.wait_for_any_key(), "M")) show_muf_chart(console, state);
     return 0;
 }
 
