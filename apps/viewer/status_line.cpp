@@ -26,10 +26,10 @@ std::string status_line(const StatusFacts& facts) {
     const std::string number = std::to_string(step.chapter);
     for (const std::string& left : {number + " " + title + kDot + where + sound,
                                     "Chapter " + number + kDot + where + sound}) {
-        if (left.size() + 2 + keys.size() <= kWidth)
+        if (left.size() + 1 + keys.size() <= kWidth)
             return left + std::string(kWidth - left.size() - keys.size(), ' ') + keys;
     }
-    std::string line = "Chapter " + number + kDot + where + sound + "  " + keys;
+    std::string line = "Chapter " + number + kDot + where + sound + " " + keys;
     line.resize(std::min(line.size(), kWidth));
     return line;
 }
