@@ -117,6 +117,7 @@ struct TerminalPlatform::State {
     void show_too_small();
     void redraw();
     void resize();
+    bool size_changed() const;
     // Waits until `deadline` (without one: as long as it takes) for input or a signal, then takes
     // in whatever came.
     void take_input(std::optional<Micros> deadline);
@@ -304,6 +305,12 @@ void TerminalPlatform::State::redraw() {
     refresh();
 }
 
+bool TerminalPlatform::State::size_changed() const {
+    winsize size{};
+    return ioctl(options.output_fd, TIOCGWINSZ, &size) == 0 &&
+           (size.ws_row != LINES || size.ws_col != COLS);
+}
+
 void TerminalPlatform::State::resize() {
     winsize size{};
     if (ioctl(options.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
@@ -319,6 +326,8 @@ void TerminalPlatform::State::queue_decoded_keys() {
             continue;
         }
         // Nothing typed at the notice asking for a larger terminal counts: the screen is hidden.
+        // The terminal may have grown already, with its SIGWINCH still on the way.
+        if (!fits && size_changed()) resize();
         if (!fits) continue;
         if (filter && filter(*key)) {
             wait_broken = true;
@@ -332,10 +341,17 @@ void TerminalPlatform::State::suspend() {
     if (audio) audio->pause();
     def_prog_mode();
     curses->release();
-    kill(getpid(), SIGSTOP);
-    // Continued (fg): the terminal may show anything by now.
+    // Stopped the way the shell expects of Ctrl-Z: SIGTSTP, let through for a moment (a shell
+    // without job control has it ignored, and the program simply goes on).
+    sigset_t stop_signal;
+    sigemptyset(&stop_signal);
+    sigaddset(&stop_signal, SIGTSTP);
+    kill(getpid(), SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &stop_signal, nullptr);
+    pthread_sigmask(SIG_BLOCK, &stop_signal, nullptr);
+    // Continued (fg): the terminal may show anything by now, at any size.
     reset_prog_mode();
-    redraw();
+    resize();
 }
 
 void TerminalPlatform::State::take_input(std::optional<Micros> deadline) {
