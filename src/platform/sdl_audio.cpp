@@ -16,6 +16,10 @@ namespace {
 constexpr int kWantedRate = 48000;
 constexpr int kWantedBufferSamples = 512;
 constexpr Micros kSilenceBeforeClosing = 1'000'000;
+// The longest run of tones without a break in the tour (the siren's, with its last sweep).
+constexpr double kLongestSequence = 4'500'000;
+// How much faster than the monotonic clock a device is taken to run until it has been measured.
+constexpr double kFastestDevice = 0.05;
 
 // Sound libraries report a missing device on stderr, which would scribble over the screen.
 class StderrSilenced {
@@ -138,12 +142,20 @@ void SdlAudio::anchor_to_device(Micros time) {
         last = used == 0 ? r.time : std::max(last, r.time);
         ++used;
     }
+    const double nominal = rate / 1e6;
+    // A device that runs fast plays a sequence in less time than the program hands it over:
+    // starting that much ahead covers the longest sequence.
+    const auto lead = [&] {
+        const double fast =
+            measured_rate_ > 0 ? std::max(0.0, measured_rate_ / nominal - 1) : kFastestDevice;
+        return lead_samples_ + std::llround(fast * kLongestSequence * nominal);
+    };
     if (request_count_ == 0) {
-        synth_->set_anchor(time, synth_->position() + lead_samples_);
+        synth_->set_anchor(time, synth_->position() + lead());
         return;
     }
     if (used < 8 || last - first < kShortestSpan) {
-        synth_->set_anchor(newest.time, newest.position + lead_samples_);
+        synth_->set_anchor(newest.time, newest.position + lead());
         return;
     }
     // The least-squares line through the requests, samples against microseconds.
@@ -157,10 +169,10 @@ void SdlAudio::anchor_to_device(Micros time) {
         sxx += dt * dt;
         sxp += dt * (static_cast<double>(r.position - newest.position) - mean_p);
     }
-    const double nominal = rate / 1e6;
     const double slope = std::clamp(sxx > 0 ? sxp / sxx : nominal, 0.9 * nominal, 1.1 * nominal);
+    measured_rate_ = slope;
     const double at_newest = mean_p - slope * mean_t;
-    synth_->set_anchor(newest.time, newest.position + std::llround(at_newest) + lead_samples_,
+    synth_->set_anchor(newest.time, newest.position + std::llround(at_newest) + lead(),
                        slope * 1e6);
 }
 

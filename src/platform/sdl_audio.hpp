@@ -17,7 +17,9 @@ namespace orva {
 // When there is no sound device the speaker is silent, SDL's audio is shut down again and
 // problem() tells why; everything else runs as before, since the program's timing follows the
 // monotonic clock, not the sound device. After a second of silence the device is closed, so that
-// its thread does not run through silence, and it is opened again for the next tone.
+// its thread does not run through silence, and it is opened again for the next tone. A sequence
+// of tones keeps its rhythm in the device's samples; when the device's clock runs fast, a
+// sequence starts far enough ahead that the device never runs out of it.
 class SdlAudio {
   public:
     SdlAudio();
@@ -68,6 +70,8 @@ class SdlAudio {
     Micros opened_at_ = 0;
     // How far ahead of the device's request a new tone is placed, so it is never already past.
     std::int64_t lead_samples_ = 0;
+    // The device's samples per microsecond as last measured (0 before any measurement).
+    double measured_rate_ = 0;
     // End of the last tone handed over, or of the last stop, on the monotonic clock.
     Micros sound_until_ = 0;
 };

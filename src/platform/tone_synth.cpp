@@ -46,16 +46,20 @@ std::int64_t ToneSynth::sample_at(Micros time) const {
 
 void ToneSynth::add(const Tone& tone) {
     if (tone.duration <= 0) return;
-    // A tone (or timed silence) that starts where the last one ends is placed right behind it,
-    // so a sequence keeps its own time in samples however the anchor moves meanwhile.
+    // Lengths are kept in samples at the sample rate: the device's own time. A tone (or timed
+    // silence) that starts where the last one ends is placed right behind it, so that a sequence
+    // keeps its rhythm in samples however the anchor moves meanwhile.
+    const auto at_rate = [this](Micros time) {
+        return floor_div((time - anchor_time_) * sample_rate_ + 500'000, 1'000'000);
+    };
     const bool follows_on = tone.start == last_end_time_ && last_end_sample_ >= position_;
     std::int64_t start = follows_on ? last_end_sample_ : sample_at(tone.start);
+    std::int64_t end = start + at_rate(tone.start + tone.duration) - at_rate(tone.start);
+    last_end_time_ = tone.start + tone.duration;
+    last_end_sample_ = end;
     start = std::max(start, position_);
     if (sounding_) start = std::max(start, current_.end);
     if (!queue_.empty()) start = std::max(start, queue_.back().end);
-    const std::int64_t end = std::max(start, sample_at(tone.start + tone.duration));
-    last_end_time_ = tone.start + tone.duration;
-    last_end_sample_ = end;
     if (tone.frequency_hz <= 0 || start >= end) return;
     queue_.push_back({tone.frequency_hz, start, end});
 }

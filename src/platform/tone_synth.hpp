@@ -22,9 +22,10 @@ class ToneSynth {
     // Length of the fade at the start and end of sound, in samples.
     int ramp_samples() const { return ramp_; }
 
-    // From now on, monotonic time `time` falls on sample `sample`; later times follow at
-    // `samples_per_second` (the sample rate when 0), which lets the owner follow a device whose
-    // clock runs fast or slow. A tone that starts where the last one added ends still joins it.
+    // From now on, monotonic time `time` falls on sample `sample`, and later times at
+    // `samples_per_second` (the sample rate when 0): where a tone after silence starts, for an
+    // owner that follows a device whose clock runs fast or slow. Tones keep their lengths at the
+    // sample rate, and one that starts where the last one ends still joins it.
     void set_anchor(Micros time, std::int64_t sample, double samples_per_second = 0);
     std::int64_t sample_at(Micros time) const;
 
