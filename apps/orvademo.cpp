@@ -4,11 +4,13 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line.hpp"
 #include "console/errors.hpp"
+#include "data_folders.hpp"
 #include "platform/terminal_platform.hpp"
 #include "viewer/terminal_front_end.hpp"
 #include "viewer/viewer.hpp"
@@ -25,9 +27,8 @@ constexpr double kDefaultAutoSeconds = 6;
 constexpr double kLongestAutoSeconds = 3600;
 
 struct Options {
-    std::filesystem::path data_directory = ".";
+    std::optional<std::filesystem::path> data_directory;
     std::vector<double> auto_seconds;  // none given: the default
-    bool automatic = false;
     bool loop = false;
     bool muted = false;
 };
@@ -36,7 +37,9 @@ void add_options(CLI::App& app, Options& options) {
     orva::set_up_command_line(app, kSynopsis);
     app.description(kDescription);
     app.add_option("--dir", options.data_directory,
-                   "Directory of the screen images, the log book and the order form")
+                   "Directory of the screen images, the log book and the order form (default: "
+                   "the current one when it holds the images, else the installed ones)")
+        ->check(CLI::ExistingDirectory.description(""))
         ->type_name("DIR");
     auto* automatic =
         app.add_option("--auto", options.auto_seconds,
@@ -60,7 +63,6 @@ orva::ViewerOptions viewer_options(const Options& options, bool automatic) {
     }
     viewer.loop = options.loop;
     viewer.muted = options.muted;
-    viewer.run_directory = options.data_directory;
     return viewer;
 }
 
@@ -76,10 +78,13 @@ struct Outcome {
 };
 
 // Everything that holds the terminal lives in here, so it is given back before main goes on.
-Outcome run_demonstration(const orva::ViewerOptions& options) {
+Outcome run_demonstration(const std::optional<std::filesystem::path>& data_directory,
+                          orva::ViewerOptions options) {
     Outcome outcome;
     try {
+        options.files = orva::find_file_folders(data_directory);
         orva::TerminalOptions terminal;
+        terminal.files = options.files;
         terminal.muted = options.muted;
         orva::TerminalPlatform platform(terminal);
         outcome.sound_problem = platform.sound_problem();
@@ -112,7 +117,8 @@ int main(int argc, char** argv) {
     add_options(app, options);
     if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     std::setlocale(LC_ALL, "");
-    const Outcome outcome = run_demonstration(viewer_options(options, app.count("--auto") > 0));
+    const Outcome outcome =
+        run_demonstration(options.data_directory, viewer_options(options, app.count("--auto") > 0));
     // After the terminal is back, so that these stay readable.
     if (!outcome.sound_problem.empty())
         std::cerr << "orvademo: no sound device (" << outcome.sound_problem << ")\n";

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "data_folders.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
 #include "tour/program_variables.hpp"
@@ -37,7 +39,7 @@ struct Options {
     std::string keys;
     std::filesystem::path out;
     std::string clock = "1991-10-01 14:30:00";
-    std::filesystem::path run_directory = ".";
+    std::optional<std::filesystem::path> run_directory;
 };
 
 void add_options(CLI::App& app, Options& options) {
@@ -54,7 +56,9 @@ void add_options(CLI::App& app, Options& options) {
                    "UTC time the virtual clock starts at (default " + options.clock + ")")
         ->type_name("TIME");
     app.add_option("--dir", options.run_directory,
-                   "Directory of the screen images and other files (default: the current one)")
+                   "Directory of the screen images and other files (default: the current one "
+                   "when it holds the images, else the installed ones)")
+        ->check(CLI::ExistingDirectory.description(""))
         ->type_name("RUNDIR");
 }
 
@@ -76,9 +80,6 @@ int main(int argc, char** argv) {
         return orva::usage_error(app, std::string("--keys: ") + error.what());
     }
     std::error_code error;
-    if (!std::filesystem::is_directory(options.run_directory, error))
-        return orva::usage_error(app,
-                                 "--dir " + options.run_directory.string() + " is not a directory");
     std::filesystem::create_directories(options.out, error);
     if (!std::filesystem::is_directory(options.out, error)) {
         std::cerr << "orvademo-replay: cannot create " << options.out.string() << "\n";
@@ -86,7 +87,13 @@ int main(int argc, char** argv) {
     }
 
     orva::HeadlessPlatform platform(clock_start, std::move(keys));
-    orva::Console console(platform, options.run_directory);
+    // Each screen is written as it is taken, so memory stays flat however long the script.
+    platform.send_key_screens_to(
+        [&out = options.out](std::size_t number,
+                             std::span<const std::uint8_t, orva::kPageShownBytes> page0) {
+            orva::write_key_screen(out, number, page0);
+        });
+    orva::Console console(platform, orva::find_file_folders(options.run_directory));
     orva::ProgramVariables vars;
     int status = kEndedByItself;
     std::string fatal_message;
@@ -99,6 +106,9 @@ int main(int argc, char** argv) {
     } catch (const orva::FatalError& fatal) {
         status = kFatal;
         fatal_message = fatal.what();
+    } catch (const std::exception& failure) {  // a screen that could not be written
+        std::cerr << "orvademo-replay: " << failure.what() << "\n";
+        return kFatal;
     }
     try {
         orva::write_headless_output(options.out, platform, console.page(0));

@@ -11,6 +11,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "data_folders.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
 #include "propagation/wwv_report.hpp"
@@ -19,17 +20,18 @@
 
 namespace {
 
-constexpr const char* kSynopsis = "orvademo-wwv OUTDIR [KEYS [TIME [LATITUDE [LONGITUDE]]]]";
+constexpr const char* kSynopsis =
+    "orvademo-wwv [--dir DIR] OUTDIR [KEYS [TIME [LATITUDE [LONGITUDE]]]]";
 constexpr const char* kDescription =
     "Opens the WWV report window over the cluster screen without a terminal and writes the screen\n"
-    "at each key taken (NNNN.bsv), the final screen and the tones to OUTDIR. It runs in the\n"
-    "directory of the screen images.";
+    "at each key taken (NNNN.bsv), the final screen and the tones to OUTDIR.";
 
 struct Options {
     std::filesystem::path out;
     std::string keys = "M,ESC";
     std::string clock = "1991-10-01 14:30:00";
     std::optional<std::string> latitude, longitude;
+    std::optional<std::filesystem::path> data_directory;
 };
 
 void add_options(CLI::App& app, Options& options) {
@@ -47,6 +49,11 @@ void add_options(CLI::App& app, Options& options) {
         ->type_name("");
     app.add_option("LONGITUDE", options.longitude, "DX longitude as the window shows it")
         ->type_name("");
+    app.add_option("--dir", options.data_directory,
+                   "Directory of the screen images (default: the current one when it holds the "
+                   "images, else the installed ones)")
+        ->check(CLI::ExistingDirectory.description(""))
+        ->type_name("DIR");
 }
 
 }  // namespace
@@ -67,7 +74,7 @@ int main(int argc, char** argv) {
     }
     try {
         orva::HeadlessPlatform platform(start, std::move(keys));
-        orva::Console console(platform);
+        orva::Console console(platform, orva::find_file_folders(options.data_directory));
         orva::ProgramVariables vars;
         orva::set_up_wwv_table(vars);
         if (options.latitude) vars.wwv.dx_latitude_text = *options.latitude;

@@ -6,7 +6,9 @@ packages=(
   build-essential cmake pkg-config
   libncurses-dev libsdl2-dev libpng-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  unifont tmux sox clang-format
+  unifont tmux sox clang-format man-db
+  dpkg-dev file  # cpack -G DEB reads the dependencies of the programs with these
+  emscripten chromium python3
 )
 
 missing=()
@@ -26,5 +28,13 @@ else
   exit 1
 fi
 echo "install-deps: installing ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
+# apt's own output is kept and shown only when something fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+       "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"; } \
+       </dev/null >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "install-deps: installing the packages failed (apt's output above)" >&2
+    exit 1
+fi

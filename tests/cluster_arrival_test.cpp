@@ -83,7 +83,8 @@ TEST(ClusterArrivalKeys, AMissingClusterImageIsFatal) {
     TourRun run(keys_through(key::kImportLog));
     std::filesystem::remove(run.directory() / "CLUSTER.BSV");
     EXPECT_EQ(run.run(), RunEnd::kFatal);
-    EXPECT_EQ(run.fatal_message(), "File not found");
+    EXPECT_EQ(run.fatal_message(),
+              "File not found: CLUSTER.BSV (looked in " + run.directory().string() + ")");
 }
 
 }  // namespace

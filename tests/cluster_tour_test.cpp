@@ -134,7 +134,8 @@ TEST(ClusterTourKeys, EscAfterAltLEndsBeforeTheLogScreensAreLoaded) {
     TourRun on(keys_up_to(key::kAltL, "q"));
     std::filesystem::remove(on.directory() / "view.bsv");
     EXPECT_EQ(on.run(), RunEnd::kFatal);
-    EXPECT_EQ(on.fatal_message(), "File not found");
+    EXPECT_EQ(on.fatal_message(),
+              "File not found: view.bsv (looked in " + on.directory().string() + ")");
 }
 
 TEST(ClusterTourKeys, EscInTheWindowsGoesOnAndEscAtACommandEnds) {

@@ -67,6 +67,26 @@ for refusal in "${refusals[@]}"; do
         $err == *"$needle"* ]] || fail "$program $arguments: status $status, stderr '$err'"
 done
 
+# The image tool refuses what is not a whole screen image, on one line with status 1, and writes
+# nothing.
+printf 'root:x:0:0:root:/root:/bin/bash\n' >"$work/capture/text.bsv"
+: >"$work/capture/empty.bsv"
+head -c 1000 "$demo_dir/MAIN.BSV" >"$work/capture/truncated.bsv"
+{ printf '\xfd\x00\xbc\x00\x00\xa0\x0f'; head -c 4000 /dev/zero; } >"$work/capture/beyond.bsv"
+for file in text:"no FDh header" empty:"shorter than" truncated:"gives 4000 bytes, the file holds 993" \
+    beyond:"outside display memory"; do
+    for command in "show" "png" "decompile"; do
+        output=()
+        [[ $command == png ]] && output=(picture.png)
+        run orvabsv "$command" "$work/capture/${file%%:*}.bsv" "${output[@]}"
+        [[ $status == 1 && -z $out && $(wc -l <"$work/capture/err") == 1 && $err == *"${file#*:}"* ]] ||
+            fail "orvabsv $command on ${file%%:*}.bsv: status $status, stderr '$err'"
+    done
+done
+run orvabsv png "$demo_dir/MAIN.BSV" picture.png
+[[ $status == 0 && -s picture.png ]] || fail "orvabsv png on MAIN.BSV: status $status, '$err'"
+rm -f picture.png
+
 # Nothing was made in the folder the programs ran in.
 [[ -z $(ls -A "$work/cwd") ]] || fail "refused runs left $(ls -A "$work/cwd")"
 [[ $failed == 0 ]]

@@ -318,9 +318,12 @@ TEST_F(ConsoleTest, LoadScreenImageFindsAnyCaseAndKeepsCursorAndColours) {
     EXPECT_EQ(console_.attribute_at(1, 1), 0x1E);
     EXPECT_EQ(console_.cursor().row, 12);
     EXPECT_EQ(console_.foreground(), 5);
-    EXPECT_EQ(fatal_message([&] { console_.load_screen_image("missing.bsv"); }), "File not found");
+    // The message names the file and where it was looked for.
+    const std::string looked_in = " (looked in " + directory_.path().string() + ")";
+    EXPECT_EQ(fatal_message([&] { console_.load_screen_image("missing.bsv"); }),
+              "File not found: missing.bsv" + looked_in);
     EXPECT_EQ(fatal_message([&] { console_.load_screen_image("../CLUSTER.BSV"); }),
-              "File not found");
+              "File not found: ../CLUSTER.BSV" + looked_in);
 }
 
 TEST_F(ConsoleTest, ControlCharactersAreActedOnAndOthersShown) {
@@ -346,6 +349,25 @@ TEST_F(ConsoleTest, PollKeyReturnsEachKeyOnce) {
     EXPECT_EQ(console.wait_for_any_key(), std::string("\0;", 2));
     EXPECT_EQ(platform.monotonic_now(), HeadlessPlatform::kKeyDelay);
     EXPECT_THROW(console.wait_for_any_key(), KeysExhausted);
+}
+
+TEST_F(ConsoleTest, KeyScreensGoToTheSinkAsTheyAreTakenAndAreNotKept) {
+    HeadlessPlatform platform(0, parse_key_script("a,b"));
+    std::vector<std::pair<std::size_t, char>> sent;  // key number, the screen's first character
+    platform.send_key_screens_to(
+        [&](std::size_t number, std::span<const std::uint8_t, kPageShownBytes> page0) {
+            sent.emplace_back(number, static_cast<char>(page0[0]));
+        });
+    Console console(platform, directory_.path());
+    console.print_text("1");
+    console.wait_for_any_key();
+    EXPECT_EQ(sent, (std::vector<std::pair<std::size_t, char>>{{1, '1'}})) << "sent at once";
+    console.locate(1, 1);
+    console.print_text("2");
+    console.wait_for_any_key();
+    EXPECT_EQ(sent, (std::vector<std::pair<std::size_t, char>>{{1, '1'}, {2, '2'}}));
+    EXPECT_EQ(platform.keys_taken(), 2u);
+    EXPECT_TRUE(platform.key_screens().empty());
 }
 
 TEST(ToneQueue, EachToneWaitsForTheOneBefore) {

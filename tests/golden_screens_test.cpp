@@ -136,13 +136,13 @@ TEST(GoldenScreens, ADifferenceNamesItsRowsOnly) {
     EXPECT_EQ(differing_rows(source, golden, golden), "");
 
     ScreenPage glyph = golden;
-    glyph[2 * (11 * kColumns + 40)] ^= 1;
+    glyph[cell_offset(12, 41)] ^= 1;
     const std::string glyph_report = differing_rows(source, golden, glyph);
     EXPECT_EQ(glyph_report.rfind("row 12\n", 0), 0u) << glyph_report;
     EXPECT_EQ(std::count(glyph_report.begin(), glyph_report.end(), '\n'), 3) << glyph_report;
 
     ScreenPage colour = golden;
-    colour[2 * (24 * kColumns + 79) + 1] ^= 0x80;
+    colour[cell_offset(25, 80) + 1] ^= 0x80;
     const std::string colour_report = differing_rows(source, golden, colour);
     EXPECT_EQ(colour_report.rfind("row 25\n", 0), 0u) << colour_report;
     EXPECT_NE(colour_report.find(" blink"), std::string::npos) << colour_report;

@@ -46,7 +46,8 @@ TEST(OpeningTour, ExtendedKeysGoOnAndAMissingImageIsFatal) {
     TourRun missing(keys_through(key::kTitle));
     std::filesystem::remove(missing.directory() / "FILE.BSV");
     EXPECT_EQ(missing.run(), RunEnd::kFatal);
-    EXPECT_EQ(missing.fatal_message(), "File not found");
+    EXPECT_EQ(missing.fatal_message(),
+              "File not found: FILE.BSV (looked in " + missing.directory().string() + ")");
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ mkdir "$work/empty"
 "$replay" --keys "x" --out "$work/e" --dir "$work/empty" </dev/null >/dev/null 2>"$work/err"
 status=$?
 check "missing image gives 1" [ "$status" = 1 ]
-check "its message is one line" [ "$(cat "$work/err")" = "File not found" ]
+check "its message names the file and the folder" \
+    [ "$(cat "$work/err")" = "File not found: intro.BSV (looked in $work/empty)" ]
 
 # Bad command lines.
 for bad in "--keys NOPE --out $work/f" "--out $work/f" "--keys x --out $work/f --clock 1991-02-30_00:00:00" \

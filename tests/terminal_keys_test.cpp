@@ -90,6 +90,7 @@ class PrintCommand : public ::testing::Test {
 
     testing::ScratchFolder folder_{"print"};
     const std::filesystem::path& directory_ = folder_.path();
+    const FileFolders folders_{{directory_}, directory_};
 };
 
 TEST_F(PrintCommand, FindsTheFileRegardlessOfCaseAndHandsItOver) {
@@ -98,7 +99,7 @@ TEST_F(PrintCommand, FindsTheFileRegardlessOfCaseAndHandsItOver) {
         spooled.push_back(file);
         return SpoolOutcome{};
     };
-    EXPECT_EQ(run_print_command("PRINT REGISTER.DOC", directory_, spool), "");
+    EXPECT_EQ(run_print_command("PRINT REGISTER.DOC", folders_, spool), "");
     ASSERT_EQ(spooled.size(), 1u);
     EXPECT_EQ(spooled[0].filename(), "Register.Doc");
 
@@ -109,7 +110,7 @@ TEST_F(PrintCommand, FindsTheFileRegardlessOfCaseAndHandsItOver) {
     for (const Case& c :
          {Case{"PRINT missing.doc", "no file missing.doc"}, Case{"DIR", "not available"},
           Case{"PRINT a b", "not available"}, Case{"PRINT ../etc/passwd", "no file"}}) {
-        EXPECT_NE(run_print_command(c.command_line, directory_, spool).find(c.notice_part),
+        EXPECT_NE(run_print_command(c.command_line, folders_, spool).find(c.notice_part),
                   std::string::npos)
             << c.command_line;
     }
@@ -119,7 +120,7 @@ TEST_F(PrintCommand, FindsTheFileRegardlessOfCaseAndHandsItOver) {
     const Spooler absent = [](const std::filesystem::path&) {
         return SpoolOutcome{SpoolResult::kNoSpooler, 0};
     };
-    EXPECT_EQ(run_print_command("PRINT register.doc", directory_, absent),
+    EXPECT_EQ(run_print_command("PRINT register.doc", folders_, absent),
               "Nothing printed: this system has no print spooler (lp).");
 }
 

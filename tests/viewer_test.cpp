@@ -141,7 +141,7 @@ class ViewerRun {
                        Micros stop_at = 0)
         : directory_("viewer"), front_end_(clock_start(), std::move(keys), stop_at) {
         TourRun::write_lettered_images(directory_.path());
-        options.run_directory = directory_.path();
+        options.files = FileFolders{{directory_.path()}, directory_.path()};
         viewer_.emplace(front_end_, options);
     }
 

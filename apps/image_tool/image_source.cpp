@@ -287,6 +287,20 @@ ScreenPage read_screen_image_file(const std::filesystem::path& path) {
     if (bytes.size() < kScreenImageHeaderBytes)
         throw std::runtime_error(path.string() + ": not a screen image (shorter than its " +
                                  std::to_string(kScreenImageHeaderBytes) + "-byte header)");
+    ScreenImageHeader header;
+    if (!decode_screen_image_header(bytes, header) || header.identifier != kScreenImageIdentifier)
+        throw std::runtime_error(path.string() + ": not a screen image (no FDh header)");
+    const std::size_t data_bytes = bytes.size() - kScreenImageHeaderBytes;
+    if (header.length > data_bytes)
+        throw std::runtime_error(path.string() + ": truncated screen image (its header gives " +
+                                 std::to_string(header.length) + " bytes, the file holds " +
+                                 std::to_string(data_bytes) + ")");
+    // The data must land inside display memory, which starts at B800:0000.
+    const long start = static_cast<long>(header.segment) * 16 + header.offset -
+                       static_cast<long>(kColourTextSegment) * 16;
+    if (start < 0 || start + header.length > static_cast<long>(kDisplayMemoryBytes))
+        throw std::runtime_error(path.string() +
+                                 ": not a screen image (it loads outside display memory)");
     std::array<std::uint8_t, kDisplayMemoryBytes> memory{};
     place_screen_image(bytes, memory);
     ScreenPage page;

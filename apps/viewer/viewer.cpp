@@ -365,7 +365,7 @@ void Viewer::run() {
     ++starts_;
     for (;;) {
         Session session(*this, std::move(plan));
-        Console console(session, options_.run_directory);
+        Console console(session, options_.files);
         ProgramVariables vars;
         pause_ = 1;
         pending_ = Command::kNone;

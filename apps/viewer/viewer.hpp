@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 
+#include "console/file_lookup.hpp"
 #include "viewer/front_end.hpp"
 #include "viewer/tour_record.hpp"
 
@@ -15,7 +15,7 @@ struct ViewerOptions {
     // With auto_delay: after the closing, start again from the title instead of ending.
     bool loop = false;
     bool muted = false;
-    std::filesystem::path run_directory = ".";
+    FileFolders files;  // where the tour finds its files
 };
 
 // Runs the tour on a front end with the viewer's own keys around it: BKSP steps back one pause,

@@ -1,7 +1,6 @@
 #include "console/console.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "console/attribute.hpp"
 #include "console/clock_text.hpp"
+#include "console/decimal_number.hpp"
 #include "console/errors.hpp"
 #include "console/file_lookup.hpp"
 #include "console/screen_image.hpp"
@@ -34,22 +34,13 @@ bool is_control_character(std::uint8_t code) {
     return (code >= 7 && code <= 13) || code == 21 || (code >= 28 && code <= 31);
 }
 
-std::string shortest_decimal(float value) {
-    char buffer[64];
-    auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
-    std::string text(buffer, result.ptr);
-    if (text.find('e') != std::string::npos && std::fabs(value) < 1e16f) {
-        result =
-            std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed);
-        text.assign(buffer, result.ptr);
-    }
-    return text;
-}
-
 }  // namespace
 
 Console::Console(Platform& platform, std::filesystem::path run_directory)
-    : platform_(platform), run_directory_(std::move(run_directory)) {
+    : Console(platform, FileFolders{{run_directory}, run_directory}) {}
+
+Console::Console(Platform& platform, FileFolders folders)
+    : platform_(platform), folders_(std::move(folders)) {
     for (std::size_t i = 0; i < memory_.size(); i += 2) {
         memory_[i] = kBlank;
         memory_[i + 1] = kDefaultAttribute;
@@ -190,7 +181,7 @@ void Console::fill_row(int row, int first_column, int last_column, std::uint8_t 
 }
 
 void Console::print_number(double value) {
-    const std::string digits = shortest_decimal(static_cast<float>(value));
+    const std::string digits = shortest_decimal_text(static_cast<float>(value));
     const bool negative = digits.front() == '-';
     std::string_view magnitude(digits);
     if (negative) magnitude.remove_prefix(1);
@@ -253,10 +244,10 @@ void Console::copy_page(int source, int destination) {
 }
 
 void Console::load_screen_image(std::string_view file_name) {
-    const auto path = find_file_any_case(run_directory_, file_name);
-    if (!path) throw FatalError(kFileNotFound);
+    const auto path = find_file_in(folders_, file_name);
+    if (!path) throw FatalError(file_not_found_text(folders_, file_name));
     std::ifstream file(*path, std::ios::binary);
-    if (!file) throw FatalError(kFileNotFound);
+    if (!file) throw FatalError(file_not_found_text(folders_, file_name));
     std::vector<std::uint8_t> bytes(kLongestImageFile);
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(file.gcount()));
@@ -348,7 +339,7 @@ void Console::present() {
 void Console::open_record_file(std::string_view file_name, int record_length,
                                std::vector<int> field_widths) {
     record_file_.reset();
-    record_file_.emplace(run_directory_, file_name, record_length, std::move(field_widths));
+    record_file_.emplace(folders_, file_name, record_length, std::move(field_widths));
 }
 
 void Console::read_record(long record_number) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/display_memory.hpp"
+#include "console/file_lookup.hpp"
 #include "console/platform.hpp"
 #include "console/record_file.hpp"
 
@@ -20,7 +21,9 @@ namespace orva {
 // Platform. Every service that cannot do its work throws FatalError.
 class Console {
   public:
+    // The program's files are looked for in `run_directory`, and made there.
     explicit Console(Platform& platform, std::filesystem::path run_directory = ".");
+    Console(Platform& platform, FileFolders folders);
 
     // --- Screen output ---------------------------------------------------------------------
     // Row inside the text view or 25, column 1..80; the cursor part is optional.
@@ -100,7 +103,7 @@ class Console {
     void queue_tone(int frequency_hz, double duration_ticks);
 
     Platform& platform_;
-    std::filesystem::path run_directory_;
+    FileFolders folders_;
     std::array<std::uint8_t, kDisplayMemoryBytes> memory_{};
     CursorState cursor_;
     int foreground_ = 7;

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "console/errors.hpp"
+
 #include "console/letter_case.hpp"
 
 namespace orva {
@@ -19,6 +21,20 @@ std::optional<std::filesystem::path> find_file_any_case(const std::filesystem::p
             return entry.path();
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> find_file_in(const FileFolders& folders,
+                                                  std::string_view name) {
+    for (const auto& folder : folders.search)
+        if (auto found = find_file_any_case(folder, name)) return found;
+    return find_file_any_case(folders.new_files, name);
+}
+
+std::string file_not_found_text(const FileFolders& folders, std::string_view name) {
+    std::string text = std::string(kFileNotFound) + ": " + std::string(name) + " (looked in ";
+    for (std::size_t i = 0; i < folders.search.size(); ++i)
+        text += (i == 0 ? "" : ", ") + folders.search[i].string();
+    return text + ")";
 }
 
 }  // namespace orva

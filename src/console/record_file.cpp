@@ -10,8 +10,8 @@
 
 namespace orva {
 
-RecordFile::RecordFile(const std::filesystem::path& directory, std::string_view file_name,
-                       int record_length, std::vector<int> field_widths)
+RecordFile::RecordFile(const FileFolders& folders, std::string_view file_name, int record_length,
+                       std::vector<int> field_widths)
     : record_length_(record_length), widths_(std::move(field_widths)) {
     const int width_sum = std::accumulate(widths_.begin(), widths_.end(), 0);
     if (record_length_ < 1 || width_sum > record_length_ ||
@@ -19,10 +19,12 @@ RecordFile::RecordFile(const std::filesystem::path& directory, std::string_view 
         throw FatalError(kIllegalFunctionCall);
     if (file_name.empty() || file_name.find('/') != std::string_view::npos)
         throw FatalError("Bad file name");
-    auto path = find_file_any_case(directory, file_name);
+    auto path = find_file_in(folders, file_name);
     if (!path) {
         // Created empty when missing; an existing file is only ever opened for reading.
-        path = directory / std::string(file_name);
+        std::error_code error;
+        std::filesystem::create_directories(folders.new_files, error);
+        path = folders.new_files / std::string(file_name);
         FileHandle created(std::fopen(path->c_str(), "ab"));
         if (!created) throw FatalError("Path/File access error");
     }

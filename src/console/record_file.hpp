@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "console/file_handle.hpp"
+#include "console/file_lookup.hpp"
 
 namespace orva {
 
 // A file of fixed-length records cut into fixed-width text fields. An existing file is only ever
-// read; a missing one is created empty. A record past the end of the file reads as blanks.
+// read; a missing one is created empty in the folders' `new_files`. A record past the end of the
+// file reads as blanks.
 class RecordFile {
   public:
-    RecordFile(const std::filesystem::path& directory, std::string_view file_name,
-               int record_length, std::vector<int> field_widths);
+    RecordFile(const FileFolders& folders, std::string_view file_name, int record_length,
+               std::vector<int> field_widths);
 
     void read(long record_number);  // 1-based; below 1 throws FatalError("Bad record number")
     long last_record_read() const { return last_record_; }

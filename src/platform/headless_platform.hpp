@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,13 @@ class HeadlessPlatform : public Platform {
 
     HeadlessPlatform(Micros utc_start, std::vector<ScriptedKey> keys);
 
+    // Page 0 as it stood when the program took a key, and the key's number from 1.
+    using KeyScreenSink =
+        std::function<void(std::size_t number, std::span<const std::uint8_t, kPageShownBytes>)>;
+    // Hands each screen at a key to `sink` as it is taken instead of keeping it, so a long script
+    // needs no more memory than a short one.
+    void send_key_screens_to(KeyScreenSink sink) { key_screen_sink_ = std::move(sink); }
+
     Micros monotonic_now() override { return now_; }
     Micros utc_now() override { return utc_start_ + now_; }
     void present(std::span<const std::uint8_t, kPageShownBytes> page0,
@@ -49,9 +58,13 @@ class HeadlessPlatform : public Platform {
     void stop_tones() override;
     void run_command(const std::string& command_line) override;
 
+    // More keys at the end of the script; ahead keys at the start of them are queued at once.
+    void add_keys(std::vector<ScriptedKey> keys);
+
     // Keys still to come (typed or queued later) and keys queued but not yet read.
     bool keys_left() const { return next_key_ < keys_.size() || !pending_.empty(); }
-    // Page 0 as it stood when the program took each key, in order.
+    std::size_t keys_taken() const { return keys_taken_; }
+    // Page 0 as it stood when the program took each key, in order (none kept with a sink).
     const std::vector<std::array<std::uint8_t, kPageShownBytes>>& key_screens() const {
         return key_screens_;
     }
@@ -69,6 +82,8 @@ class HeadlessPlatform : public Platform {
     std::array<std::uint8_t, kPageShownBytes> screen_{};
     CursorState cursor_;
     std::vector<std::array<std::uint8_t, kPageShownBytes>> key_screens_;
+    KeyScreenSink key_screen_sink_;
+    std::size_t keys_taken_ = 0;
     std::vector<RecordedTone> tones_;
     std::vector<std::string> commands_;
 };

@@ -72,11 +72,11 @@ SpoolOutcome spool_file(const std::filesystem::path& file) {
             WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
 }
 
-std::string run_print_command(std::string_view command_line, const std::filesystem::path& directory,
+std::string run_print_command(std::string_view command_line, const FileFolders& folders,
                               const Spooler& spool) {
     const auto name = print_command_file(command_line);
     if (!name) return "The command \"" + std::string(command_line) + "\" is not available here.";
-    const auto file = find_file_any_case(directory, *name);
+    const auto file = find_file_in(folders, *name);
     if (!file) return "Nothing printed: there is no file " + *name + ".";
     const SpoolOutcome outcome = spool(*file);
     switch (outcome.result) {

@@ -507,7 +507,8 @@ void TerminalPlatform::run_command(const std::string& command_line) {
         s.redraw();
         return outcome;
     };
-    const std::string notice = run_print_command(command_line, ".", spool_with_terminal_released);
+    const std::string notice =
+        run_print_command(command_line, s.options.files, spool_with_terminal_released);
     if (notice.empty()) return;
     s.print_notice = notice;
     s.show_notice(notice);
