@@ -9,6 +9,8 @@ packages=(
   unifont tmux sox clang-format man-db
   dpkg-dev file  # cpack -G DEB reads the dependencies of the programs with these
   emscripten chromium python3
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  python3-pyte ffmpeg
 )
 
 missing=()

@@ -16,7 +16,8 @@ namespace orva {
 // The keys ran out while the program still waited for one.
 struct KeysExhausted {};
 
-// One scripted key: typed once the program has waited 0.5 s for a key, or, ahead, queued at once.
+// One scripted key: typed once the program has waited for a key (0.5 s unless told otherwise), or,
+// ahead, queued at once.
 struct ScriptedKey {
     std::string key;
     bool ahead = false;
@@ -38,7 +39,8 @@ class HeadlessPlatform : public Platform {
   public:
     static constexpr Micros kKeyDelay = 500'000;
 
-    HeadlessPlatform(Micros utc_start, std::vector<ScriptedKey> keys);
+    // `key_delay`: how long the virtual clock moves at each key wait before the next key is typed.
+    HeadlessPlatform(Micros utc_start, std::vector<ScriptedKey> keys, Micros key_delay = kKeyDelay);
 
     // Page 0 as it stood when the program took a key, and the key's number from 1.
     using KeyScreenSink =
@@ -75,6 +77,7 @@ class HeadlessPlatform : public Platform {
     void queue_ahead_keys();
 
     Micros utc_start_;
+    Micros key_delay_;
     Micros now_ = 0;
     std::vector<ScriptedKey> keys_;
     std::size_t next_key_ = 0;
