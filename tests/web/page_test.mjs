@@ -221,8 +221,9 @@ function sameScreen(text, expected) {
 const PRESS = { ESC: ['Escape'], ENTER: ['Enter'], F1: ['F1'], UP: ['ArrowUp'], INS: ['Insert'] };
 
 async function liveCase(browser, url) {
-  // To the MUF chart and its ESC: the title, the notice, ..., F1 and the help, ..., the chart.
-  const keys = whole.slice(0, 19);
+  // Through the title, the notice, ..., F1 and the help, ..., the MUF chart and its ESC, to the
+  // first alert, whose tones the speaker must sound.
+  const keys = whole.slice(0, 26);
   const expected = await replayTexts(browser, url, keys);
   const page = await browser.newPage();
   const errors = [];
@@ -253,6 +254,10 @@ async function liveCase(browser, url) {
       check(changed, `live: the canvas did not change after ${key} at pause ${i + 1}`);
     }
   }
+  const sounded = await page.waitForFunction(
+    () => Number(document.getElementById('sound').dataset.sounded || 0) > 0,
+    { timeout: 15000, polling: 100 }).then(() => true, () => false);
+  check(sounded, 'live: the speaker never sounded during the alert');
   const status = await page.evaluate(() => document.getElementById('status').textContent);
   check(/any key/i.test(status) && /ESC/.test(status), `live: status line "${status}"`);
   check(errors.length === 0, `live: page errors ${errors.join('; ')}`);

@@ -49,6 +49,7 @@ let anyShown = false;
 let blinkOn = true;
 let blinkTimer = 0;
 let readerText = '';
+let firstScreenShown = false;
 
 // --- The screen ------------------------------------------------------------------------------
 
@@ -83,6 +84,11 @@ function show(page, onlyBlinking) {
   anyShown = true;
   if (bottom >= 0) {
     context.putImageData(picture, 0, 0, 0, top * CELL_H, WIDTH, (bottom - top + 1) * CELL_H);
+    if (!firstScreenShown) {
+      firstScreenShown = true;
+      // The benchmark's first-paint figure: the frame that shows the first screen.
+      requestAnimationFrame(() => performance.mark('orvademo-first-screen'));
+    }
   }
   keepBlinking(blinking);
 }
@@ -212,6 +218,11 @@ async function startSound() {
       processorOptions: { wasm: bytes, sampleRate: audio.sampleRate },
     });
     speaker.connect(audio.destination);
+    speaker.port.onmessage = (event) => {
+      if (event.data.type !== 'sounding') return;
+      soundButton.dataset.speaker = event.data.sounding ? 'sounding' : 'quiet';
+      if (event.data.sounding) soundButton.dataset.sounded = String(Number(soundButton.dataset.sounded || 0) + 1);
+    };
     for (const tone of pendingTones.splice(0)) speaker.port.postMessage(tone);
     settleAudio();
   } catch (failure) {
