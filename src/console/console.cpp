@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "console/attribute.hpp"
 #include "console/clock_text.hpp"
 #include "console/decimal_number.hpp"
 #include "console/errors.hpp"
+#include "console/file_handle.hpp"
 #include "console/file_lookup.hpp"
 #include "console/screen_image.hpp"
 
@@ -246,11 +246,10 @@ void Console::copy_page(int source, int destination) {
 void Console::load_screen_image(std::string_view file_name) {
     const auto path = find_file_in(folders_, file_name);
     if (!path) throw FatalError(file_not_found_text(folders_, file_name));
-    std::ifstream file(*path, std::ios::binary);
+    const FileHandle file(std::fopen(path->c_str(), "rb"));
     if (!file) throw FatalError(file_not_found_text(folders_, file_name));
     std::vector<std::uint8_t> bytes(kLongestImageFile);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
     place_screen_image(bytes, memory_);
 }
 

@@ -260,6 +260,8 @@ function stopTones() {
 // --- Printing --------------------------------------------------------------------------------
 
 function printText(text) {
+  // Announced first, for whatever else wants the text (the tests listen).
+  dispatchEvent(new CustomEvent('orvademo-print', { detail: text }));
   const frame = document.createElement('iframe');
   frame.style.cssText = 'position:absolute;width:0;height:0;border:0';
   document.body.appendChild(frame);
@@ -270,7 +272,12 @@ function printText(text) {
   doc.body.appendChild(pre);
   frame.contentWindow.focus();
   frame.contentWindow.print();
-  setTimeout(() => frame.remove(), 1000);
+  // Keys go to the page again, not to the printed frame.
+  window.focus();
+  setTimeout(() => {
+    frame.remove();
+    window.focus();
+  }, 1000);
 }
 
 // --- Replay mode -----------------------------------------------------------------------------
