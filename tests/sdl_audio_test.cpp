@@ -149,5 +149,48 @@ TEST(SdlAudioDisk, MorseKeepsItsOwnSilences) {
         EXPECT_NEAR(found.silences[i], silences[i], 1.5) << "silence " << i + 1;
 }
 
+TEST(SdlAudio, WithoutADeviceShutsDownAndSaysWhy) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SdlAudio audio;
+    EXPECT_FALSE(audio.active());
+    EXPECT_FALSE(audio.device_open());
+    EXPECT_FALSE(audio.problem().empty());
+    EXPECT_FALSE(audio.close_time().has_value());
+    audio.play({800, monotonic_micros(), 100'000, 1.82});
+    EXPECT_FALSE(audio.device_open());
+}
+
+TEST(SdlAudio, ClosesTheDeviceAfterASecondOfSilenceAndOpensItForTheNextTone) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio;
+    ASSERT_TRUE(audio.active()) << audio.problem();
+    EXPECT_TRUE(audio.problem().empty());
+    const Micros now = monotonic_micros();
+    const auto close_time = audio.close_time();
+    ASSERT_TRUE(close_time.has_value());
+    EXPECT_GE(*close_time, now);
+    EXPECT_LE(*close_time, now + 1'000'000);
+    audio.close_if_silent(*close_time - 1);
+    EXPECT_TRUE(audio.device_open());
+    audio.close_if_silent(*close_time);
+    EXPECT_FALSE(audio.device_open());
+    EXPECT_FALSE(audio.close_time().has_value());
+
+    // The next tone opens it again, and the second of silence counts from that tone's end.
+    const Tone tone{800, monotonic_micros(), 50'000, 0.91};
+    audio.play(tone);
+    EXPECT_TRUE(audio.device_open());
+    EXPECT_EQ(audio.close_time(), tone.start + tone.duration + 1'000'000);
+}
+
+TEST(SdlAudio, ATimedSilenceAloneLeavesTheDeviceClosed) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio;
+    ASSERT_TRUE(audio.active()) << audio.problem();
+    audio.close_if_silent(*audio.close_time());
+    audio.play({0, monotonic_micros(), 50'000, 0.91});
+    EXPECT_FALSE(audio.device_open());
+}
+
 }  // namespace
 }  // namespace orva::testing

@@ -462,7 +462,8 @@ void TerminalPlatform::present(std::span<const std::uint8_t, kPageShownBytes> pa
 
 std::string TerminalPlatform::read_key() {
     State& s = *state_;
-    s.take_input(monotonic_micros());
+    // Keys the last wait took in come first, without another look at the terminal.
+    if (s.keys.empty()) s.take_input(monotonic_micros());
     if (s.keys.empty()) return {};
     std::string key = std::move(s.keys.front());
     s.keys.pop_front();

@@ -11,6 +11,9 @@ namespace orva {
 namespace {
 
 constexpr double kRampSeconds = 0.002;
+// The most a tone may come after the last one's end and still join it (the tour's own gaps
+// between tones are longer).
+constexpr Micros kLateJoin = 30'000;
 // Harmonics fade out between these frequencies (capped by the sample rate), so that none comes
 // near half the sample rate and a change of frequency adds or drops only faint ones.
 constexpr double kPassEdgeHz = 15000;
@@ -52,7 +55,11 @@ void ToneSynth::add(const Tone& tone) {
     const auto at_rate = [this](Micros time) {
         return floor_div((time - anchor_time_) * sample_rate_ + 500'000, 1'000'000);
     };
-    const bool follows_on = tone.start == last_end_time_ && last_end_sample_ >= position_;
+    // One handed over a little late, while the sound before it still plays, follows on as well:
+    // the program fell behind for a moment, the sequence need not.
+    const Micros after_last = tone.start - last_end_time_;
+    const bool follows_on = last_end_time_ >= 0 && after_last >= 0 && after_last <= kLateJoin &&
+                            last_end_sample_ >= position_;
     std::int64_t start = follows_on ? last_end_sample_ : sample_at(tone.start);
     std::int64_t end = start + at_rate(tone.start + tone.duration) - at_rate(tone.start);
     last_end_time_ = tone.start + tone.duration;

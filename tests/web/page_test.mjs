@@ -187,6 +187,33 @@ async function typeContract(browser, url) {
   await page.close();
 }
 
+// Keyboard events as the page turns them into the PC's keys (null: left to the browser).
+async function keyTable(browser, url) {
+  const cases = [
+    [{ key: 'a', code: 'KeyA' }, 'a'], [{ key: 'M', code: 'KeyM' }, 'M'], [{ key: '7', code: 'Digit7' }, '7'],
+    [{ key: '/', code: 'Slash' }, '/'], [{ key: ' ', code: 'Space' }, ' '], [{ key: ',', code: 'Comma' }, ','],
+    [{ key: 'Enter', code: 'Enter' }, 'ENTER'], [{ key: 'Escape', code: 'Escape' }, 'ESC'],
+    [{ key: 'Backspace', code: 'Backspace' }, 'BKSP'], [{ key: 'Tab', code: 'Tab' }, 'TAB'],
+    [{ key: 'F1', code: 'F1' }, 'F1'], [{ key: 'F10', code: 'F10' }, 'F10'], [{ key: 'F12', code: 'F12' }, null],
+    [{ key: 'F5', code: 'F5' }, null], [{ key: 'F11', code: 'F11' }, null],
+    [{ key: 'ArrowUp', code: 'ArrowUp' }, 'UP'], [{ key: 'ArrowDown', code: 'ArrowDown' }, 'DOWN'],
+    [{ key: 'ArrowLeft', code: 'ArrowLeft' }, 'LEFT'], [{ key: 'ArrowRight', code: 'ArrowRight' }, 'RIGHT'],
+    [{ key: 'PageUp', code: 'PageUp' }, 'PGUP'], [{ key: 'PageDown', code: 'PageDown' }, 'PGDN'],
+    [{ key: 'Home', code: 'Home' }, 'HOME'], [{ key: 'End', code: 'End' }, 'END'],
+    [{ key: 'Insert', code: 'Insert' }, 'INS'], [{ key: 'Delete', code: 'Delete' }, 'DEL'],
+    [{ key: 'n', code: 'KeyN', altKey: true }, 'ALT-N'], [{ key: 'ñ', code: 'KeyN', altKey: true }, 'ALT-N'],
+    [{ key: '1', code: 'Digit1', altKey: true }, null],
+    [{ key: 'w', code: 'KeyW', ctrlKey: true }, null], [{ key: 'r', code: 'KeyR', metaKey: true }, null],
+    [{ key: 'Shift', code: 'ShiftLeft' }, null], [{ key: 'é', code: 'Digit2' }, null],
+  ];
+  const { page } = await replay(browser, url, [], CLOCK);
+  const names = await page.evaluate((events) => events.map((e) => window.orvademo.keyName(e)), cases.map((c) => c[0]));
+  cases.forEach(([event, want], i) => {
+    check(names[i] === want, `keys: ${JSON.stringify(event)} gives ${names[i]}, not ${want}`);
+  });
+  await page.close();
+}
+
 // --- Live mode -----------------------------------------------------------------------------------
 
 const readerText = (page) => page.evaluate(() => document.getElementById('reader').textContent);
@@ -309,6 +336,7 @@ try {
   check(missing.length === 0, `functions on the stack at a wait that Asyncify does not rewrite ` +
         `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
   await typeContract(browser, server.url);
+  await keyTable(browser, server.url);
   await liveCase(browser, server.url);
 } finally {
   await browser.close();

@@ -317,6 +317,8 @@ const orvademo = {
     };
   },
   waitStacks: () => [...waitStacks].sort(),
+  // The PC key a keyboard event (its key, code and modifier fields) would be, for the tests.
+  keyName: (event) => pcKey({ ctrlKey: false, metaKey: false, altKey: false, ...event }),
 };
 let queuedScript = '';
 
