@@ -1,16 +1,19 @@
 #include "console/console.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "console/attribute.hpp"
 #include "console/clock_text.hpp"
 #include "console/errors.hpp"
 #include "console/file_lookup.hpp"
+#include "console/regular_file.hpp"
 
 namespace orva {
 namespace {
@@ -254,13 +257,23 @@ void Console::copy_page(int source, int destination) {
 }
 
 void Console::load_screen_image(std::string_view file_name) {
-    const auto path = find_file_any_case(run_directory_, file_name);
+    const auto path = find_entry_any_case(run_directory_, file_name);
     if (!path) throw FatalError(kFileNotFound);
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) throw FatalError(kFileNotFound);
+    OpenedFile file = open_regular_file(*path);
+    if (file.problem == FileProblem::kMissing) throw FatalError(kFileNotFound);
+    if (file.problem != FileProblem::kNone)
+        throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
     std::vector<std::uint8_t> bytes(kLongestImageFile);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t count = read(file.fd.get(), bytes.data() + got, bytes.size() - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0)
+            throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    bytes.resize(got);
     place_screen_image(bytes, memory_);
 }
 
@@ -359,6 +372,11 @@ void Console::read_record(long record_number) {
 
 long Console::last_record_read() const {
     return record_file_ ? record_file_->last_record_read() : 0;
+}
+
+long Console::record_count() const {
+    if (!record_file_) throw FatalError(kBadFileMode);
+    return record_file_->record_count();
 }
 
 const std::string& Console::record_field(int field_number) const {

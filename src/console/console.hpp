@@ -69,6 +69,8 @@ class Console {
                           std::vector<int> field_widths);
     void read_record(long record_number);
     long last_record_read() const;
+    // Records in the open file, a short last one included.
+    long record_count() const;
     // Field 1..n of the record last read, exactly its width long.
     const std::string& record_field(int field_number) const;
     void close_record_file();

@@ -11,4 +11,9 @@ namespace orva {
 std::optional<std::filesystem::path> find_file_any_case(const std::filesystem::path& directory,
                                                         std::string_view name);
 
+// The directory entry called `name` in `directory`, found regardless of letter case (an exact
+// match wins), whatever it is: a file, a link (even a dangling one), a FIFO, a directory.
+std::optional<std::filesystem::path> find_entry_any_case(const std::filesystem::path& directory,
+                                                         std::string_view name);
+
 }  // namespace orva

@@ -1,15 +1,19 @@
 #pragma once
 
-#include <cstdio>
+#include <sys/types.h>
+
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "console/regular_file.hpp"
 
 namespace orva {
 
 // A file of fixed-length records cut into fixed-width text fields. An existing file is only ever
-// read; a missing one is created empty. A record past the end of the file reads as blanks.
+// read, and only if it is a regular file (a link to one is followed); a missing one is created
+// empty as a new regular file in the directory itself, never through a link. A record past the end
+// of the file reads as blanks. Opening fails with FatalError("Path/File access error: NAME").
 class RecordFile {
   public:
     RecordFile(const std::filesystem::path& directory, std::string_view file_name,
@@ -19,12 +23,12 @@ class RecordFile {
     long last_record_read() const { return last_record_; }
     const std::string& field(int field_number) const;  // 1-based
     int field_count() const { return static_cast<int>(fields_.size()); }
+    // Records in the file as it was opened, a short last one included.
+    long record_count() const;
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    FileDescriptor file_;
+    off_t size_ = 0;
     int record_length_;
     std::vector<int> widths_;
     std::vector<std::string> fields_;

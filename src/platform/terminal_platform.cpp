@@ -34,6 +34,7 @@ namespace orva {
 namespace {
 
 constexpr char kCtrlC = 3;
+constexpr char kCtrlBackslash = 0x1C;
 // The longest a key wait sleeps before it looks round again.
 constexpr Micros kLongestKeyWait = 100'000;
 constexpr Micros kNoticeTime = 3'000'000;
@@ -264,7 +265,9 @@ void TerminalPlatform::State::resize() {
 
 void TerminalPlatform::State::queue_decoded_keys() {
     while (auto key = decoder.next(monotonic_micros())) {
+        // In raw mode the terminal sends these as bytes instead of raising their signals.
         if (*key == std::string(1, kCtrlC)) throw Interrupted{SIGINT};
+        if (*key == std::string(1, kCtrlBackslash)) throw Interrupted{SIGQUIT};
         keys.push_back(std::move(*key));
     }
 }
@@ -397,9 +400,26 @@ void TerminalPlatform::run_command(const std::string& command_line) {
     const auto spool_with_terminal_released = [&](const std::filesystem::path& file) {
         def_prog_mode();
         endwin();
-        const SpoolOutcome outcome = spool_file(file);
+        // The signals that end the program end the wait for the spooler too; a resize waits.
+        bool resized = false;
+        SpoolWatch watch{s.signals.fd(), [&]() -> std::optional<int> {
+                             while (const auto number = s.signals.take()) {
+                                 if (*number == SIGWINCH || *number == SIGCONT) {
+                                     resized = true;
+                                 } else {
+                                     return number;
+                                 }
+                             }
+                             return std::nullopt;
+                         }};
+        const SpoolOutcome outcome = spool_file(file, watch);
+        if (outcome.result == SpoolResult::kInterrupted) throw Interrupted{outcome.signal_number};
         reset_prog_mode();
-        s.redraw();
+        if (resized) {
+            s.resize();
+        } else {
+            s.redraw();
+        }
         return outcome;
     };
     const std::string notice = run_print_command(command_line, ".", spool_with_terminal_released);

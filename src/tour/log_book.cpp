@@ -1,13 +1,10 @@
 // The log book listing over ORVALOG's log screen: the ten newest entries of "logbook.ex" with the
 // comment of the oldest one shown, a framed window explaining the screen, and its command bar.
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
-#include "console/file_lookup.hpp"
 #include "console/numeric_text.hpp"
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
@@ -119,16 +116,6 @@ void show_entry(Console& console, int row) {
     }
 }
 
-// Records the open log book holds, a short last one included (0 when it cannot be told).
-long records_in_log_book(const Console& console) {
-    const auto path = find_file_any_case(console.run_directory(), kLogBookFile);
-    if (!path) return 0;
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(*path, error);
-    if (error) return 0;
-    return static_cast<long>((bytes + kRecordLength - 1) / kRecordLength);
-}
-
 // The first record to read: the count rounded to the nearest integer (halves away from zero, as
 // the pictures round), but no higher than the file's last record, since the records past the end
 // read as blanks and would only be skipped; 0 when the count gives no record at all.
@@ -150,7 +137,7 @@ void show_log_book(Console& console, ProgramVariables& vars) {
 
     // Counting down a whole record number from the rounded count reads the same records as
     // counting down the count and rounding each time, and cannot stall on a huge count.
-    long record = newest_record(count, records_in_log_book(console));
+    long record = newest_record(count, console.record_count());
     for (vars.loop_row = kNewestRow; vars.loop_row >= kOldestRow; --vars.loop_row, --record) {
         // Fewer than ten entries at or below the newest record: stop at record 1 and leave the
         // rows above as the screen image shows them.
