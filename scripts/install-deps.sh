@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libncurses-dev libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  unifont tmux sox clang-format
+  unifont tmux sox clang-format clang
 )
 
 missing=()

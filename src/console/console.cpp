@@ -162,6 +162,10 @@ void Console::print_text(std::string_view text) {
     }
 }
 
+void Console::print_glyphs(std::string_view text) {
+    for (char c : text) put_character(static_cast<std::uint8_t>(c));
+}
+
 void Console::print_line(std::string_view text) {
     print_text(text);
     line_end();

@@ -106,12 +106,12 @@ void show_entry(Console& console, int row) {
         const int newest_call = row == kNewestRow ? kNewestCallColour : kOlderCallColour;
         console.set_color(call_sign ? newest_call : kEntryColour, 0);
         console.locate(row, f.column);
-        console.print_text(shown_text(f, console.record_field(f.field)));
+        console.print_glyphs(shown_text(f, console.record_field(f.field)));
     }
     const std::string& comment = console.record_field(kCommentField);
     for (const CommentRow& r : kCommentRows) {
         console.locate(r.row, kCommentColumn);
-        console.print_text(
+        console.print_glyphs(
             comment.substr(static_cast<std::size_t>(r.first), static_cast<std::size_t>(r.count)));
     }
 }
