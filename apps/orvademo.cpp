@@ -1,32 +1,43 @@
 // The demonstration on the terminal it is started from, with the speaker on the sound device.
 #include <clocale>
-#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "command_line.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "data_folders.hpp"
 #include "platform/terminal_platform.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 
-#ifndef ORVA_VERSION
-#define ORVA_VERSION "unknown"
-#endif
-
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvademo [--help | --version]\n"
-    "\n"
+constexpr const char* kSynopsis = "orvademo [--dir DIR]";
+constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster program, in\n"
-    "this terminal (at least 80 x 25). Start it in the directory that holds its screen images.\n"
-    "Any key steps on, ESC ends the demonstration.\n";
+    "this terminal (at least 80 x 25), with its sound. Any key steps on, ESC ends the\n"
+    "demonstration.";
+
+struct Options {
+    std::optional<std::filesystem::path> data_directory;
+};
+
+void add_options(CLI::App& app, Options& options) {
+    orva::set_up_command_line(app, kSynopsis);
+    app.description(kDescription);
+    app.add_option("--dir", options.data_directory,
+                   "Directory of the screen images, the log book and the order form (default: "
+                   "the current one when it holds the images, else the installed ones)")
+        ->check(CLI::ExistingDirectory.description(""))
+        ->type_name("DIR");
+}
 
 constexpr int kEnded = 0;
 constexpr int kFatal = 1;
-constexpr int kUsageError = 2;
 
 struct Outcome {
     int status = kEnded;
@@ -34,10 +45,11 @@ struct Outcome {
 };
 
 // Everything that holds the terminal lives in here, so it is given back before main goes on.
-Outcome run_demonstration() {
+Outcome run_demonstration(const Options& options) {
     try {
-        orva::TerminalPlatform platform;
-        orva::Console console(platform, ".");
+        const orva::FileFolders folders = orva::find_file_folders(options.data_directory);
+        orva::TerminalPlatform platform(orva::TerminalOptions{.files = folders});
+        orva::Console console(platform, folders);
         orva::ProgramVariables vars;
         try {
             orva::run_tour(console, vars);
@@ -57,21 +69,12 @@ Outcome run_demonstration() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const std::string option = argv[1];
-        if (argc == 2 && option == "--help") {
-            std::cout << kUsage;
-            return kEnded;
-        }
-        if (argc == 2 && option == "--version") {
-            std::cout << "orvademo " << ORVA_VERSION << "\n";
-            return kEnded;
-        }
-        std::cerr << "orvademo: takes no arguments but --help or --version\n" << kUsage;
-        return kUsageError;
-    }
+    CLI::App app{"", "orvademo"};
+    Options options;
+    add_options(app, options);
+    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     std::setlocale(LC_ALL, "");
-    const Outcome outcome = run_demonstration();
+    const Outcome outcome = run_demonstration(options);
     if (!outcome.message.empty()) std::cerr << outcome.message << "\n";
     return outcome.status;
 }

@@ -8,22 +8,20 @@
 #include <string>
 #include <string_view>
 
+#include "command_line.hpp"
 #include "propagation/muf_model.hpp"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: orvademo-muf --home LAT,LON --dx LAT,LON --date MM-DD (--flux SFI | --ssn R) "
-    "[--hour H]\n"
+constexpr const char* kSynopsis =
+    "orvademo-muf --home LAT,LON --dx LAT,LON --date MM-DD (--flux SFI | --ssn R) [--hour H]";
+constexpr const char* kDescription =
     "Prints the maximum usable frequency of the short path from home to DX for each UTC hour\n"
-    "0..23 (or only hour H) as \"HH  MHz\".\n"
-    "  LAT,LON  decimal degrees, either with hemisphere letters (41.7N,71.4W) or signed with\n"
-    "           north and east positive (41.7,-71.4); latitude -90..90, longitude -180..180.\n"
-    "           The DX station may not be on a pole, nor the two stations at one place.\n"
-    "  MM-DD    month and day (02-29 is accepted; the model has no year)\n"
-    "  SFI      solar flux index, 50..500, turned into a sunspot number\n"
-    "  R        sunspot number, 0..500\n"
-    "  H        UTC hour, 0..23\n";
+    "0..23 (or only hour H) as \"HH  MHz\".";
+constexpr const char* kFooter =
+    "LAT,LON is in decimal degrees, either with hemisphere letters (41.7N,71.4W) or signed with\n"
+    "north and east positive (41.7,-71.4); latitude -90..90, longitude -180..180. The DX station\n"
+    "may not be on a pole, nor the two stations at one place.";
 
 constexpr float kMinFlux = 50, kMaxFlux = 500;
 constexpr float kMinSunspots = 0, kMaxSunspots = 500;
@@ -32,7 +30,7 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string quoted(std::string_view text) {
+std::string in_quotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
@@ -93,7 +91,7 @@ float parse_coordinate(std::string_view text, char positive, char negative, floa
     if (!value) {
         const bool signed_and_lettered =
             lettered && !text.empty() && (text[0] == '-' || text[0] == '+');
-        throw UsageError(what + " " + quoted(original) + " is not a number" +
+        throw UsageError(what + " " + in_quotes(original) + " is not a number" +
                          (signed_and_lettered ? " (a hemisphere letter takes no sign)" : ""));
     }
     const float degrees = sign * *value;
@@ -111,7 +109,7 @@ struct Station {
 Station parse_station(std::string_view text, const std::string& option) {
     const auto comma = text.find(',');
     if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos)
-        throw UsageError(option + " needs LAT,LON, got " + quoted(text));
+        throw UsageError(option + " needs LAT,LON, got " + in_quotes(text));
     const float north = parse_coordinate(text.substr(0, comma), 'N', 'S', 90, option + " latitude");
     const float east =
         parse_coordinate(text.substr(comma + 1), 'E', 'W', 180, option + " longitude");
@@ -129,18 +127,18 @@ Date parse_date(std::string_view text) {
         month = parse_whole(text.substr(0, dash), 2);
         day = parse_whole(text.substr(dash + 1), 2);
     }
-    if (!month || !day) throw UsageError("--date needs MM-DD, got " + quoted(text));
+    if (!month || !day) throw UsageError("--date needs MM-DD, got " + in_quotes(text));
     // February has 29 days here: the model knows no year.
     constexpr int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (*month < 1 || *month > 12) throw UsageError("--date month must be 01..12");
     if (*day < 1 || *day > kDaysInMonth[*month - 1])
-        throw UsageError("--date " + quoted(text) + " is not a day of the year");
+        throw UsageError("--date " + in_quotes(text) + " is not a day of the year");
     return {*month, *day};
 }
 
 float parse_in_range(std::string_view text, float low, float high, const std::string& option) {
     const auto value = parse_decimal(text, true);
-    if (!value) throw UsageError(option + " " + quoted(text) + " is not a number");
+    if (!value) throw UsageError(option + " " + in_quotes(text) + " is not a number");
     if (*value < low || *value > high)
         throw UsageError(option + " must be in " + std::to_string(int(low)) + ".." +
                          std::to_string(int(high)));
@@ -154,37 +152,49 @@ struct Request {
     std::optional<int> hour;
 };
 
-// Returns nothing when --help was asked for.
-std::optional<Request> parse_arguments(int argc, char** argv) {
-    std::optional<std::string_view> home, dx, date, flux, ssn, hour;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--help") return std::nullopt;
-        std::optional<std::string_view>* slot = option == "--home"   ? &home
-                                                : option == "--dx"   ? &dx
-                                                : option == "--date" ? &date
-                                                : option == "--flux" ? &flux
-                                                : option == "--ssn"  ? &ssn
-                                                : option == "--hour" ? &hour
-                                                                     : nullptr;
-        if (slot == nullptr) throw UsageError("unknown argument " + quoted(option));
-        if (slot->has_value()) throw UsageError(std::string(option) + " given twice");
-        if (i + 1 >= argc) throw UsageError(std::string(option) + " needs a value");
-        *slot = std::string_view(argv[++i]);
-    }
-    if (!home) throw UsageError("--home is missing");
-    if (!dx) throw UsageError("--dx is missing");
-    if (!date) throw UsageError("--date is missing");
+// The options as given, each checked once all are known.
+struct Arguments {
+    std::string home, dx, date, flux, ssn, hour;
+    CLI::Option *home_given, *dx_given, *date_given, *flux_given, *ssn_given, *hour_given;
+};
+
+void add_options(CLI::App& app, Arguments& arguments) {
+    orva::set_up_command_line(app, kSynopsis);
+    app.description(kDescription);
+    app.footer(kFooter);
+    arguments.home_given =
+        app.add_option("--home", arguments.home, "Home station's position")->type_name("LAT,LON");
+    arguments.dx_given =
+        app.add_option("--dx", arguments.dx, "DX station's position")->type_name("LAT,LON");
+    arguments.date_given =
+        app.add_option("--date", arguments.date,
+                       "Month and day (02-29 is accepted; the model has no year)")
+            ->type_name("MM-DD");
+    arguments.flux_given = app.add_option("--flux", arguments.flux,
+                                          "Solar flux index, 50..500, turned into a sunspot "
+                                          "number")
+                               ->type_name("SFI");
+    arguments.ssn_given =
+        app.add_option("--ssn", arguments.ssn, "Sunspot number, 0..500")->type_name("R");
+    arguments.hour_given =
+        app.add_option("--hour", arguments.hour, "Only this UTC hour, 0..23")->type_name("H");
+}
+
+Request check_arguments(const Arguments& arguments) {
+    if (arguments.home_given->count() == 0) throw UsageError("--home is missing");
+    if (arguments.dx_given->count() == 0) throw UsageError("--dx is missing");
+    if (arguments.date_given->count() == 0) throw UsageError("--date is missing");
+    const bool flux = arguments.flux_given->count() > 0, ssn = arguments.ssn_given->count() > 0;
     if (flux && ssn) throw UsageError("give either --flux or --ssn, not both");
     if (!flux && !ssn) throw UsageError("--flux or --ssn is missing");
 
-    Request request{parse_station(*home, "--home"), parse_station(*dx, "--dx"), parse_date(*date),
-                    0, std::nullopt};
+    Request request{parse_station(arguments.home, "--home"), parse_station(arguments.dx, "--dx"),
+                    parse_date(arguments.date), 0, std::nullopt};
     request.sunspot_number =
-        flux ? orva::sunspot_from_flux(parse_in_range(*flux, kMinFlux, kMaxFlux, "--flux"))
-             : parse_in_range(*ssn, kMinSunspots, kMaxSunspots, "--ssn");
-    if (hour) {
-        const auto value = parse_whole(*hour, 2);
+        flux ? orva::sunspot_from_flux(parse_in_range(arguments.flux, kMinFlux, kMaxFlux, "--flux"))
+             : parse_in_range(arguments.ssn, kMinSunspots, kMaxSunspots, "--ssn");
+    if (arguments.hour_given->count() > 0) {
+        const auto value = parse_whole(arguments.hour, 2);
         if (!value || *value > 23) throw UsageError("--hour must be a whole hour 0..23");
         request.hour = value;
     }
@@ -197,24 +207,23 @@ std::optional<Request> parse_arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app{"", "orvademo-muf"};
+    Arguments arguments;
+    add_options(app, arguments);
+    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     try {
-        const auto request = parse_arguments(argc, argv);
-        if (!request) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
+        const Request request = check_arguments(arguments);
         for (int hour = 0; hour < 24; ++hour) {
-            if (request->hour && *request->hour != hour) continue;
+            if (request.hour && *request.hour != hour) continue;
             const float muf =
-                orva::predict_muf(request->home.latitude, request->home.longitude,
-                                  request->dx.latitude, request->dx.longitude, request->date.month,
-                                  request->date.day, float(hour), request->sunspot_number);
+                orva::predict_muf(request.home.latitude, request.home.longitude,
+                                  request.dx.latitude, request.dx.longitude, request.date.month,
+                                  request.date.day, float(hour), request.sunspot_number);
             std::printf("%02d  %.2f\n", hour, double{muf});
         }
         return 0;
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "orvademo-muf: %s (see --help)\n", error.what());
-        return 2;
+        return orva::usage_error(app, error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvademo-muf: %s\n", error.what());
         return 1;

@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "command_line.hpp"
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "data_folders.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
 #include "tour/program_variables.hpp"
@@ -17,94 +19,75 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"] [--dir "
-    "RUNDIR]\n";
+constexpr const char* kSynopsis =
+    "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"] [--dir RUNDIR]";
+constexpr const char* kDescription =
+    "Runs the demonstration without a terminal: scripted keys, a virtual clock, and every screen,\n"
+    "tone and print command written to DIR (NNNN.bsv at each key taken, final.bsv, tones.tsv,\n"
+    "commands.txt).";
+constexpr const char* kFooter =
+    "KEYS is a comma-separated list: a character types itself, or ESC, ENTER, SPACE, TAB, BKSP,\n"
+    "F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL, ALT-x, COMMA; a key written\n"
+    "ahead:KEY is typed at once instead of after the program has waited for it.\n"
+    "Exit status: 0 when the program ended by itself, 3 when the keys ran out, 1 on a fatal\n"
+    "error, 2 on a bad command line.";
 constexpr int kEndedByItself = 0;
 constexpr int kFatal = 1;
-constexpr int kUsageError = 2;
 constexpr int kKeysRanOut = 3;
 
 struct Options {
     std::string keys;
     std::filesystem::path out;
     std::string clock = "1991-10-01 14:30:00";
-    std::filesystem::path run_directory = ".";
+    std::optional<std::filesystem::path> run_directory;
 };
 
-// Parses the command line; returns nullopt after printing a one-line message.
-std::optional<Options> parse_options(int argc, char** argv) {
-    Options options;
-    bool have_keys = false, have_out = false, have_clock = false, have_dir = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--help") {
-            std::cout << kUsage;
-            std::exit(0);
-        }
-        bool* seen = name == "--keys"    ? &have_keys
-                     : name == "--out"   ? &have_out
-                     : name == "--clock" ? &have_clock
-                     : name == "--dir"   ? &have_dir
-                                         : nullptr;
-        if (!seen) {
-            std::cerr << "orvademo-replay: unknown option " << name << "\n";
-            return std::nullopt;
-        }
-        if (*seen || i + 1 >= argc) {
-            std::cerr << "orvademo-replay: " << name << (*seen ? " given twice" : " needs a value")
-                      << "\n";
-            return std::nullopt;
-        }
-        *seen = true;
-        const std::string value = argv[++i];
-        if (name == "--keys") options.keys = value;
-        if (name == "--out") options.out = value;
-        if (name == "--clock") options.clock = value;
-        if (name == "--dir") options.run_directory = value;
-    }
-    if (!have_keys || !have_out) {
-        std::cerr << "orvademo-replay: --keys and --out are required\n";
-        return std::nullopt;
-    }
-    return options;
+void add_options(CLI::App& app, Options& options) {
+    orva::set_up_command_line(app, kSynopsis);
+    app.description(kDescription);
+    app.footer(kFooter);
+    app.add_option("--keys", options.keys, "The keys to type, in order")
+        ->type_name("KEYS")
+        ->required();
+    app.add_option("--out", options.out, "Directory the outputs are written to (made if missing)")
+        ->type_name("DIR")
+        ->required();
+    app.add_option("--clock", options.clock,
+                   "UTC time the virtual clock starts at (default " + options.clock + ")")
+        ->type_name("TIME");
+    app.add_option("--dir", options.run_directory,
+                   "Directory of the screen images and other files (default: the current one "
+                   "when it holds the images, else the installed ones)")
+        ->check(CLI::ExistingDirectory.description(""))
+        ->type_name("RUNDIR");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto options = parse_options(argc, argv);
-    if (!options) {
-        std::cerr << kUsage;
-        return kUsageError;
-    }
+    CLI::App app{"", "orvademo-replay"};
+    Options options;
+    add_options(app, options);
+    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     orva::Micros clock_start = 0;
-    if (!orva::parse_utc_text(options->clock, clock_start)) {
-        std::cerr << "orvademo-replay: --clock wants \"YYYY-MM-DD HH:MM:SS\", not \""
-                  << options->clock << "\"\n";
-        return kUsageError;
-    }
+    if (!orva::parse_utc_text(options.clock, clock_start))
+        return orva::usage_error(
+            app, "--clock wants \"YYYY-MM-DD HH:MM:SS\", not \"" + options.clock + "\"");
     std::vector<orva::ScriptedKey> keys;
     try {
-        keys = orva::parse_key_script(options->keys);
+        keys = orva::parse_key_script(options.keys);
     } catch (const std::invalid_argument& error) {
-        std::cerr << "orvademo-replay: --keys: " << error.what() << "\n";
-        return kUsageError;
+        return orva::usage_error(app, std::string("--keys: ") + error.what());
     }
     std::error_code error;
-    if (!std::filesystem::is_directory(options->run_directory, error)) {
-        std::cerr << "orvademo-replay: --dir " << options->run_directory.string()
-                  << " is not a directory\n";
-        return kUsageError;
-    }
-    std::filesystem::create_directories(options->out, error);
-    if (!std::filesystem::is_directory(options->out, error)) {
-        std::cerr << "orvademo-replay: cannot create " << options->out.string() << "\n";
-        return kUsageError;
+    std::filesystem::create_directories(options.out, error);
+    if (!std::filesystem::is_directory(options.out, error)) {
+        std::cerr << "orvademo-replay: cannot create " << options.out.string() << "\n";
+        return orva::kUsageErrorStatus;
     }
 
     orva::HeadlessPlatform platform(clock_start, std::move(keys));
-    orva::Console console(platform, options->run_directory);
+    orva::Console console(platform, orva::find_file_folders(options.run_directory));
     orva::ProgramVariables vars;
     int status = kEndedByItself;
     std::string fatal_message;
@@ -119,7 +102,7 @@ int main(int argc, char** argv) {
         fatal_message = fatal.what();
     }
     try {
-        orva::write_headless_output(options->out, platform, console.page(0));
+        orva::write_headless_output(options.out, platform, console.page(0));
     } catch (const std::exception& failure) {
         std::cerr << "orvademo-replay: " << failure.what() << "\n";
         return kFatal;

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "command_line.hpp"
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "data_folders.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
 #include "propagation/wwv_report.hpp"
@@ -17,33 +20,65 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvademo-wwv OUTDIR [KEYS [\"YYYY-MM-DD HH:MM:SS\" [LATITUDE [LONGITUDE]]]]\n"
-    "  runs in the directory of the screen images; KEYS default \"M,ESC\"\n";
+constexpr const char* kSynopsis =
+    "orvademo-wwv [--dir DIR] OUTDIR [KEYS [TIME [LATITUDE [LONGITUDE]]]]";
+constexpr const char* kDescription =
+    "Opens the WWV report window over the cluster screen without a terminal and writes the screen\n"
+    "at each key taken (NNNN.bsv), the final screen and the tones to OUTDIR.";
+
+struct Options {
+    std::filesystem::path out;
+    std::string keys = "M,ESC";
+    std::string clock = "1991-10-01 14:30:00";
+    std::optional<std::string> latitude, longitude;
+    std::optional<std::filesystem::path> data_directory;
+};
+
+void add_options(CLI::App& app, Options& options) {
+    orva::set_up_command_line(app, kSynopsis);
+    app.description(kDescription);
+    app.add_option("OUTDIR", options.out, "Directory the screens are written to (made if missing)")
+        ->required()
+        ->type_name("");
+    app.add_option("KEYS", options.keys, "The keys to type (default " + options.keys + ")")
+        ->type_name("");
+    app.add_option("TIME", options.clock,
+                   "Virtual clock's UTC start, YYYY-MM-DD HH:MM:SS (default " + options.clock + ")")
+        ->type_name("");
+    app.add_option("LATITUDE", options.latitude, "DX latitude as the window shows it")
+        ->type_name("");
+    app.add_option("LONGITUDE", options.longitude, "DX longitude as the window shows it")
+        ->type_name("");
+    app.add_option("--dir", options.data_directory,
+                   "Directory of the screen images (default: the current one when it holds the "
+                   "images, else the installed ones)")
+        ->check(CLI::ExistingDirectory.description(""))
+        ->type_name("DIR");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 6) {
-        std::cerr << kUsage;
-        return 2;
-    }
-    const std::filesystem::path out = argv[1];
-    const std::string keys = argc > 2 ? argv[2] : "M,ESC";
-    const std::string clock = argc > 3 ? argv[3] : "1991-10-01 14:30:00";
+    CLI::App app{"", "orvademo-wwv"};
+    Options options;
+    add_options(app, options);
+    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     orva::Micros start = 0;
-    if (!orva::parse_utc_text(clock, start)) {
-        std::cerr << "orvademo-wwv: the clock wants \"YYYY-MM-DD HH:MM:SS\"\n";
-        return 2;
+    if (!orva::parse_utc_text(options.clock, start))
+        return orva::usage_error(app, "the clock wants \"YYYY-MM-DD HH:MM:SS\"");
+    std::vector<orva::ScriptedKey> keys;
+    try {
+        keys = orva::parse_key_script(options.keys);
+    } catch (const std::invalid_argument& error) {
+        return orva::usage_error(app, std::string("KEYS: ") + error.what());
     }
     try {
-        std::filesystem::create_directories(out);
-        orva::HeadlessPlatform platform(start, orva::parse_key_script(keys));
-        orva::Console console(platform);
+        orva::HeadlessPlatform platform(start, std::move(keys));
+        orva::Console console(platform, orva::find_file_folders(options.data_directory));
         orva::ProgramVariables vars;
         orva::set_up_wwv_table(vars);
-        if (argc > 4) vars.wwv.dx_latitude_text = argv[4];
-        if (argc > 5) vars.wwv.dx_longitude_text = argv[5];
+        if (options.latitude) vars.wwv.dx_latitude_text = *options.latitude;
+        if (options.longitude) vars.wwv.dx_longitude_text = *options.longitude;
         console.load_screen_image("CLUSTER.BSV");
         console.copy_page(0, 2);
         try {
@@ -51,7 +86,8 @@ int main(int argc, char** argv) {
         } catch (const orva::KeysExhausted&) {
             std::cerr << "orvademo-wwv: the keys ran out while the window waited\n";
         }
-        orva::write_headless_output(out, platform, console.page(0));
+        std::filesystem::create_directories(options.out);
+        orva::write_headless_output(options.out, platform, console.page(0));
     } catch (const std::exception& failure) {
         std::cerr << "orvademo-wwv: " << failure.what() << "\n";
         return 1;

@@ -72,7 +72,11 @@ class Rig {
   private:
     void run_program() {
         try {
-            TerminalPlatform platform({program_side_, program_side_, false});
+            TerminalOptions options;
+            options.input_fd = program_side_;
+            options.output_fd = program_side_;
+            options.sound = false;
+            TerminalPlatform platform(options);
             Console console(platform);
             int count = 0;
             for (;;) {

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orva::fuzz::write_bytes(path, reinterpret_cast<const std::uint8_t*>(layout.file.data()),
                             layout.file.size());
 
-    orva::RecordFile file(scratch.path(), "records.dat", layout.length, layout.widths);
+    orva::RecordFile file(orva::FileFolders{{scratch.path()}, scratch.path()}, "records.dat",
+                          layout.length, layout.widths);
     const long count = file.record_count();
     const auto length = static_cast<std::size_t>(layout.length);
     if (static_cast<std::size_t>(count) != (layout.file.size() + length - 1) / length) std::abort();

@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libncurses-dev libsdl2-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  unifont tmux sox clang-format clang
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  unifont tmux sox clang-format clang man-db
+  emscripten chromium python3
 )
 
 missing=()

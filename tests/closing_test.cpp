@@ -1,3 +1,5 @@
+// The closing message's keys and the order form it prints; its screens are held by the golden
+// screens.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,29 +18,6 @@ bool cleared(const Screen& s, std::uint8_t attribute) {
     return true;
 }
 
-TEST(Closing, TheClosingMessageOverTheSpotScene) {
-    TourRun run{std::string(kWholeTourKeys)};
-    ASSERT_EQ(run.run(), RunEnd::kEndedByItself);
-    const Screen s = run.at_key(key::kClosing);
-    // The explanation rows are blanked in the spot scene's colours, not the frame's.
-    for (int row = 4; row <= 7; ++row) {
-        EXPECT_EQ(s.text(row, 2, 78), std::string(78, ' ')) << row;
-        EXPECT_TRUE(s.has_attribute(row, 2, 78, attr(14, 0))) << row;
-    }
-    EXPECT_EQ(s.character(4, 80), 'c');
-    EXPECT_EQ(s.character(10, 19), 0xD5);
-    EXPECT_EQ(s.character(21, 19), 0xD4) << "window 15/11/20 ends on row 21";
-    EXPECT_EQ(s.character(21, 60), 0xBE);
-    EXPECT_EQ(s.text(11, 20, 40), "Any more spots that come in will be     ");
-    EXPECT_EQ(s.text(18, 20, 40), "order the package press ENTER and I will");
-    EXPECT_EQ(s.text(19, 20, 40), "print an order sheet. 73's Homer Q1FK   ");
-    EXPECT_TRUE(s.has_attribute(11, 20, 40, attr(15, 11)));
-    EXPECT_EQ(s.text(20, 20, 40), "  ESC to QUIT     ENTER to PRINT form   ");
-    EXPECT_TRUE(s.has_attribute(20, 22, 35, attr(14, 11)));
-    EXPECT_EQ(s.text(23, 12, 7), "Lebanon") << "the spot data outside the window stay";
-    EXPECT_EQ(s.text(25, 40, 8), "[   0\xF8 ]");
-}
-
 TEST(Closing, EnterPrintsTheOrderFormWhateverKeyFollows) {
     for (const char* printer_key : {"ESC", "x", "F1", "ENTER"}) {
         SCOPED_TRACE(printer_key);
@@ -46,14 +25,6 @@ TEST(Closing, EnterPrintsTheOrderFormWhateverKeyFollows) {
         ASSERT_EQ(run.run(), RunEnd::kEndedByItself);
         EXPECT_EQ(run.keys_taken(), kWholeTourKeyCount);
         EXPECT_EQ(run.platform().commands(), kPrintCommand);
-
-        const Screen prompt = run.at_key(key::kPrinterPrompt);
-        EXPECT_EQ(prompt.text(13, 20, 47), "Please turn your printer on and PRESS ANY KEY !");
-        EXPECT_TRUE(prompt.has_attribute(13, 20, 47, attr(14, 11)));
-        for (int row : {1, 12, 14, 25}) {
-            EXPECT_EQ(prompt.text(row, 1, 80), std::string(80, ' ')) << row;
-            EXPECT_TRUE(prompt.has_attribute(row, 1, 80, attr(14, 11))) << row;
-        }
         EXPECT_TRUE(cleared(run.final_screen(), attr(14, 11)));
     }
 }
@@ -80,7 +51,7 @@ TEST(Closing, TheRunWaitsAtTheClosingMessageAndThePrinterPrompt) {
     EXPECT_EQ(at_message.run(), RunEnd::kKeysRanOut);
     EXPECT_TRUE(at_message.platform().commands().empty());
 
-    TourRun at_prompt(keys_up_to(key::kPrinterPrompt - 1, "ENTER"));
+    TourRun at_prompt(keys_through(key::kClosing));
     EXPECT_EQ(at_prompt.run(), RunEnd::kKeysRanOut);
     EXPECT_TRUE(at_prompt.platform().commands().empty()) << "nothing prints before the key";
 }

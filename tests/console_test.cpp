@@ -10,9 +10,12 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/display_memory.hpp"
 #include "console/errors.hpp"
+#include "console/floor_division.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
+#include "tests/scratch_folder.hpp"
 
 namespace orva {
 namespace {
@@ -20,19 +23,7 @@ namespace {
 // A console on the headless platform, in a scratch directory of its own.
 class ConsoleTest : public ::testing::Test {
   protected:
-    ConsoleTest()
-        : directory_(make_directory()), platform_(0, {}), console_(platform_, directory_) {}
-    ~ConsoleTest() override { std::filesystem::remove_all(directory_); }
-
-    static std::filesystem::path make_directory() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        auto path =
-            std::filesystem::temp_directory_path() /
-            ("orva-console-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        return path;
-    }
+    ConsoleTest() : platform_(0, {}), console_(platform_, directory_.path()) {}
 
     void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(directory_ / name, std::ios::binary);
@@ -57,7 +48,7 @@ class ConsoleTest : public ::testing::Test {
         console_.set_view_rows(1, 24);
     }
 
-    std::filesystem::path directory_;
+    testing::ScratchFolder directory_{"console"};
     HeadlessPlatform platform_;
     Console console_;
 };
@@ -291,6 +282,28 @@ TEST_F(ConsoleTest, ScreenImagesNeverWriteOutsideDisplayMemory) {
               "Bad file mode");
 }
 
+// An image's bytes reach the cells row by row, character then attribute, as the format lays
+// them out.
+TEST_F(ConsoleTest, ImageBytesLandOnTheirCells) {
+    struct Case {
+        std::size_t byte;
+        int row, column;
+    };
+    const Case cases[] = {{0, 1, 1}, {158, 1, 80}, {160, 2, 1}, {1922, 13, 2}, {3998, 25, 80}};
+    std::vector<std::uint8_t> page(kPageShownBytes, 0);
+    for (const Case& c : cases) {
+        page[c.byte] = static_cast<std::uint8_t>('a' + c.row);
+        page[c.byte + 1] = static_cast<std::uint8_t>(c.column);
+    }
+    write_file("cells.bsv", encode_screen_image(page));
+    console_.load_screen_image("cells.bsv");
+    for (const Case& c : cases) {
+        EXPECT_EQ(cell_offset(c.row, c.column), c.byte);
+        EXPECT_EQ(console_.character_at(c.row, c.column), 'a' + c.row) << c.row << "," << c.column;
+        EXPECT_EQ(console_.attribute_at(c.row, c.column), c.column) << c.row << "," << c.column;
+    }
+}
+
 TEST_F(ConsoleTest, LoadScreenImageFindsAnyCaseAndKeepsCursorAndColours) {
     std::vector<std::uint8_t> page(kPageShownBytes);
     for (std::size_t i = 0; i < page.size(); i += 2) {
@@ -305,9 +318,12 @@ TEST_F(ConsoleTest, LoadScreenImageFindsAnyCaseAndKeepsCursorAndColours) {
     EXPECT_EQ(console_.attribute_at(1, 1), 0x1E);
     EXPECT_EQ(console_.cursor().row, 12);
     EXPECT_EQ(console_.foreground(), 5);
-    EXPECT_EQ(fatal_message([&] { console_.load_screen_image("missing.bsv"); }), "File not found");
+    // The message names the file and where it was looked for.
+    const std::string looked_in = " (looked in " + directory_.path().string() + ")";
+    EXPECT_EQ(fatal_message([&] { console_.load_screen_image("missing.bsv"); }),
+              "File not found: missing.bsv" + looked_in);
     EXPECT_EQ(fatal_message([&] { console_.load_screen_image("../CLUSTER.BSV"); }),
-              "File not found");
+              "File not found: ../CLUSTER.BSV" + looked_in);
 }
 
 TEST_F(ConsoleTest, ControlCharactersAreActedOnAndOthersShown) {
@@ -327,7 +343,7 @@ TEST_F(ConsoleTest, ControlCharactersAreActedOnAndOthersShown) {
 
 TEST_F(ConsoleTest, PollKeyReturnsEachKeyOnce) {
     HeadlessPlatform platform(0, parse_key_script("ahead:q,F1"));
-    Console console(platform, directory_);
+    Console console(platform, directory_.path());
     EXPECT_EQ(console.poll_key(), "q");
     EXPECT_EQ(console.poll_key(), "");
     EXPECT_EQ(console.wait_for_any_key(), std::string("\0;", 2));
@@ -380,6 +396,22 @@ TEST(Clock, TimeOfDayDateAndElapsedAcrossMidnight) {
         EXPECT_FALSE(parse_utc_text(text, bad)) << text;
 }
 
+TEST(FloorDivision, RoundsDownForEverySign) {
+    struct Case {
+        std::int64_t numerator, denominator, quotient;
+    };
+    const Case cases[] = {{7, 2, 3},
+                          {-7, 2, -4},
+                          {7, -2, -4},
+                          {-7, -2, 3},
+                          {-8, 2, -4},
+                          {0, 5, 0},
+                          {-1, 86'400'000'000LL, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(floor_div(c.numerator, c.denominator), c.quotient)
+            << c.numerator << " / " << c.denominator;
+}
+
 TEST_F(ConsoleTest, RecordFileReadsWithoutWritingAndGivesBlanksPastTheEnd) {
     std::vector<std::uint8_t> log(256 + 100, 'x');
     std::copy_n("245       ", 10, log.begin());
@@ -395,6 +427,7 @@ TEST_F(ConsoleTest, RecordFileReadsWithoutWritingAndGivesBlanksPastTheEnd) {
     console_.read_record(9);
     EXPECT_EQ(console_.record_field(2), std::string(8, ' '));
     EXPECT_EQ(console_.last_record_read(), 9);
+    EXPECT_EQ(console_.record_count(), 2) << "the short last record counts";
     EXPECT_EQ(fatal_message([&] { console_.read_record(0); }), "Bad record number");
     console_.close_record_file();
     EXPECT_EQ(std::filesystem::file_size(directory_ / "LOGBOOK.EX"), 356u);
@@ -405,8 +438,15 @@ TEST_F(ConsoleTest, RecordFileReadsWithoutWritingAndGivesBlanksPastTheEnd) {
     console_.open_record_file("new.ex", 256, {10});
     EXPECT_EQ(std::filesystem::file_size(directory_ / "new.ex"), 0u)
         << "a missing file is created empty";
+    EXPECT_EQ(console_.record_count(), 0);
     console_.read_record(1);
     EXPECT_EQ(console_.record_field(1), std::string(10, ' '));
+    console_.close_record_file();
+    EXPECT_EQ(fatal_message([&] { console_.record_count(); }), "Bad file mode");
+
+    write_file("whole.ex", std::vector<std::uint8_t>(512, 'y'));
+    console_.open_record_file("whole.ex", 256, {10});
+    EXPECT_EQ(console_.record_count(), 2) << "whole records only";
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The run folder as the only place the program looks in and creates files.
+FileFolders only(const fs::path& folder) {
+    return {{folder}, folder};
+}
+
 void write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -132,7 +137,7 @@ TEST_F(HostileFolder, TheLogBookIsReadOnlyFromARegularFileAndNeverWrittenThrough
         const auto before = outside_listing();
         std::optional<RecordFile> file;
         const std::string message = fatal_message([&] {
-            file.emplace(run(), "logbook.ex", 256, std::vector<int>{10, 246});
+            file.emplace(only(run()), "logbook.ex", 256, std::vector<int>{10, 246});
         });
         if (entry.readable) {
             EXPECT_EQ(message, "");
@@ -151,7 +156,7 @@ TEST_F(HostileFolder, TheLogBookIsReadOnlyFromARegularFileAndNeverWrittenThrough
 
 TEST_F(HostileFolder, AMissingLogBookIsCreatedEmptyInTheRunFolderOrNotAtAll) {
     {
-        RecordFile file(run(), "logbook.ex", 256, {10});
+        RecordFile file(only(run()), "logbook.ex", 256, {10});
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(run() / "logbook.ex")));
         EXPECT_EQ(fs::file_size(run() / "logbook.ex"), 0u);
         EXPECT_EQ(file.record_count(), 0);
@@ -159,7 +164,7 @@ TEST_F(HostileFolder, AMissingLogBookIsCreatedEmptyInTheRunFolderOrNotAtAll) {
     if (geteuid() != 0) {
         fs::remove(run() / "logbook.ex");
         fs::permissions(run(), fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_EQ(fatal_message([&] { RecordFile(run(), "logbook.ex", 256, {10}); }),
+        EXPECT_EQ(fatal_message([&] { RecordFile(only(run()), "logbook.ex", 256, {10}); }),
                   "Path/File access error: logbook.ex");
         EXPECT_TRUE(fs::is_empty(run()));
     }
@@ -170,7 +175,7 @@ TEST_F(HostileFolder, RecordsOfAHugeSparseLogBookAndRecordNumbersPastAnyOffsetRe
     write(log, std::string(10, '7'));
     constexpr off_t kTenGiB = off_t{10} << 30;
     ASSERT_EQ(truncate(log.c_str(), kTenGiB), 0);
-    RecordFile file(run(), "logbook.ex", 256, {10});
+    RecordFile file(only(run()), "logbook.ex", 256, {10});
     EXPECT_EQ(file.record_count(), kTenGiB / 256);
     file.read(1);
     EXPECT_EQ(file.field(1), std::string(10, '7'));
@@ -187,7 +192,8 @@ TEST_F(HostileFolder, RecordsOfAHugeSparseLogBookAndRecordNumbersPastAnyOffsetRe
 
 TEST_F(HostileFolder, AScreenImageThatIsNoRegularFileIsAnAccessErrorAndAMissingOneNotFound) {
     HeadlessPlatform platform(0, {});
-    Console console(platform, run());
+    Console console(platform, only(run()));
+    const std::string not_found = "File not found: INTRO.bsv (looked in " + run().string() + ")";
     for (const Entry& entry : hostile_entries()) {
         SCOPED_TRACE(entry.what);
         if (entry.needs_non_root && geteuid() == 0) continue;
@@ -200,11 +206,11 @@ TEST_F(HostileFolder, AScreenImageThatIsNoRegularFileIsAnAccessErrorAndAMissingO
         // Three bytes are no header: the file was read. A link to nothing is a missing image.
         const bool dangling = std::string(entry.what) == "a dangling link";
         EXPECT_EQ(message, entry.readable ? "Bad file mode"
-                           : dangling     ? "File not found"
+                           : dangling     ? not_found
                                           : "Path/File access error: INTRO.bsv");
     }
     fs::remove_all(run() / "intro.BSV");
-    EXPECT_EQ(fatal_message([&] { console.load_screen_image("intro.BSV"); }), "File not found");
+    EXPECT_EQ(fatal_message([&] { console.load_screen_image("INTRO.bsv"); }), not_found);
 }
 
 TEST(BoundedFiles, ReadsWholeRegularFilesUpToTheLimitAndNamesTheFileOtherwise) {

@@ -11,6 +11,7 @@
 
 #include "image_source.hpp"
 #include "png_render.hpp"
+#include "tests/scratch_folder.hpp"
 #include "unifont.hpp"
 
 namespace orva {
@@ -131,9 +132,7 @@ TEST(ImageToolTest, CompilesEverySourceIntoAFullScreenImage) {
 }
 
 TEST(ImageToolTest, FailedCompileReportsOneLineAndWritesNothing) {
-    const fs::path work =
-        fs::temp_directory_path() / ("orvabsv_test_" + std::to_string(::getpid()));
-    fs::create_directories(work);
+    const testing::ScratchFolder work("orvabsv");
     {
         std::ofstream bad(work / "bad.txt");
         bad << "image BAD.BSV\nlegend\n  a = 7 on 0\nglyphs\n|short|\n";
@@ -149,7 +148,6 @@ TEST(ImageToolTest, FailedCompileReportsOneLineAndWritesNothing) {
     EXPECT_NE(message.find("bad.txt: line 5: grid row holds 5 cells"), std::string::npos)
         << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-    fs::remove_all(work);
 }
 
 class PngRenderTest : public ::testing::Test {
@@ -170,8 +168,8 @@ TEST_F(PngRenderTest, DrawsGlyphsInBothColoursAndJoinsBoxLines) {
     const std::string colours0 = "bcbb" + std::string(76, 'a');
     const ImageSource image = parse_image_source(
         source_with(replace_row(grid(' '), 0, row0), replace_row(grid('a'), 0, colours0)));
-    const fs::path png_path =
-        fs::temp_directory_path() / ("orvabsv_test_" + std::to_string(::getpid()) + ".png");
+    const testing::ScratchFolder work("orvabsv-png");
+    const fs::path png_path = work / "screen.png";
     write_png(render_screen(image.page, font_), png_path);
 
     // Read the file back so the test checks what a viewer sees.
@@ -182,7 +180,6 @@ TEST_F(PngRenderTest, DrawsGlyphsInBothColoursAndJoinsBoxLines) {
     RgbPicture picture{static_cast<int>(read.width), static_cast<int>(read.height), {}};
     picture.pixels.resize(PNG_IMAGE_SIZE(read));
     ASSERT_TRUE(png_image_finish_read(&read, nullptr, picture.pixels.data(), 0, nullptr));
-    fs::remove(png_path);
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 400);
 

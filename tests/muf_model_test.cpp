@@ -44,6 +44,7 @@ TEST(SunspotFromFlux, GivesTheSampleNumberToTwoDecimals) {
     }
 }
 
+// Where these values land on the chart is the chart's own test.
 TEST(PredictMuf, ReproducesTheSamplePathToTwoDecimals) {
     struct Case {
         int month, day, hour;
@@ -56,27 +57,6 @@ TEST(PredictMuf, ReproducesTheSamplePathToTwoDecimals) {
     for (const Case& c : cases)
         EXPECT_EQ(two_decimals(muf(kSamplePath, c.month, c.day, float(c.hour))), c.expected)
             << c.month << "-" << c.day << " hour " << c.hour;
-}
-
-// The chart's frequency rows for whole-MHz values; 0 where no row matches.
-int chart_row(int mhz) {
-    int row = 0;
-    if (mhz >= 40) row = 5;
-    if (mhz > 35 && mhz <= 40) row = 6;
-    if (mhz >= 30 && mhz < 35) row = 7;
-    if (mhz >= 7 && mhz <= 28) row = 8 + (28 - mhz) / 2;
-    return row;
-}
-
-TEST(PredictMuf, SamplePathOnFirstOctoberLandsOnTheChartRows) {
-    // Hour 11 gives 29 MHz, which has no row of its own.
-    const int rows[24] = {15, 15, 15, 15, 16, 16, 16, 16, 14, 10, 8,  0,
-                          7,  7,  7,  7,  7,  7,  10, 11, 12, 12, 13, 14};
-    for (int hour = 0; hour < 24; ++hour) {
-        const int mhz = int(std::floor(muf(kSamplePath, 10, 1, float(hour))));
-        EXPECT_EQ(chart_row(mhz), rows[hour]) << "hour " << hour << ": " << mhz << " MHz";
-    }
-    EXPECT_EQ(std::floor(muf(kSamplePath, 10, 1, 11)), 29);
 }
 
 double obliquity(double distance, double hop_weight) {

@@ -1,10 +1,12 @@
 # Checks orvademo-muf from the outside: worked outputs, equivalent spellings, and rejected input.
-# Usage: bash orvademo_muf_test.sh DEMO_DIR SOURCE_DIR
+# Usage: bash orvademo_muf_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
 program="$1/orvademo-muf"
 passed=0
 failed=0
-scratch=$(mktemp -d)
+scratch_root=${3:?usage: bash orvademo_muf_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+mkdir -p "$scratch_root" || exit 1
+scratch=$(mktemp -d "$(cd "$scratch_root" && pwd)/orvademo_muf.XXXXXX") || exit 1
 trap 'rm -rf "$scratch"' EXIT
 
 pass() { passed=$((passed + 1)); }

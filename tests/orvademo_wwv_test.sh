@@ -2,7 +2,9 @@
 # Runs orvademo-wwv in the directory of the screen images and checks the screens it writes.
 set -u
 demo_dir=$1
-work=$(mktemp -d)
+scratch_root=${3:?usage: bash orvademo_wwv_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+mkdir -p "$scratch_root" || exit 1
+work=$(mktemp -d "$(cd "$scratch_root" && pwd)/orvademo_wwv.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$demo_dir" || exit 1
 status=0

@@ -95,77 +95,31 @@ TEST(QuickHelp, EachSelectorPaintsItsBoxAndNothingOutsideIt) {
     }
 }
 
-// A key in light red followed by its description, both on the blue inside.
-struct EntryCase {
-    double selector;
-    int row;
-    int column;
-    const char* key;
-    const char* description;
-    int description_foreground;
-};
-
-constexpr EntryCase kEntryCases[] = {
-    {1, 15, 41, "ALT-L", " -Load PEPPYLOG", 11},
-    {1, 14, 41, "o", " -Return to opening screen", 11},
-    {2, 18, 5, "\x18", " -Moves cursor up DX spots", 11},
-    {2, 19, 5, "\x19", " -Moves cursor down DX spots", 11},
-    {2, 20, 5, "R", " -Rotates Antenna to Bearing ", 11},
-    {2, 21, 5, "\x1B or \x1A", " -Left OR Right 10 \xF8", 11},
-    {2, 23, 30, "ALT-L ", "-Load PEPPYLOG", 11},
-    {2, 12, 44, "/", " -Reverses the DX spot search", 11},
-    {2, 20, 44, "<ENTER>", " - Change Radio AND Rotate", 11},
-    {2, 22, 44, "ALT-R", " -Enter Rotator Bearing", 11},
-    {3, 5, 19, "INSERT", " -Previous Cluster Activity", 11},
-    {3, 12, 24, "t", " -Allows printing of incoming communications", 11},
-    {3, 15, 24, "L", " -Load PEPPYLOG", 11},
-    {4, 15, 15, "O", " -Enter the RUSSIAN call ie. -UK4Q- for status", 14},
-    {4, 19, 15, "D", " -Shell to DOS ", 14},
-};
-
-TEST(QuickHelp, KeysInLightRedAndDescriptionsInTheirColour) {
-    for (const EntryCase& c : kEntryCases) {
-        SCOPED_TRACE(std::to_string(c.selector) + " " + c.description);
-        const Screen s = HelpRun(c.selector).after;
-        const std::size_t key_length = std::string(c.key).size();
-        const std::size_t length = std::string(c.description).size();
-        EXPECT_EQ(s.text(c.row, c.column, key_length), c.key);
-        EXPECT_TRUE(s.has_attribute(c.row, c.column, key_length, attr(12, 9)));
-        const int after_key = c.column + static_cast<int>(key_length);
-        EXPECT_EQ(s.text(c.row, after_key, length), c.description);
-        EXPECT_TRUE(s.has_attribute(c.row, after_key, length, attr(c.description_foreground, 9)));
-    }
-}
-
-struct ClosingCase {
-    double selector;
+// The status screen help is the one no pause of the guided path shows, so its golden screen is
+// missing: a key in light red, its description in yellow, and the closing line.
+struct StatusHelpText {
     int row;
     int column;
     const char* text;
     int foreground;
 };
 
-constexpr ClosingCase kClosingCases[] = {
-    {1, 17, 10, "Prefix or country search can be either UPPER or LOWER case.", 11},
-    {1, 18, 10, "Mouse control-Place cursor over Highlighted letter and click.", 11},
-    {1, 20, 15, "LEFT Button is SELECT and RIGHT Button is ESCAPE", 12},
-    {1, 23, 30, "ANY KEY TO RETURN", 14},
-    {3, 16, 30, "ANY KEY TO RETURN", 14},
-    {4, 23, 30, "ANY KEY TO RETURN", 14},
+constexpr StatusHelpText kStatusHelpTexts[] = {
+    {15, 15, "O", 12},
+    {15, 16, " -Enter the RUSSIAN call ie. -UK4Q- for status", 14},
+    {19, 15, "D", 12},
+    {19, 16, " -Shell to DOS ", 14},
+    {23, 30, "ANY KEY TO RETURN", 14},
 };
 
-TEST(QuickHelp, ClosingLines) {
-    for (const ClosingCase& c : kClosingCases) {
+TEST(QuickHelp, TheStatusHelpsEntriesAndClosingLine) {
+    const Screen s = HelpRun(4).after;
+    for (const StatusHelpText& c : kStatusHelpTexts) {
         SCOPED_TRACE(c.text);
-        const Screen s = HelpRun(c.selector).after;
         const std::size_t length = std::string(c.text).size();
         EXPECT_EQ(s.text(c.row, c.column, length), c.text);
         EXPECT_TRUE(s.has_attribute(c.row, c.column, length, attr(c.foreground, 9)));
     }
-    // The cluster spot screen has none: its row 23 carries the ALT-L entry.
-    const Screen cluster = HelpRun(2).after;
-    for (int row = 9; row <= 23; ++row)
-        EXPECT_EQ(cluster.text(row, 2, 78).find("ANY KEY"), std::string::npos) << row;
 }
 
 TEST(QuickHelp, AnyKeyClosesItAndIsTaken) {

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Runs orvademo-replay as a user would and checks its outputs and exit statuses.
+# Runs orvademo-replay as a user would and checks its outputs, their documented formats and its
+# exit statuses.
+# Usage: bash replay_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
 demo_dir=$1
+source_dir=$2
 replay="$demo_dir/orvademo-replay"
-work=$(mktemp -d)
+scratch_root=${3:?usage: bash replay_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+mkdir -p "$scratch_root" || exit 1
+work=$(mktemp -d "$(cd "$scratch_root" && pwd)/replay.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 passed=0
 failed=0
@@ -50,12 +55,38 @@ run_replay "$work/d" "ESC"
 check "ESC ends with 0" [ "$status" = 0 ]
 check "ESC clears the view" cmp -s <(tail -c +8 "$work/d/final.bsv" | head -c 3840 | od -v -An -tx1 | tr -s ' \n' ' ' | sed 's/ 20 07//g' | tr -d ' ') /dev/null
 
+# The whole tour along its guided path (the program's own list of pauses and their keys).
+guided_keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z0-9_]*", [0-9]*},$/\1/p' "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
+check "the guided path's keys are read" [ -n "$guided_keys" ]
+run_replay "$work/tour" "$guided_keys"
+check "the guided path ends by itself" [ "$status" = 0 ]
+
+# tones.tsv: one tone a line, start in ms, frequency in Hz and length in ticks (18.2 a second),
+# separated by tabs. Tones queue back to back, so none starts before the one before has ended.
+tones_ok() {
+    [ -s "$1" ] && awk -F'\t' '
+        NF != 3 || $1 !~ /^[0-9]+(\.[0-9]+)?$/ || $2 !~ /^[0-9]+$/ || $3 !~ /^[0-9]+(\.[0-9]+)?$/ { bad = 1 }
+        NR > 1 && $1 < end - 0.001 { bad = 1 }
+        NR > 1 && $1 < end + 0.001 { joined++ }
+        $2 == 800 { morse++ }
+        { end = $1 + $3 * 1000 / 18.2 }
+        END { exit !(!bad && joined > 0 && morse > 0) }' "$1"
+}
+check "tones.tsv holds start ms, Hz and ticks" tones_ok "$work/tour/tones.tsv"
+check "a run that stops before the alerts sounds nothing" [ ! -s "$work/a/tones.tsv" ]
+
+# commands.txt: each command the program ran, one a line; the tour prints its order form once.
+check "commands.txt holds the print command" [ "$(cat "$work/tour/commands.txt")" = "PRINT REGISTER.DOC" ]
+check "commands.txt ends its line" [ "$(tail -c 1 "$work/tour/commands.txt" | od -An -c | tr -d ' ')" = '\n' ]
+check "no command when nothing ran" [ ! -s "$work/d/commands.txt" ]
+
 # A missing image is a fatal error with a one-line message.
 mkdir "$work/empty"
 "$replay" --keys "x" --out "$work/e" --dir "$work/empty" </dev/null >/dev/null 2>"$work/err"
 status=$?
 check "missing image gives 1" [ "$status" = 1 ]
-check "its message is one line" [ "$(cat "$work/err")" = "File not found" ]
+check "its message names the file and the folder" \
+    [ "$(cat "$work/err")" = "File not found: intro.BSV (looked in $work/empty)" ]
 
 # Bad command lines.
 for bad in "--keys NOPE --out $work/f" "--out $work/f" "--keys x --out $work/f --clock 1991-02-30_00:00:00" \

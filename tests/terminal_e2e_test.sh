@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real orvademo in a tmux terminal: glyphs and colours on screen, ESC, Ctrl-C and
 # signals ending it with the terminal given back as it was, and a missing screen image.
-# Usage: bash terminal_e2e_test.sh DEMO_DIR SOURCE_DIR
+# Usage: bash terminal_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
 
 demo_dir=$(cd "$1" && pwd)
@@ -9,7 +9,9 @@ program="$demo_dir/orvademo"
 [ -x "$program" ] || { echo "FAIL: $program not built"; exit 1; }
 command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)"; exit 1; }
 
-work=$(mktemp -d)
+scratch_root=${3:?usage: bash terminal_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+mkdir -p "$scratch_root" || exit 1
+work=$(mktemp -d "$(cd "$scratch_root" && pwd)/terminal_e2e.XXXXXX") || exit 1
 # One tmux server per run of the program, so that no run meets the last one's server going down.
 runs=0
 tmux_() { tmux -L "orva-e2e-$$-$runs" -f /dev/null "$@"; }
@@ -39,7 +41,7 @@ write_code_chart() {
     } >"$file"
 }
 
-# Starts orvademo in a fresh 100 x 30 terminal in directory $1, in a shell that notes the
+# Starts orvademo in a fresh 100 x 30 terminal on the files of directory $1, in a shell that notes the
 # terminal modes before and after, the program's process id and its exit status.
 start_demo() {
     local run=$1
@@ -47,7 +49,7 @@ start_demo() {
     tmux_ kill-server 2>/dev/null || true
     runs=$((runs + 1))
     tmux_ new-session -d -x 100 -y 30 -e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy \
-        "cd '$run'; stty -g >modes_before; bash -c 'echo \$\$ >pid; exec \"$program\"' 2>stderr;
+        "cd '$run'; stty -g >modes_before; bash -c 'echo \$\$ >pid; exec \"$program\" --dir .' 2>stderr;
          echo \$? >status; stty -g >modes_after; exec sleep 600"
     wait_for "the program to start" test -s "$run/pid"
 }
@@ -152,7 +154,7 @@ wait_for "the code chart" screen_has "☺☻♥♦"
 tmux_ send-keys -t 0 Space
 wait_for "the program to end" test -s "$chart/status"
 [ "$(cat "$chart/status")" != 0 ] || fail "missing FILE.BSV: exit status 0"
-grep -qx "File not found" "$chart/stderr" || fail "missing FILE.BSV: no \"File not found\" message"
+grep -qx "File not found: FILE.BSV (looked in .*)" "$chart/stderr" || fail "missing FILE.BSV: no \"File not found\" message"
 check_ending "$chart" 1 "a missing screen image"
 
 # 5. Too small a terminal says so, and the screen comes back once it is large enough.

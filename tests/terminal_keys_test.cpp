@@ -14,6 +14,7 @@
 #include "console/keys.hpp"
 #include "platform/print_spooler.hpp"
 #include "platform/terminal_keys.hpp"
+#include "tests/scratch_folder.hpp"
 
 namespace orva {
 namespace {
@@ -88,16 +89,11 @@ TEST(TerminalKeyDecoder, LoneEscWaitsBrieflyThenCountsAsEsc) {
 
 class PrintCommand : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("orva-print-" + std::to_string(getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
-        std::ofstream(directory_ / "Register.Doc") << "order form\n";
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
+    void SetUp() override { std::ofstream(folder_ / "Register.Doc") << "order form\n"; }
 
-    std::filesystem::path directory_;
+    testing::ScratchFolder folder_{"print"};
+    const std::filesystem::path& directory_ = folder_.path();
+    const FileFolders folders_{{directory_}, directory_};
 };
 
 TEST_F(PrintCommand, FindsTheFileRegardlessOfCaseAndHandsItOver) {
@@ -106,7 +102,7 @@ TEST_F(PrintCommand, FindsTheFileRegardlessOfCaseAndHandsItOver) {
         spooled.push_back(file);
         return SpoolOutcome{};
     };
-    EXPECT_EQ(run_print_command("PRINT REGISTER.DOC", directory_, spool), "");
+    EXPECT_EQ(run_print_command("PRINT REGISTER.DOC", folders_, spool), "");
     ASSERT_EQ(spooled.size(), 1u);
     EXPECT_EQ(spooled[0].filename(), "Register.Doc");
 
@@ -117,7 +113,7 @@ TEST_F(PrintCommand, FindsTheFileRegardlessOfCaseAndHandsItOver) {
     for (const Case& c :
          {Case{"PRINT missing.doc", "no file missing.doc"}, Case{"DIR", "not available"},
           Case{"PRINT a b", "not available"}, Case{"PRINT ../etc/passwd", "no file"}}) {
-        EXPECT_NE(run_print_command(c.command_line, directory_, spool).find(c.notice_part),
+        EXPECT_NE(run_print_command(c.command_line, folders_, spool).find(c.notice_part),
                   std::string::npos)
             << c.command_line;
     }
@@ -127,7 +123,7 @@ TEST_F(PrintCommand, FindsTheFileRegardlessOfCaseAndHandsItOver) {
     const Spooler absent = [](const std::filesystem::path&) {
         return SpoolOutcome{SpoolResult::kNoSpooler, 0};
     };
-    EXPECT_EQ(run_print_command("PRINT register.doc", directory_, absent),
+    EXPECT_EQ(run_print_command("PRINT register.doc", folders_, absent),
               "Nothing printed: this system has no print spooler (lp).");
 }
 

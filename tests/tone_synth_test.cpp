@@ -18,6 +18,7 @@
 #include "platform/host_clock.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/tone_synth.hpp"
+#include "tests/scratch_folder.hpp"
 
 namespace orva {
 namespace {
@@ -307,8 +308,8 @@ TEST(ToneSynth, ToneThatArrivesLateStartsAtOnceAndStillEndsOnTime) {
 
 // The whole path through SDL: the disk audio driver writes what the device would play.
 TEST(SdlAudio, DiskDriverPlaysMorseAtItsFrequencyAndLength) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("orva-disk-audio-" + std::to_string(getpid()) + ".raw");
+    const testing::ScratchFolder folder("disk-audio");
+    const auto file = folder / "audio.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);

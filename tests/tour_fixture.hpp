@@ -2,7 +2,6 @@
 
 // Runs the tour on the headless platform in a scratch directory, for the tour's tests.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,9 +11,11 @@
 
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
+#include "console/display_memory.hpp"
 #include "console/errors.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
+#include "tests/scratch_folder.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/log_book.hpp"
 #include "tour/program_variables.hpp"
@@ -29,8 +30,10 @@ enum class RunEnd { kEndedByItself, kKeysRanOut, kFatal };
 struct Screen {
     std::array<std::uint8_t, kPageShownBytes> bytes{};
 
-    std::uint8_t character(int row, int column) const { return bytes[cell(row, column)]; }
-    std::uint8_t attribute(int row, int column) const { return bytes[cell(row, column) + 1]; }
+    std::uint8_t character(int row, int column) const { return bytes[cell_offset(row, column)]; }
+    std::uint8_t attribute(int row, int column) const {
+        return bytes[cell_offset(row, column) + 1];
+    }
     std::string text(int row, int column, std::size_t length) const {
         std::string out;
         for (std::size_t i = 0; i < length; ++i)
@@ -49,9 +52,6 @@ struct Screen {
         std::copy_n(console.page(0).begin(), kPageShownBytes, screen.bytes.begin());
         return screen;
     }
-    static std::size_t cell(int row, int column) {
-        return static_cast<std::size_t>((row - 1) * kColumns + (column - 1)) * 2;
-    }
 };
 
 // The platform may be a HeadlessPlatform that records more of the run.
@@ -60,13 +60,7 @@ class BasicTourRun {
   public:
     // Each image is filled with its own letter on attribute 0x17, so that scenes can tell which
     // image stands behind them and which cells the tour wrote.
-    static std::filesystem::path make_run_directory() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        auto directory = std::filesystem::temp_directory_path() /
-                         ("orva-tour-" + std::string(info->test_suite_name()) + "-" + info->name() +
-                          "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
+    static void write_lettered_images(const std::filesystem::path& directory) {
         const std::pair<const char*, char> images[] = {
             {"intro.BSV", 'i'}, {"FILE.BSV", 'f'},    {"MAIN.BSV", 'm'}, {"CLUSTER.BSV", 'c'},
             {"view.bsv", 'v'},  {"ORVALOG.bsv", 'o'}, {"talk.bsv", 't'},
@@ -82,19 +76,18 @@ class BasicTourRun {
                 .write(reinterpret_cast<const char*>(file.data()),
                        static_cast<std::streamsize>(file.size()));
         }
-        return directory;
     }
 
     static constexpr std::uint8_t image_attribute = 0x17;
 
     explicit BasicTourRun(const std::string& keys, const std::string& clock = "1991-10-01 14:30:00")
-        : directory_(make_run_directory()) {
+        : directory_("tour") {
+        write_lettered_images(directory_.path());
         Micros start = 0;
         if (!parse_utc_text(clock, start)) throw std::invalid_argument(clock);
         platform_ = std::make_unique<RunPlatform>(start, parse_key_script(keys));
-        console_ = std::make_unique<Console>(*platform_, directory_);
+        console_ = std::make_unique<Console>(*platform_, directory_.path());
     }
-    ~BasicTourRun() { std::filesystem::remove_all(directory_); }
 
     RunEnd run() {
         try {
@@ -124,14 +117,14 @@ class BasicTourRun {
     Screen final_screen() const { return Screen::of(*console_); }
     std::size_t keys_taken() const { return platform_->key_screens().size(); }
 
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return directory_.path(); }
     Console& console() { return *console_; }
     RunPlatform& platform() { return *platform_; }
     ProgramVariables& vars() { return vars_; }
     const std::string& fatal_message() const { return fatal_message_; }
 
   private:
-    std::filesystem::path directory_;
+    ScratchFolder directory_;
     std::unique_ptr<RunPlatform> platform_;
     std::unique_ptr<Console> console_;
     ProgramVariables vars_;

@@ -20,6 +20,15 @@ inline const std::string kWholeTourKeys = guided_path_keys();
 
 // Key numbers (1-based) of the pauses the tests look at, found by their labels on the path.
 namespace key {
+inline constexpr int kTitle = static_cast<int>(guided_step("title"));
+inline constexpr int kNotice = static_cast<int>(guided_step("notice"));
+inline constexpr int kWelcome = static_cast<int>(guided_step("welcome"));
+inline constexpr int kFindPrefix = static_cast<int>(guided_step("find_prefix"));
+inline constexpr int kPressF1 = static_cast<int>(guided_step("press_f1"));
+inline constexpr int kDatabaseHelp = static_cast<int>(guided_step("database_help"));
+inline constexpr int kImportLog = static_cast<int>(guided_step("import_log"));
+inline constexpr int kClusterScreen = static_cast<int>(guided_step("cluster_screen"));
+inline constexpr int kClusterHelp = static_cast<int>(guided_step("cluster_help"));
 inline constexpr int kW = static_cast<int>(guided_step("w"));
 inline constexpr int kWwvTable = static_cast<int>(guided_step("wwv_table"));
 inline constexpr int kV = static_cast<int>(guided_step("v"));
@@ -69,10 +78,21 @@ inline std::string join_keys(const std::vector<std::string>& keys) {
     return out;
 }
 
-// The whole script with key n (1-based) replaced by `replacement`, which may be several keys.
+// The script with key n (1-based) replaced by `replacement`, which may be several keys; without
+// a script, the whole tour's.
+inline std::string keys_with(const std::string& script, int n, const std::string& replacement) {
+    auto keys = split_keys(script);
+    keys.at(static_cast<std::size_t>(n - 1)) = replacement;
+    return join_keys(keys);
+}
 inline std::string keys_with(int n, const std::string& replacement) {
+    return keys_with(kWholeTourKeys, n, replacement);
+}
+
+// The whole script's first n keys: the tour up to the pause of key n and past it.
+inline std::string keys_through(int n) {
     auto keys = split_keys(kWholeTourKeys);
-    keys[static_cast<std::size_t>(n - 1)] = replacement;
+    keys.resize(static_cast<std::size_t>(n));
     return join_keys(keys);
 }
 

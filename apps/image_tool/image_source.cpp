@@ -13,6 +13,7 @@
 
 #include "console/attribute.hpp"
 #include "console/cp437.hpp"
+#include "console/screen_image.hpp"
 
 namespace orva {
 namespace {
@@ -197,14 +198,14 @@ ImageSource parse_image_source(std::string_view text) {
     };
     auto read_grid = [&](const char* keyword, auto&& cell) {
         expect_keyword(keyword);
-        for (int row = 0; row < kRows; ++row, ++at) {
+        for (int row = 1; row <= kRows; ++row, ++at) {
             if (at >= line_count)
                 throw SourceError(at + 1, std::string("'") + keyword + "' block ends after " +
-                                              std::to_string(row) + " of " + std::to_string(kRows) +
-                                              " rows");
+                                              std::to_string(row - 1) + " of " +
+                                              std::to_string(kRows) + " rows");
             const std::u32string cells = grid_row(lines[at], at + 1);
-            for (int column = 0; column < kColumns; ++column)
-                cell(row, column, cells[static_cast<std::size_t>(column)], at + 1);
+            for (int column = 1; column <= kColumns; ++column)
+                cell(row, column, cells[static_cast<std::size_t>(column - 1)], at + 1);
         }
     };
 
@@ -223,16 +224,16 @@ ImageSource parse_image_source(std::string_view text) {
     read_grid("glyphs", [&](int row, int column, char32_t glyph, int line) {
         const auto code = glyph_code(glyph);
         if (!code)
-            throw SourceError(line, "column " + std::to_string(column + 1) + ": glyph " +
+            throw SourceError(line, "column " + std::to_string(column) + ": glyph " +
                                         describe(glyph) + " is not in code page 437");
-        source.page[static_cast<std::size_t>(2 * (row * kColumns + column))] = *code;
+        source.page[cell_offset(row, column)] = *code;
     });
     read_grid("colours", [&](int row, int column, char32_t key, int line) {
         const auto found = key < 0x80 ? legend.find(static_cast<char>(key)) : legend.end();
         if (found == legend.end())
-            throw SourceError(line, "column " + std::to_string(column + 1) + ": colour letter '" +
+            throw SourceError(line, "column " + std::to_string(column) + ": colour letter '" +
                                         utf8_encode(key) + "' is not in the legend");
-        source.page[static_cast<std::size_t>(2 * (row * kColumns + column) + 1)] = found->second;
+        source.page[cell_offset(row, column) + 1] = found->second;
     });
     skip_comments();
     if (at < line_count) throw SourceError(at + 1, "unexpected text after the 'colours' block");
@@ -243,8 +244,8 @@ std::string write_image_source(std::string_view name, const ScreenPage& page) {
     // Keys in order of the attribute's first appearance, reading the screen row by row.
     std::map<std::uint8_t, char> key_of;
     std::vector<std::uint8_t> order;
-    for (std::size_t cell = 0; cell < page.size() / 2; ++cell) {
-        const std::uint8_t attribute = page[2 * cell + 1];
+    for (std::size_t cell = 0; cell < page.size(); cell += kCellBytes) {
+        const std::uint8_t attribute = page[cell + 1];
         if (key_of.contains(attribute)) continue;
         if (order.size() == kLegendKeys.size())
             throw std::runtime_error("screen uses more than " + std::to_string(kLegendKeys.size()) +
@@ -261,17 +262,17 @@ std::string write_image_source(std::string_view name, const ScreenPage& page) {
                "\n";
     }
     out += "glyphs\n";
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 1; row <= kRows; ++row) {
         out += '|';
-        for (int column = 0; column < kColumns; ++column)
-            out += code_glyph(page[static_cast<std::size_t>(2 * (row * kColumns + column))]);
+        for (int column = 1; column <= kColumns; ++column)
+            out += code_glyph(page[cell_offset(row, column)]);
         out += "|\n";
     }
     out += "colours\n";
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 1; row <= kRows; ++row) {
         out += '|';
-        for (int column = 0; column < kColumns; ++column)
-            out += key_of[page[static_cast<std::size_t>(2 * (row * kColumns + column) + 1)]];
+        for (int column = 1; column <= kColumns; ++column)
+            out += key_of[page[cell_offset(row, column) + 1]];
         out += "|\n";
     }
     return out;
@@ -286,6 +287,20 @@ ScreenPage read_screen_image_file(const std::filesystem::path& path) {
     if (bytes.size() < kScreenImageHeaderBytes)
         throw std::runtime_error(path.string() + ": not a screen image (shorter than its " +
                                  std::to_string(kScreenImageHeaderBytes) + "-byte header)");
+    ScreenImageHeader header;
+    if (!decode_screen_image_header(bytes, header) || header.identifier != kScreenImageIdentifier)
+        throw std::runtime_error(path.string() + ": not a screen image (no FDh header)");
+    const std::size_t data_bytes = bytes.size() - kScreenImageHeaderBytes;
+    if (header.length > data_bytes)
+        throw std::runtime_error(path.string() + ": truncated screen image (its header gives " +
+                                 std::to_string(header.length) + " bytes, the file holds " +
+                                 std::to_string(data_bytes) + ")");
+    // The data must land inside display memory, which starts at B800:0000.
+    const long start = static_cast<long>(header.segment) * 16 + header.offset -
+                       static_cast<long>(kColourTextSegment) * 16;
+    if (start < 0 || start + header.length > static_cast<long>(kDisplayMemoryBytes))
+        throw std::runtime_error(path.string() +
+                                 ": not a screen image (it loads outside display memory)");
     std::array<std::uint8_t, kDisplayMemoryBytes> memory{};
     place_screen_image(bytes, memory);
     ScreenPage page;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen_image.hpp"
+#include "console/display_memory.hpp"
 
 namespace orva {
 
@@ -44,7 +44,8 @@ std::string write_image_source(std::string_view name, const ScreenPage& page);
 bool is_image_name(std::string_view name);
 
 // Page 0 as it stands after loading the screen image file at `path` into blank display memory.
-// Throws std::runtime_error for an unreadable file or one shorter than its header.
+// Throws std::runtime_error for an unreadable file, one without the FDh header, one shorter than
+// its header says, or one that would load outside display memory.
 ScreenPage read_screen_image_file(const std::filesystem::path& path);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so a failed write

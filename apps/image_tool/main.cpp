@@ -1,16 +1,14 @@
 // orvabsv: compiles the readable sources of the screen images into .BSV files, and shows any
 // .BSV file on a terminal, as a PNG picture or as a source again.
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <map>
-#include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "command_line.hpp"
+#include "console/screen_image.hpp"
 #include "image_source.hpp"
 #include "png_render.hpp"
 #include "terminal_text.hpp"
@@ -19,17 +17,12 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kUsageError = 2;
 
-constexpr const char* kUsage =
-    "usage: orvabsv compile SOURCE.txt OUTPUT.BSV\n"
-    "       orvabsv show FILE.BSV [--colours 24|256|16]\n"
-    "       orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]\n"
-    "       orvabsv decompile FILE.BSV [SOURCE.txt]\n";
-
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+constexpr const char* kSynopsis =
+    "orvabsv compile SOURCE.txt OUTPUT.BSV\n"
+    "orvabsv show FILE.BSV [--colours 24|256|16]\n"
+    "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]\n"
+    "orvabsv decompile FILE.BSV [SOURCE.txt]";
 
 std::string read_text_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,96 +32,112 @@ std::string read_text_file(const std::string& path) {
     return text;
 }
 
-// Positional arguments and the value of each "--name VALUE" option allowed for the command.
+// Every command's arguments; each command reads its own.
 struct Arguments {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> options;
-
-    std::optional<std::string> option(const std::string& name) const {
-        const auto found = options.find(name);
-        if (found == options.end()) return std::nullopt;
-        return found->second;
-    }
+    std::string input, output;
+    std::string colours = "24";
+    std::string font = orva::kDefaultUnifontPath;
+    int scale = 1;
 };
 
-Arguments split_arguments(const std::vector<std::string>& words,
-                          const std::set<std::string>& allowed) {
-    Arguments arguments;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (word.rfind("--", 0) != 0) {
-            arguments.positional.push_back(word);
-            continue;
-        }
-        if (!allowed.contains(word)) throw UsageError("unknown option " + word);
-        if (arguments.options.contains(word)) throw UsageError(word + " given twice");
-        if (i + 1 >= words.size()) throw UsageError(word + " needs a value");
-        arguments.options[word] = words[++i];
-    }
-    return arguments;
-}
+// The commands, each with the arguments it takes.
+struct Commands {
+    CLI::App *compile, *show, *png, *decompile;
+};
 
-void expect_count(const Arguments& arguments, std::size_t low, std::size_t high) {
-    const std::size_t count = arguments.positional.size();
-    if (count < low || count > high) throw UsageError("wrong number of arguments");
+Commands add_commands(CLI::App& app, Arguments& arguments) {
+    orva::set_up_command_line(app, kSynopsis);
+    app.description(
+        "Compiles the readable sources of the screen images into .BSV files, and shows "
+        "any .BSV\nfile (a screen image or a replay's snapshot) on the terminal, as a PNG "
+        "picture or as\na source again.");
+    app.require_subcommand(1);
+    Commands commands{};
+
+    commands.compile = app.add_subcommand("compile", "Compile a readable source into a .BSV image");
+    orva::set_synopsis(*commands.compile, "orvabsv compile SOURCE.txt OUTPUT.BSV");
+    commands.compile->add_option("SOURCE.txt", arguments.input, "The readable source")
+        ->required()
+        ->type_name("");
+    commands.compile->add_option("OUTPUT.BSV", arguments.output, "The image written")
+        ->required()
+        ->type_name("");
+
+    commands.show = app.add_subcommand("show", "Show an image in the terminal");
+    orva::set_synopsis(*commands.show, "orvabsv show FILE.BSV [--colours 24|256|16]");
+    commands.show->add_option("FILE.BSV", arguments.input, "The image")->required()->type_name("");
+    commands.show
+        ->add_option("--colours", arguments.colours,
+                     "Colours of the terminal: 24-bit, 256 or 16 (default 24)")
+        ->check(CLI::IsMember({"24", "256", "16"}).description(""))
+        ->type_name("24|256|16");
+
+    commands.png = app.add_subcommand("png", "Draw an image as a PNG picture");
+    orva::set_synopsis(*commands.png,
+                       "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]");
+    commands.png->add_option("FILE.BSV", arguments.input, "The image")->required()->type_name("");
+    commands.png->add_option("OUTPUT.png", arguments.output, "The picture written")
+        ->required()
+        ->type_name("");
+    commands.png
+        ->add_option("--font", arguments.font,
+                     std::string("The glyphs, a GNU Unifont .hex file (default ") +
+                         orva::kDefaultUnifontPath + ")")
+        ->type_name("UNIFONT.hex");
+    commands.png
+        ->add_option("--scale", arguments.scale, "Each pixel drawn this many times (default 1)")
+        ->check(CLI::Range(1, 4).description(""))
+        ->type_name("1..4");
+
+    commands.decompile =
+        app.add_subcommand("decompile", "Write an image as a readable source again");
+    orva::set_synopsis(*commands.decompile, "orvabsv decompile FILE.BSV [SOURCE.txt]");
+    commands.decompile->add_option("FILE.BSV", arguments.input, "The image")
+        ->required()
+        ->type_name("");
+    commands.decompile
+        ->add_option("SOURCE.txt", arguments.output,
+                     "The source written (default: standard output)")
+        ->type_name("");
+    return commands;
 }
 
 void compile(const Arguments& arguments) {
-    expect_count(arguments, 2, 2);
-    const std::string& source_path = arguments.positional[0];
     orva::ImageSource source;
     try {
-        source = orva::parse_image_source(read_text_file(source_path));
+        source = orva::parse_image_source(read_text_file(arguments.input));
     } catch (const orva::SourceError& error) {
-        throw std::runtime_error(source_path + ": " + error.what());
+        throw std::runtime_error(arguments.input + ": " + error.what());
     }
     const auto file = orva::encode_screen_image(source.page);
     orva::write_file_whole(
-        arguments.positional[1],
+        arguments.output,
         std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
 }
 
 void show(const Arguments& arguments) {
-    expect_count(arguments, 1, 1);
-    orva::ColourDepth depth = orva::ColourDepth::kTrueColour;
-    if (const auto value_given = arguments.option("--colours")) {
-        const std::string& value = *value_given;
-        if (value == "256") {
-            depth = orva::ColourDepth::k256;
-        } else if (value == "16") {
-            depth = orva::ColourDepth::k16;
-        } else if (value != "24") {
-            throw UsageError("--colours takes 24, 256 or 16");
-        }
-    }
-    std::cout << orva::terminal_text(orva::read_screen_image_file(arguments.positional[0]), depth)
+    const orva::ColourDepth depth = arguments.colours == "256"  ? orva::ColourDepth::k256
+                                    : arguments.colours == "16" ? orva::ColourDepth::k16
+                                                                : orva::ColourDepth::kTrueColour;
+    std::cout << orva::terminal_text(orva::read_screen_image_file(arguments.input), depth)
               << std::flush;
 }
 
 void png(const Arguments& arguments) {
-    expect_count(arguments, 2, 2);
-    const auto page = orva::read_screen_image_file(arguments.positional[0]);
-    int factor = 1;
-    if (const auto scale = arguments.option("--scale")) {
-        if (scale->size() != 1 || (*scale)[0] < '1' || (*scale)[0] > '4')
-            throw UsageError("--scale takes 1, 2, 3 or 4");
-        factor = (*scale)[0] - '0';
-    }
-    const auto font =
-        orva::load_unifont_cp437(arguments.option("--font").value_or(orva::kDefaultUnifontPath));
-    orva::write_png(orva::scale_picture(orva::render_screen(page, font), factor),
-                    arguments.positional[1]);
+    const auto page = orva::read_screen_image_file(arguments.input);
+    const auto font = orva::load_unifont_cp437(arguments.font);
+    orva::write_png(orva::scale_picture(orva::render_screen(page, font), arguments.scale),
+                    arguments.output);
 }
 
 void decompile(const Arguments& arguments) {
-    expect_count(arguments, 1, 2);
-    const std::filesystem::path input = arguments.positional[0];
+    const std::filesystem::path input = arguments.input;
     const std::string name = input.filename().string();
     if (!orva::is_image_name(name))
         throw std::runtime_error(input.string() + ": file name cannot stand on an 'image' line");
     const std::string text = orva::write_image_source(name, orva::read_screen_image_file(input));
-    if (arguments.positional.size() == 2) {
-        orva::write_file_whole(arguments.positional[1], text);
+    if (!arguments.output.empty()) {
+        orva::write_file_whole(arguments.output, text);
     } else {
         std::cout << text << std::flush;
     }
@@ -137,29 +146,15 @@ void decompile(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> words(argv + 1, argv + argc);
-    if (!words.empty() && (words[0] == "--help" || words[0] == "help")) {
-        std::cout << kUsage;
-        return 0;
-    }
+    CLI::App app{"", "orvabsv"};
+    Arguments arguments;
+    const Commands commands = add_commands(app, arguments);
+    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     try {
-        if (words.empty()) throw UsageError("no command given");
-        const std::string& command = words[0];
-        const std::vector<std::string> rest(words.begin() + 1, words.end());
-        if (command == "compile") {
-            compile(split_arguments(rest, {}));
-        } else if (command == "show") {
-            show(split_arguments(rest, {"--colours"}));
-        } else if (command == "png") {
-            png(split_arguments(rest, {"--font", "--scale"}));
-        } else if (command == "decompile") {
-            decompile(split_arguments(rest, {}));
-        } else {
-            throw UsageError("unknown command " + command);
-        }
-    } catch (const UsageError& error) {
-        std::cerr << "orvabsv: " << error.what() << " (orvabsv --help lists the commands)\n";
-        return kUsageError;
+        if (commands.compile->parsed()) compile(arguments);
+        if (commands.show->parsed()) show(arguments);
+        if (commands.png->parsed()) png(arguments);
+        if (commands.decompile->parsed()) decompile(arguments);
     } catch (const std::exception& error) {
         std::cerr << "orvabsv: " << error.what() << "\n";
         return kFailed;

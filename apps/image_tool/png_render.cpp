@@ -14,9 +14,10 @@ RgbPicture render_screen(const ScreenPage& page, const Cp437Font& font) {
     picture.width = kColumns * kGlyphWidth;
     picture.height = kRows * kGlyphHeight;
     picture.pixels.resize(static_cast<std::size_t>(picture.width * picture.height * 3));
+    // Rows and columns from 0 here: they place pixels.
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            const std::size_t cell = static_cast<std::size_t>(2 * (row * kColumns + column));
+            const std::size_t cell = cell_offset(row + 1, column + 1);
             const GlyphRows& glyph = font[page[cell]];
             const std::uint8_t attribute = page[cell + 1];
             const Rgb ink = kCgaPalette[static_cast<std::size_t>(foreground_of(attribute))];

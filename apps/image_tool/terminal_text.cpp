@@ -31,10 +31,10 @@ std::string colour_sequence(int colour, bool foreground, ColourDepth depth) {
 
 std::string terminal_text(const ScreenPage& page, ColourDepth depth) {
     std::string out;
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 1; row <= kRows; ++row) {
         int previous = -1;
-        for (int column = 0; column < kColumns; ++column) {
-            const std::size_t cell = static_cast<std::size_t>(2 * (row * kColumns + column));
+        for (int column = 1; column <= kColumns; ++column) {
+            const std::size_t cell = cell_offset(row, column);
             const std::uint8_t attribute = page[cell + 1];
             if (attribute != previous) {
                 out += "\x1b[0;" + colour_sequence(foreground_of(attribute), true, depth) + ";" +

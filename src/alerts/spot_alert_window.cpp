@@ -1,19 +1,16 @@
 #include "alerts/spot_alert_window.hpp"
 
-#include <array>
-#include <string>
-
+#include "console/box_drawing.hpp"
+#include "console/cp437.hpp"
+#include "console/display_pages.hpp"
 #include "console/screen_text.hpp"
 
 namespace orva {
 
 namespace {
 
-constexpr int kTopRow = 12;
-constexpr int kBottomRow = 19;
-constexpr int kLeftColumn = 8;
-constexpr int kRightColumn = 30;
-constexpr std::size_t kInnerWidth = kRightColumn - kLeftColumn - 1;
+// The double box on rows 12..19, columns 8..30.
+constexpr Box kFrame = {12, 8, 19, 30};
 
 constexpr int kLabelColour = 11;
 constexpr int kKeyColour = 15;
@@ -23,65 +20,52 @@ constexpr int kFrameBackground = 12;
 constexpr std::string_view kModeAlertSetting = "SSB";
 
 // Labels, then the key letters over their first letters, then the values that are always shown.
-constexpr std::array kWindowTexts = {
-    ScreenText{13, 10, kLabelColour, kKeepColour, How::kLine, "Spot alert"},
-    ScreenText{14, 10, kKeepColour, kKeepColour, How::kLine, "Priority alert"},
-    ScreenText{15, 21, kKeepColour, kKeepColour, How::kInline, "\x18\x19"},
-    ScreenText{15, 10, kKeepColour, kKeepColour, How::kLine, "Band alert"},
-    ScreenText{17, 10, kKeepColour, kKeepColour, How::kLine, "Mode alert"},
-    ScreenText{18, 17, kKeyColour, kKeepColour, How::kLine, "<ESC>"},
-    ScreenText{13, 10, kKeepColour, kKeepColour, How::kLine, "S"},
-    ScreenText{14, 10, kKeepColour, kKeepColour, How::kLine, "P"},
-    ScreenText{15, 10, kKeepColour, kKeepColour, How::kLine, "B"},
-    ScreenText{16, 10, kKeepColour, kKeepColour, How::kLine, "D"},
-    ScreenText{17, 10, kKeepColour, kKeepColour, How::kLine, "M"},
-    ScreenText{13, 26, kValueColour, kKeepColour, How::kLine, " ON"},
-    ScreenText{14, 26, kKeepColour, kKeepColour, How::kLine, " ON"},
+constexpr ScreenText kWindowTexts[] = {
+    {13, 10, "Spot alert", kLine, Colours{kLabelColour}},
+    {14, 10, "Priority alert", kLine, kKeep},
+    {15, 21, glyph_text<glyph::kUpArrow, glyph::kDownArrow>, kKeep},
+    {15, 10, "Band alert", kLine, kKeep},
+    {17, 10, "Mode alert", kLine, kKeep},
+    {18, 17, "<ESC>", kLine, Colours{kKeyColour}},
+    {13, 10, "S", kLine, kKeep},
+    {14, 10, "P", kLine, kKeep},
+    {15, 10, "B", kLine, kKeep},
+    {16, 10, "D", kLine, kKeep},
+    {17, 10, "M", kLine, kKeep},
+    {13, 26, " ON", kLine, Colours{kValueColour}},
+    {14, 26, " ON", kLine, kKeep},
 };
-
-void draw_frame(Console& console) {
-    const std::string rule(kInnerWidth, '\xCD');
-    console.locate(kTopRow, kLeftColumn);
-    console.print_text("\xC9" + rule + "\xBB");
-    const std::string side_row = "\xBA" + std::string(kInnerWidth, ' ') + "\xBA";
-    for (int row = kTopRow + 1; row < kBottomRow; ++row) {
-        console.locate(row, kLeftColumn);
-        console.print_line(side_row);
-    }
-    console.locate(kBottomRow, kLeftColumn);
-    console.print_text("\xC8" + rule + "\xBC");
-}
 
 // A setting is cut at the right frame column, so that a long one cannot break the window open.
 std::string_view inside_frame(std::string_view setting, int column) {
-    return setting.substr(0, static_cast<std::size_t>(kRightColumn - column));
+    return setting.substr(0, static_cast<std::size_t>(kFrame.right_column - column));
 }
 
 }  // namespace
 
 void show_spot_alerts(Console& console, std::string_view band_alert_setting,
                       std::string_view dx_alert_setting) {
-    console.copy_page(0, 2);
+    console.copy_page(kShownPage, kReturnScreenPage);
     console.set_color(kValueColour, kFrameBackground);
-    draw_frame(console);
+    draw_box(console, kFrame, BoxStyle::kDouble);
     draw_texts(console, kWindowTexts);
 
     constexpr int kBandColumn = 26;
-    console.locate(15, kBandColumn);
-    console.print_line(band_alert_setting.empty() ? std::string_view("OFF")
-                                                  : inside_frame(band_alert_setting, kBandColumn));
-
     constexpr int kDxColumn = 19;
     const bool dx_set = !dx_alert_setting.empty();
-    const std::array dx_row = {
-        ScreenText{16, 10, kLabelColour, kKeepColour, How::kInline,
-                   dx_set ? "DX alert " : "DX alert"},
-        ScreenText{16, 10, kKeyColour, kKeepColour, How::kLine, "D"},
-        ScreenText{16, dx_set ? kDxColumn : 25, kValueColour, kKeepColour, How::kLine,
-                   dx_set ? inside_frame(dx_alert_setting, kDxColumn) : std::string_view("NONE")},
-        ScreenText{17, 26, kKeepColour, kKeepColour, How::kInline, kModeAlertSetting},
+    const ScreenText settings[] = {
+        {15, kBandColumn,
+         band_alert_setting.empty() ? std::string_view("OFF")
+                                    : inside_frame(band_alert_setting, kBandColumn),
+         kLine, kKeep},
+        {16, 10, dx_set ? "DX alert " : "DX alert", Colours{kLabelColour}},
+        {16, 10, "D", kLine, Colours{kKeyColour}},
+        {16, dx_set ? kDxColumn : 25,
+         dx_set ? inside_frame(dx_alert_setting, kDxColumn) : std::string_view("NONE"), kLine,
+         Colours{kValueColour}},
+        {17, 26, kModeAlertSetting, kKeep},
     };
-    draw_texts(console, dx_row);
+    draw_texts(console, settings);
 }
 
 }  // namespace orva

@@ -2,14 +2,12 @@
 
 #include <cstdio>
 
+#include "console/floor_division.hpp"
+
 namespace orva {
 namespace {
 
 constexpr long long kMicrosPerDay = 86'400'000'000LL;
-
-long long floor_div(long long a, long long b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (the usual era arithmetic).
 long long days_from_civil(long long year, unsigned month, unsigned day) {

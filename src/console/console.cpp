@@ -4,16 +4,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 
 #include "console/attribute.hpp"
 #include "console/clock_text.hpp"
+#include "console/decimal_number.hpp"
 #include "console/errors.hpp"
 #include "console/file_lookup.hpp"
 #include "console/regular_file.hpp"
+#include "console/screen_image.hpp"
 
 namespace orva {
 namespace {
@@ -36,22 +37,13 @@ bool is_control_character(std::uint8_t code) {
     return (code >= 7 && code <= 13) || code == 21 || (code >= 28 && code <= 31);
 }
 
-std::string shortest_decimal(float value) {
-    char buffer[64];
-    auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
-    std::string text(buffer, result.ptr);
-    if (text.find('e') != std::string::npos && std::fabs(value) < 1e16f) {
-        result =
-            std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed);
-        text.assign(buffer, result.ptr);
-    }
-    return text;
-}
-
 }  // namespace
 
 Console::Console(Platform& platform, std::filesystem::path run_directory)
-    : platform_(platform), run_directory_(std::move(run_directory)) {
+    : Console(platform, FileFolders{{run_directory}, run_directory}) {}
+
+Console::Console(Platform& platform, FileFolders folders)
+    : platform_(platform), folders_(std::move(folders)) {
     for (std::size_t i = 0; i < memory_.size(); i += 2) {
         memory_[i] = kBlank;
         memory_[i + 1] = kDefaultAttribute;
@@ -59,9 +51,7 @@ Console::Console(Platform& platform, std::filesystem::path run_directory)
 }
 
 std::size_t Console::offset_of(int row, int column, int page) const {
-    return static_cast<std::size_t>(page) * kPageBytes +
-           static_cast<std::size_t>(row - 1) * 2 * kColumns +
-           static_cast<std::size_t>(column - 1) * 2;
+    return static_cast<std::size_t>(page) * kPageBytes + cell_offset(row, column);
 }
 
 std::uint8_t Console::current_attribute() const {
@@ -183,7 +173,7 @@ void Console::line_end() {
 }
 
 void Console::scroll_view() {
-    const std::size_t row_bytes = 2 * kColumns;
+    const std::size_t row_bytes = kCellBytes * kColumns;
     std::memmove(&memory_[offset_of(view_top_, 1)], &memory_[offset_of(view_top_ + 1, 1)],
                  row_bytes * static_cast<std::size_t>(view_bottom_ - view_top_));
     fill_row(view_bottom_, 1, kColumns, current_attribute());
@@ -198,7 +188,7 @@ void Console::fill_row(int row, int first_column, int last_column, std::uint8_t 
 }
 
 void Console::print_number(double value) {
-    const std::string digits = shortest_decimal(static_cast<float>(value));
+    const std::string digits = shortest_decimal_text(static_cast<float>(value));
     const bool negative = digits.front() == '-';
     std::string_view magnitude(digits);
     if (negative) magnitude.remove_prefix(1);
@@ -261,10 +251,11 @@ void Console::copy_page(int source, int destination) {
 }
 
 void Console::load_screen_image(std::string_view file_name) {
-    const auto path = find_entry_any_case(run_directory_, file_name);
-    if (!path) throw FatalError(kFileNotFound);
+    const auto path = find_entry_in(folders_, file_name);
+    if (!path) throw FatalError(file_not_found_text(folders_, file_name));
     OpenedFile file = open_regular_file(*path);
-    if (file.problem == FileProblem::kMissing) throw FatalError(kFileNotFound);
+    if (file.problem == FileProblem::kMissing)
+        throw FatalError(file_not_found_text(folders_, file_name));
     if (file.problem != FileProblem::kNone)
         throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
     std::vector<std::uint8_t> bytes(kLongestImageFile);
@@ -366,7 +357,7 @@ void Console::present() {
 void Console::open_record_file(std::string_view file_name, int record_length,
                                std::vector<int> field_widths) {
     record_file_.reset();
-    record_file_.emplace(run_directory_, file_name, record_length, std::move(field_widths));
+    record_file_.emplace(folders_, file_name, record_length, std::move(field_widths));
 }
 
 void Console::read_record(long record_number) {

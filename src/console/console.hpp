@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/display_memory.hpp"
+#include "console/file_lookup.hpp"
 #include "console/platform.hpp"
 #include "console/record_file.hpp"
-#include "console/screen_image.hpp"
 
 namespace orva {
 
@@ -20,7 +21,9 @@ namespace orva {
 // Platform. Every service that cannot do its work throws FatalError.
 class Console {
   public:
+    // The program's files are looked for in `run_directory`, and made there.
     explicit Console(Platform& platform, std::filesystem::path run_directory = ".");
+    Console(Platform& platform, FileFolders folders);
 
     // --- Screen output ---------------------------------------------------------------------
     // Row inside the text view or 25, column 1..80; the cursor part is optional.
@@ -72,7 +75,7 @@ class Console {
                           std::vector<int> field_widths);
     void read_record(long record_number);
     long last_record_read() const;
-    // Records in the open file, a short last one included.
+    // Records the open file holds, a short last one included.
     long record_count() const;
     // Field 1..n of the record last read, exactly its width long.
     const std::string& record_field(int field_number) const;
@@ -92,7 +95,6 @@ class Console {
     int view_bottom() const { return view_bottom_; }
     // The attribute byte that text written now receives.
     std::uint8_t current_attribute() const;
-    const std::filesystem::path& run_directory() const { return run_directory_; }
 
   private:
     std::size_t offset_of(int row, int column, int page = 0) const;
@@ -104,7 +106,7 @@ class Console {
     void queue_tone(int frequency_hz, double duration_ticks);
 
     Platform& platform_;
-    std::filesystem::path run_directory_;
+    FileFolders folders_;
     std::array<std::uint8_t, kDisplayMemoryBytes> memory_{};
     CursorState cursor_;
     int foreground_ = 7;

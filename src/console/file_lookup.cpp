@@ -1,18 +1,13 @@
 #include "console/file_lookup.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
+
+#include "console/errors.hpp"
+
+#include "console/letter_case.hpp"
 
 namespace orva {
 namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool is_plain_name(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
@@ -44,6 +39,27 @@ std::optional<std::filesystem::path> find_entry_any_case(const std::filesystem::
         if (same_ignoring_case(entry.path().filename().string(), name)) return entry.path();
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> find_entry_in(const FileFolders& folders,
+                                                   std::string_view name) {
+    for (const auto& folder : folders.search)
+        if (auto found = find_entry_any_case(folder, name)) return found;
+    return find_entry_any_case(folders.new_files, name);
+}
+
+std::optional<std::filesystem::path> find_file_in(const FileFolders& folders,
+                                                  std::string_view name) {
+    for (const auto& folder : folders.search)
+        if (auto found = find_file_any_case(folder, name)) return found;
+    return find_file_any_case(folders.new_files, name);
+}
+
+std::string file_not_found_text(const FileFolders& folders, std::string_view name) {
+    std::string text = std::string(kFileNotFound) + ": " + std::string(name) + " (looked in ";
+    for (std::size_t i = 0; i < folders.search.size(); ++i)
+        text += (i == 0 ? "" : ", ") + folders.search[i].string();
+    return text + ")";
 }
 
 }  // namespace orva

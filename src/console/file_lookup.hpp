@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace orva {
 
@@ -15,5 +17,23 @@ std::optional<std::filesystem::path> find_file_any_case(const std::filesystem::p
 // match wins), whatever it is: a file, a link (even a dangling one), a FIFO, a directory.
 std::optional<std::filesystem::path> find_entry_any_case(const std::filesystem::path& directory,
                                                          std::string_view name);
+
+// Where the program's files are: each is looked for in the folders of `search` in turn, then in
+// `new_files`, where a file the program creates goes.
+struct FileFolders {
+    std::vector<std::filesystem::path> search{"."};
+    std::filesystem::path new_files = ".";
+};
+
+// The file called `name` in the first folder of `folders` that holds it, regardless of letter case.
+std::optional<std::filesystem::path> find_file_in(const FileFolders& folders,
+                                                  std::string_view name);
+
+// The entry called `name`, of whatever kind, in the first folder of `folders` that has one.
+std::optional<std::filesystem::path> find_entry_in(const FileFolders& folders,
+                                                   std::string_view name);
+
+// "File not found: NAME (looked in A, B)", the folders being those of `folders.search`.
+std::string file_not_found_text(const FileFolders& folders, std::string_view name);
 
 }  // namespace orva

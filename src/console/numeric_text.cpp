@@ -1,10 +1,9 @@
 #include "console/numeric_text.hpp"
 
-#include <charconv>
 #include <cstddef>
-#include <limits>
 #include <string>
-#include <system_error>
+
+#include "console/decimal_number.hpp"
 
 namespace orva {
 
@@ -32,16 +31,7 @@ double numeric_value(std::string_view text) {
         number += c;
     }
     if (!any_digit) return 0;
-    double value = 0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large when a digit other than 0 stands before the point, else too small to tell from
-        // 0.
-        const std::string_view whole = std::string_view(number).substr(0, number.find('.'));
-        value = whole.find_first_not_of('0') != std::string_view::npos
-                    ? std::numeric_limits<double>::infinity()
-                    : 0.0;
-    }
+    const double value = decimal_text_value(number);
     return negative ? -value : value;
 }
 

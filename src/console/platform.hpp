@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "console/screen_image.hpp"
+#include "console/display_memory.hpp"
 
 namespace orva {
 

@@ -6,14 +6,15 @@
 #include <cerrno>
 #include <limits>
 #include <numeric>
+#include <system_error>
 
 #include "console/errors.hpp"
 #include "console/file_lookup.hpp"
 
 namespace orva {
 
-RecordFile::RecordFile(const std::filesystem::path& directory, std::string_view file_name,
-                       int record_length, std::vector<int> field_widths)
+RecordFile::RecordFile(const FileFolders& folders, std::string_view file_name, int record_length,
+                       std::vector<int> field_widths)
     : record_length_(record_length), widths_(std::move(field_widths)) {
     const long width_sum = std::accumulate(widths_.begin(), widths_.end(), 0L);
     if (record_length_ < 1 || width_sum > record_length_ ||
@@ -22,9 +23,15 @@ RecordFile::RecordFile(const std::filesystem::path& directory, std::string_view 
     if (file_name.empty() || file_name.find('/') != std::string_view::npos || file_name == "." ||
         file_name == "..")
         throw FatalError("Bad file name");
-    const auto found = find_entry_any_case(directory, file_name);
-    OpenedFile opened = found ? open_regular_file(*found)
-                              : create_new_regular_file(directory / std::string(file_name));
+    const auto found = find_entry_in(folders, file_name);
+    OpenedFile opened;
+    if (found) {
+        opened = open_regular_file(*found);
+    } else {
+        std::error_code error;
+        std::filesystem::create_directories(folders.new_files, error);
+        opened = create_new_regular_file(folders.new_files / std::string(file_name));
+    }
     if (opened.problem != FileProblem::kNone)
         throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
     file_ = std::move(opened.fd);

@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "console/file_lookup.hpp"
 #include "console/regular_file.hpp"
 
 namespace orva {
 
 // A file of fixed-length records cut into fixed-width text fields. An existing file is only ever
 // read, and only if it is a regular file (a link to one is followed); a missing one is created
-// empty as a new regular file in the directory itself, never through a link. A record past the end
-// of the file reads as blanks. Opening fails with FatalError("Path/File access error: NAME").
+// empty as a new regular file in the folders' `new_files`, never through a link. A record past the
+// end of the file reads as blanks. Opening fails with FatalError("Path/File access error: NAME").
 class RecordFile {
   public:
-    RecordFile(const std::filesystem::path& directory, std::string_view file_name,
-               int record_length, std::vector<int> field_widths);
+    RecordFile(const FileFolders& folders, std::string_view file_name, int record_length,
+               std::vector<int> field_widths);
 
     void read(long record_number);  // 1-based; below 1 throws FatalError("Bad record number")
     long last_record_read() const { return last_record_; }

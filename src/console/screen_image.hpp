@@ -5,16 +5,9 @@
 #include <span>
 #include <vector>
 
-namespace orva {
+#include "console/display_memory.hpp"
 
-// Display memory: four text pages of 4096 bytes; a page shows 2000 cells of character then
-// attribute byte, row by row, and leaves its last 96 bytes unshown.
-inline constexpr int kRows = 25;
-inline constexpr int kColumns = 80;
-inline constexpr int kPageCount = 4;
-inline constexpr std::size_t kPageBytes = 4096;
-inline constexpr std::size_t kPageShownBytes = 2 * kRows * kColumns;  // 4000
-inline constexpr std::size_t kDisplayMemoryBytes = kPageCount * kPageBytes;
+namespace orva {
 
 // Screen image file: identifier FDh, load segment, load offset and data length (little-endian
 // 16-bit words), then the data bytes.

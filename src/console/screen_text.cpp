@@ -4,21 +4,20 @@
 
 namespace orva {
 
-void draw_texts(Console& console, std::span<const ScreenText> texts) {
-    for (const ScreenText& text : texts) {
-        if (text.foreground != kKeepColour || text.background != kKeepColour) {
-            const auto given = [](int colour) {
-                return colour == kKeepColour ? std::nullopt : std::optional<int>(colour);
-            };
-            console.set_color(given(text.foreground), given(text.background));
-        }
-        console.locate(text.row, text.column);
-        if (text.how == How::kLine) {
-            console.print_line(text.text);
-        } else {
-            console.print_text(text.text);
-        }
+void draw_text(Console& console, const ScreenText& text) {
+    console.set_color(text.colours.foreground, text.colours.background);
+    console.locate(text.row, text.column);
+    if (text.how == kLine) {
+        console.print_line(text.text);
+    } else if (text.how == kGlyphs) {
+        console.print_glyphs(text.text);
+    } else {
+        console.print_text(text.text);
     }
+}
+
+void draw_texts(Console& console, std::span<const ScreenText> texts) {
+    for (const ScreenText& text : texts) draw_text(console, text);
 }
 
 }  // namespace orva

@@ -41,6 +41,11 @@ void HeadlessPlatform::queue_ahead_keys() {
         pending_.push_back(keys_[next_key_++].key);
 }
 
+void HeadlessPlatform::add_keys(std::vector<ScriptedKey> keys) {
+    for (ScriptedKey& key : keys) keys_.push_back(std::move(key));
+    queue_ahead_keys();
+}
+
 void HeadlessPlatform::present(std::span<const std::uint8_t, kPageShownBytes> page0,
                                const CursorState& cursor) {
     std::copy(page0.begin(), page0.end(), screen_.begin());

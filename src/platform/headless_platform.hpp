@@ -49,6 +49,9 @@ class HeadlessPlatform : public Platform {
     void stop_tones() override;
     void run_command(const std::string& command_line) override;
 
+    // More keys at the end of the script; ahead keys at the start of them are queued at once.
+    void add_keys(std::vector<ScriptedKey> keys);
+
     // Keys still to come (typed or queued later) and keys queued but not yet read.
     bool keys_left() const { return next_key_ < keys_.size() || !pending_.empty(); }
     // Page 0 as it stood when the program took each key, in order.

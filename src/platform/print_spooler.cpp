@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <sstream>
 #include <vector>
 
 #include "console/file_lookup.hpp"
+#include "console/letter_case.hpp"
 #include "console/regular_file.hpp"
 #include "platform/host_clock.hpp"
 
@@ -26,15 +26,6 @@ namespace orva {
 namespace {
 
 constexpr const char* kSpooler = "lp";
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Releases what posix_spawn needs on every way out.
 class SpawnSetup {
@@ -110,7 +101,7 @@ std::optional<std::string> print_command_file(std::string_view command_line) {
     std::istringstream words{std::string(command_line)};
     std::string verb, name, extra;
     if (!(words >> verb >> name) || (words >> extra)) return std::nullopt;
-    if (!equals_ignoring_case(verb, "PRINT")) return std::nullopt;
+    if (!same_ignoring_case(verb, "PRINT")) return std::nullopt;
     return name;
 }
 
@@ -152,11 +143,11 @@ SpoolOutcome spool_file(const std::filesystem::path& file, const SpoolWatch& wat
             WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
 }
 
-std::string run_print_command(std::string_view command_line, const std::filesystem::path& directory,
+std::string run_print_command(std::string_view command_line, const FileFolders& folders,
                               const Spooler& spool) {
     const auto name = print_command_file(command_line);
     if (!name) return "The command \"" + std::string(command_line) + "\" is not available here.";
-    const auto file = find_file_any_case(directory, *name);
+    const auto file = find_file_in(folders, *name);
     if (!file) return "Nothing printed: there is no file " + *name + ".";
     const SpoolOutcome outcome = spool(*file);
     switch (outcome.result) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/file_lookup.hpp"
 #include "console/platform.hpp"
 
 namespace orva {
@@ -40,9 +41,9 @@ SpoolOutcome spool_file(const std::filesystem::path& file, const SpoolWatch& wat
 using Spooler = std::function<SpoolOutcome(const std::filesystem::path&)>;
 
 // Carries out a command line of the program's own. Only "PRINT file" is known: the file, found
-// in `directory` regardless of letter case, goes to `spool`. Returns the one-line notice for the
+// in `folders` regardless of letter case, goes to `spool`. Returns the one-line notice for the
 // viewer when nothing went to the printer, or the empty text.
-std::string run_print_command(std::string_view command_line, const std::filesystem::path& directory,
+std::string run_print_command(std::string_view command_line, const FileFolders& folders,
                               const Spooler& spool);
 
 }  // namespace orva

@@ -20,7 +20,9 @@
 
 #include "console/attribute.hpp"
 #include "console/cp437.hpp"
+#include "console/display_memory.hpp"
 #include "console/errors.hpp"
+#include "console/file_handle.hpp"
 #include "platform/host_clock.hpp"
 #include "platform/print_spooler.hpp"
 #include "platform/sdl_audio.hpp"
@@ -44,11 +46,6 @@ enum class ColourMode { kNone, kEight, kSixteen, kPalette };
 short pair_number(int foreground, int background) {
     return static_cast<short>(1 + foreground * 8 + background);
 }
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
 FileHandle open_stream(int fd, const char* mode) {
     const int copy = dup(fd);
@@ -100,7 +97,7 @@ struct TerminalPlatform::State {
 
     void set_up_colours();
     attr_t cell_attributes(std::uint8_t attribute, short& pair) const;
-    void draw_cell(int index);
+    void draw_cell(int row, int column);
     void draw_everything();
     void draw_cursor();
     void show_too_small();
@@ -195,16 +192,17 @@ attr_t TerminalPlatform::State::cell_attributes(std::uint8_t attribute, short& p
     return attributes;
 }
 
-void TerminalPlatform::State::draw_cell(int index) {
-    const std::uint8_t code = shown[static_cast<std::size_t>(2 * index)];
-    const std::uint8_t attribute = shown[static_cast<std::size_t>(2 * index + 1)];
+void TerminalPlatform::State::draw_cell(int row, int column) {
+    const std::size_t at = cell_offset(row, column);
+    const std::uint8_t code = shown[at];
+    const std::uint8_t attribute = shown[at + 1];
     // Every byte becomes its glyph; no byte of the screen reaches the terminal as a control.
     const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437_to_unicode(code)), L'\0'};
     short pair = 0;
     const attr_t attributes = cell_attributes(attribute, pair);
     cchar_t cell{};
     setcchar(&cell, text.data(), attributes, pair, nullptr);
-    mvadd_wch(top + index / kColumns, left + index % kColumns, &cell);
+    mvadd_wch(top + row - 1, left + column - 1, &cell);
 }
 
 void TerminalPlatform::State::draw_cursor() {
@@ -223,7 +221,8 @@ void TerminalPlatform::State::draw_everything() {
     const attr_t attributes = cell_attributes(0x07, pair);
     bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(pair) | attributes);
     erase();
-    for (int i = 0; i < kRows * kColumns; ++i) draw_cell(i);
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column) draw_cell(row, column);
     draw_cursor();
 }
 
@@ -352,12 +351,14 @@ void TerminalPlatform::present(std::span<const std::uint8_t, kPageShownBytes> pa
         std::copy(page0.begin(), page0.end(), s.shown.begin());
         return;
     }
-    for (int i = 0; i < kRows * kColumns; ++i) {
-        const auto at = static_cast<std::size_t>(2 * i);
-        if (page0[at] == s.shown[at] && page0[at + 1] == s.shown[at + 1]) continue;
-        s.shown[at] = page0[at];
-        s.shown[at + 1] = page0[at + 1];
-        s.draw_cell(i);
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const std::size_t at = cell_offset(row, column);
+            if (page0[at] == s.shown[at] && page0[at + 1] == s.shown[at + 1]) continue;
+            s.shown[at] = page0[at];
+            s.shown[at + 1] = page0[at + 1];
+            s.draw_cell(row, column);
+        }
     }
     s.draw_cursor();
     refresh();
@@ -422,7 +423,8 @@ void TerminalPlatform::run_command(const std::string& command_line) {
         }
         return outcome;
     };
-    const std::string notice = run_print_command(command_line, ".", spool_with_terminal_released);
+    const std::string notice =
+        run_print_command(command_line, s.options.files, spool_with_terminal_released);
     if (!notice.empty()) s.show_notice(notice);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "console/file_lookup.hpp"
 #include "console/platform.hpp"
 
 namespace orva {
@@ -21,6 +22,7 @@ struct TerminalOptions {
     int input_fd = STDIN_FILENO;
     int output_fd = STDOUT_FILENO;
     bool sound = true;
+    FileFolders files;  // where the file of a "PRINT file" command is found
 };
 
 // The console on a real terminal (through ncursesw) and the speaker on the host's sound device.

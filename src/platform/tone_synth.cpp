@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "console/floor_division.hpp"
+
 namespace orva {
 
 namespace {
@@ -13,12 +15,6 @@ constexpr double kRampSeconds = 0.002;
 // near half the sample rate and a change of frequency adds or drops only faint ones.
 constexpr double kPassEdgeHz = 15000;
 constexpr double kStopEdgeHz = 19000;
-
-std::int64_t floor_div(std::int64_t numerator, std::int64_t denominator) {
-    std::int64_t quotient = numerator / denominator;
-    if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) --quotient;
-    return quotient;
-}
 
 // Raised-cosine fade-in: sample i of n, never exactly 0 or 1 inside the ramp.
 float ramp_curve(int i, int n) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "console/screen_text.hpp"
+
 namespace orva {
 namespace {
 
@@ -69,17 +71,13 @@ double show_world_time(Console& console) {
     console.set_cursor(0);
     print_hour(console, hour);
     // Column 37 keeps the image's separator.
-    console.locate(kClockRow, 38);
-    console.print_text(clock_minutes(console));
+    draw_text(console, {kClockRow, 38, clock_minutes(console), kKeep});
 
     console.locate(kClockRow, 61);
     print_hour(console, local_hour);
-    console.locate(kClockRow, 64);
-    console.print_text(clock_minutes(console) + " ");
+    draw_text(console, {kClockRow, 64, clock_minutes(console) + " ", kKeep});
 
-    console.set_color(14, 4);
-    console.locate(kDateRow, 45);
-    console.print_text(console.date_text());
+    draw_text(console, {kDateRow, 45, console.date_text(), Colours{14, 4}});
 
     const int zone_base_hour = clock_hour(console);
     for (const Zone& zone : kZones) {

@@ -10,24 +10,21 @@
 namespace orva {
 namespace {
 
-constexpr auto L = How::kLine;
-constexpr int K = kKeepColour;
-
 constexpr ScreenText kClosingMessage[] = {
-    {11, 20, 15, K, L, "Any more spots that come in will be"},
-    {12, 20, K, K, L, "added to the table and you will have"},
-    {13, 20, K, K, L, "the last 11 spots in front of you"},
-    {14, 20, K, K, L, "all the time.  There are many more"},
-    {15, 20, K, K, L, "features that will provide you with"},
-    {16, 20, K, K, L, "an excellent program.  Thank you for"},
-    {17, 20, K, K, L, "your interest. If you would like to"},
-    {18, 20, K, K, L, "order the package press ENTER and I will"},
-    {19, 20, K, K, L, "print an order sheet. 73's Homer Q1FK"},
-    {20, 22, 14, K, L, "ESC to QUIT     ENTER to PRINT form"},
+    {11, 20, "Any more spots that come in will be", kLine, Colours{15}},
+    {12, 20, "added to the table and you will have", kLine, kKeep},
+    {13, 20, "the last 11 spots in front of you", kLine, kKeep},
+    {14, 20, "all the time.  There are many more", kLine, kKeep},
+    {15, 20, "features that will provide you with", kLine, kKeep},
+    {16, 20, "an excellent program.  Thank you for", kLine, kKeep},
+    {17, 20, "your interest. If you would like to", kLine, kKeep},
+    {18, 20, "order the package press ENTER and I will", kLine, kKeep},
+    {19, 20, "print an order sheet. 73's Homer Q1FK", kLine, kKeep},
+    {20, 22, "ESC to QUIT     ENTER to PRINT form", kLine, Colours{14}},
 };
 
 constexpr ScreenText kPrinterPrompt[] = {
-    {13, 20, K, K, L, "Please turn your printer on and PRESS ANY KEY !"},
+    {13, 20, "Please turn your printer on and PRESS ANY KEY !", kLine, kKeep},
 };
 
 constexpr const char* kPrintOrderForm = "PRINT REGISTER.DOC";

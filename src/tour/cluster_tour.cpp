@@ -8,6 +8,7 @@
 #include "alerts/morse.hpp"
 #include "alerts/siren.hpp"
 #include "alerts/spot_alert_window.hpp"
+#include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "propagation/wwv_report.hpp"
 #include "tour/framed_window.hpp"
@@ -18,13 +19,6 @@
 
 namespace orva {
 namespace {
-
-constexpr auto L = How::kLine;
-constexpr auto I = How::kInline;
-constexpr int K = kKeepColour;
-
-// The clean cluster screen, with the help box standing.
-constexpr int kHelpBoxPage = 2;
 
 constexpr int kMarkForeground = 28;  // blinking light red
 constexpr int kMarkBackground = 9;
@@ -50,164 +44,183 @@ struct CommandStep {
 };
 
 constexpr CommandStep kCommandSteps[] = {
-    {{{{10, 5, K, K, I, "W"}}},
-     {{{4, 2, K, K, L,
-        "This command sends SH/WWV to the cluster and loads a WWV table that can be"},
-       {5, 2, K, K, L, "called later to view and have access to the MUF curves. We will look at"},
-       {6, 2, K, K, L, "this table later."}}},
+    {{{{10, 5, "W", kKeep}}},
+     {{{4, 2, "This command sends SH/WWV to the cluster and loads a WWV table that can be", kLine,
+        kKeep},
+       {5, 2, "called later to view and have access to the MUF curves. We will look at", kLine,
+        kKeep},
+       {6, 2, "this table later.", kLine, kKeep}}},
      AfterKey::kShowWwvTable},
-    {{{{11, 5, K, K, I, "V"}}}, {}, AfterKey::kOpenWwvReport},
-    {{{{12, 5, K, K, I, "D"}}},
-     {{{4, 2, K, K, L, "This command sends SH/DX to the cluster and loads the table with "},
-       {5, 2, K, K, L, "all the information from your database as to the status of each spot."}}},
+    {{{{11, 5, "V", kKeep}}}, {}, AfterKey::kOpenWwvReport},
+    {{{{12, 5, "D", kKeep}}},
+     {{{4, 2, "This command sends SH/DX to the cluster and loads the table with ", kLine, kKeep},
+       {5, 2, "all the information from your database as to the status of each spot.", kLine,
+        kKeep}}},
      AfterKey::kRestore},
-    {{{{13, 5, K, K, L, "T"}}},
-     {{{4, 2, K, K, L,
-        "This allows us to enter the TALK mode screen of ORVANE which we will look at"},
-       {5, 2, K, K, L, "later."}}},
+    {{{{13, 5, "T", kLine, kKeep}}},
+     {{{4, 2, "This allows us to enter the TALK mode screen of ORVANE which we will look at", kLine,
+        kKeep},
+       {5, 2, "later.", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{14, 5, K, K, L, "k"}}},
-     {{{4, 2, K, K, L, "This command allows us access to a one line wide TALK window to send "},
-       {5, 2, K, K, L, "information to the cluster or talk to one of your friends."}}},
+    {{{{14, 5, "k", kLine, kKeep}}},
+     {{{4, 2, "This command allows us access to a one line wide TALK window to send ", kLine,
+        kKeep},
+       {5, 2, "information to the cluster or talk to one of your friends.", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{15, 5, K, K, L, "B"}}},
-     {{{4, 2, K, K, L, "This allows us to do a bearing and status search on any prefix that we"},
-       {5, 2, K, K, L, "hear on the air or that we may want to run MUF curves on. Or just check"},
-       {6, 2, K, K, L, "SUNRISE/SUNSET times."}}},
+    {{{{15, 5, "B", kLine, kKeep}}},
+     {{{4, 2, "This allows us to do a bearing and status search on any prefix that we", kLine,
+        kKeep},
+       {5, 2, "hear on the air or that we may want to run MUF curves on. Or just check", kLine,
+        kKeep},
+       {6, 2, "SUNRISE/SUNSET times.", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{16, 5, K, K, L, "L"}}},
-     {{{4, 2, K, K, L, "This allows us access to the companion program ORVALOG which contains all"},
-       {5, 2, K, K, L,
-        "of the logging information we have entered either manually or automatically."}}},
+    {{{{16, 5, "L", kLine, kKeep}}},
+     {{{4, 2, "This allows us access to the companion program ORVALOG which contains all", kLine,
+        kKeep},
+       {5, 2, "of the logging information we have entered either manually or automatically.", kLine,
+        kKeep}}},
      AfterKey::kRestore},
-    {{{{17, 5, K, K, L, "S"}}},
-     {{{4, 2, K, K, L, "This command opens ths sound alert window where we may set alarms for all"},
-       {5, 2, K, K, L,
-        "spots, band alerts, new country alerts or specific call or prefix alarms."}}},
+    {{{{17, 5, "S", kLine, kKeep}}},
+     {{{4, 2, "This command opens ths sound alert window where we may set alarms for all", kLine,
+        kKeep},
+       {5, 2, "spots, band alerts, new country alerts or specific call or prefix alarms.", kLine,
+        kKeep}}},
      AfterKey::kRestoreThenAlerts},
     // The cursor and antenna keys.
-    {{{{18, 5, K, K, L, "\x18"},
-       {19, 5, K, K, L, "\x19"},
-       {10, 41, K, K, L, "PgUp"},
-       {11, 41, K, K, L, "PgDn"}}},
-     {{{5, 2, K, K, L, "These keys move the red cursor bar up and down the DX spot table."}}},
+    {{{{18, 5, glyph_text<glyph::kUpArrow>, kLine, kKeep},
+       {19, 5, glyph_text<glyph::kDownArrow>, kLine, kKeep},
+       {10, 41, "PgUp", kLine, kKeep},
+       {11, 41, "PgDn", kLine, kKeep}}},
+     {{{5, 2, "These keys move the red cursor bar up and down the DX spot table.", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{20, 5, K, K, L, "R"},
-       {21, 5, K, K, I, "\x1B or \x1A"},
-       {20, 44, K, K, L, "<ENTER>"},
-       {22, 44, K, K, L, "ALT-R"}}},
-     {{{5, 2, K, K, L, "These commands deal with the rotation of your beam antennas to the"},
-       {6, 2, K, K, L, "bearing reported by the program or that you select."}}},
+    {{{{20, 5, "R", kLine, kKeep},
+       {21, 5, glyph_text<glyph::kLeftArrow, " or ", glyph::kRightArrow>, kKeep},
+       {20, 44, "<ENTER>", kLine, kKeep},
+       {22, 44, "ALT-R", kLine, kKeep}}},
+     {{{5, 2, "These commands deal with the rotation of your beam antennas to the", kLine, kKeep},
+       {6, 2, "bearing reported by the program or that you select.", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{22, 5, K, K, L, "INSERT"}}},
-     {{{5, 2, K, K, L,
-        "This screen shows the past 22 lines of packet activity from the cluster."}}},
+    {{{{22, 5, "INSERT", kLine, kKeep}}},
+     {{{5, 2, "This screen shows the past 22 lines of packet activity from the cluster.", kLine,
+        kKeep}}},
      AfterKey::kShowCommsHalted},
     // The right-hand column of keys.
-    {{{{12, 44, K, K, L, "/"}}},
-     {{{4, 2, K, K, L,
-        "This key will reverse the database search on any spot that may be reported"},
-       {5, 2, K, K, L,
-        "wrong by the cluster, that is, if the station is DA3QX/EA the `/' key will"},
-       {6, 2, K, K, L, "reverse the search to find the correct country."}}},
+    {{{{12, 44, "/", kLine, kKeep}}},
+     {{{4, 2, "This key will reverse the database search on any spot that may be reported", kLine,
+        kKeep},
+       {5, 2, "wrong by the cluster, that is, if the station is DA3QX/EA the `/' key will", kLine,
+        kKeep},
+       {6, 2, "reverse the search to find the correct country.", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{13, 44, K, K, L, "a"}}},
-     {{{4, 2, K, K, L,
-        "This key will blank the screen to black during times of no activity.  When "},
-       {5, 2, K, K, L, "activity takes place the screen will `wake up' and then return to sleep"},
-       {6, 2, K, K, L, "after a few seconds."}}},
+    {{{{13, 44, "a", kLine, kKeep}}},
+     {{{4, 2, "This key will blank the screen to black during times of no activity.  When ", kLine,
+        kKeep},
+       {5, 2, "activity takes place the screen will `wake up' and then return to sleep", kLine,
+        kKeep},
+       {6, 2, "after a few seconds.", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{14, 44, K, K, L, "p"}}},
-     {{{4, 2, K, K, L, "This command will write to disk all the spots that come from the cluster "},
-       {5, 2, K, K, L,
-        "during this session.  It dates the file so that you may have a disk record"},
-       {6, 2, K, K, L, "of all the spots. "}}},
+    {{{{14, 44, "p", kLine, kKeep}}},
+     {{{4, 2, "This command will write to disk all the spots that come from the cluster ", kLine,
+        kKeep},
+       {5, 2, "during this session.  It dates the file so that you may have a disk record", kLine,
+        kKeep},
+       {6, 2, "of all the spots. ", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{15, 44, K, K, L, "o"}}},
-     {{{4, 2, K, K, L, "This command allows you to send a spot to the cluster if you do not wish"},
-       {5, 2, K, K, L,
-        "to log the spot.  That is if you spot something you don't want to work just"},
-       {6, 2, K, K, L, "report. "}}},
+    {{{{15, 44, "o", kLine, kKeep}}},
+     {{{4, 2, "This command allows you to send a spot to the cluster if you do not wish", kLine,
+        kKeep},
+       {5, 2, "to log the spot.  That is if you spot something you don't want to work just", kLine,
+        kKeep},
+       {6, 2, "report. ", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{16, 44, K, K, L, "N"}}},
-     {{{4, 2, K, K, L,
-        "This command will drop a window that will show you all the NEW COUNTRIES that"},
-       {5, 2, K, K, L,
-        "were not found in your database during this session.  You may save this file"},
-       {6, 2, K, K, L, "to disk for your records.  This is helpful with new prefixes etc."}}},
+    {{{{16, 44, "N", kLine, kKeep}}},
+     {{{4, 2, "This command will drop a window that will show you all the NEW COUNTRIES that",
+        kLine, kKeep},
+       {5, 2, "were not found in your database during this session.  You may save this file", kLine,
+        kKeep},
+       {6, 2, "to disk for your records.  This is helpful with new prefixes etc.", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{17, 44, K, K, L, "M"}}},
-     {{{4, 2, K, K, L,
-        "This key allows access to another command line that allows searching of any"},
-       {5, 2, K, K, L, "other database in your system like WAS or OBLASTS etc.  Also any custom"},
-       {6, 2, K, K, L, "database that you may have constructed. NEEDED list reside here also."}}},
+    {{{{17, 44, "M", kLine, kKeep}}},
+     {{{4, 2, "This key allows access to another command line that allows searching of any", kLine,
+        kKeep},
+       {5, 2, "other database in your system like WAS or OBLASTS etc.  Also any custom", kLine,
+        kKeep},
+       {6, 2, "database that you may have constructed. NEEDED list reside here also.", kLine,
+        kKeep}}},
      AfterKey::kRestore},
-    {{{{18, 44, K, K, L, "g"}}},
-     {{{5, 2, K, K, L, "This reports the Maidenhead Grid Square of the selected prefix."}}},
+    {{{{18, 44, "g", kLine, kKeep}}},
+     {{{5, 2, "This reports the Maidenhead Grid Square of the selected prefix.", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{19, 44, K, K, L, "i"}, {20, 44, K, K, L, "<ENTER>"}}},
-     {{{4, 2, K, K, L,
-        "These commands will change your radio to the frequency reported by the spot."},
-       {5, 2, K, K, L,
-        "Currently it supports the YAESU 757GX I & II and KENWOOD 440, 940. More are"},
-       {6, 2, K, K, L, "being added. "}}},
+    {{{{19, 44, "i", kLine, kKeep}, {20, 44, "<ENTER>", kLine, kKeep}}},
+     {{{4, 2, "These commands will change your radio to the frequency reported by the spot.", kLine,
+        kKeep},
+       {5, 2, "Currently it supports the YAESU 757GX I & II and KENWOOD 440, 940. More are", kLine,
+        kKeep},
+       {6, 2, "being added. ", kLine, kKeep}}},
      AfterKey::kRestore},
-    {{{{21, 44, K, K, L, "ALT-N"}}},
-     {{{4, 2, K, K, L, "This activates a NOTEPAD feature that you may write youself notes and"},
-       {5, 2, K, K, L, "recall them later, like DX schedules etc."}}},
+    {{{{21, 44, "ALT-N", kLine, kKeep}}},
+     {{{4, 2, "This activates a NOTEPAD feature that you may write youself notes and", kLine,
+        kKeep},
+       {5, 2, "recall them later, like DX schedules etc.", kLine, kKeep}}},
      AfterKey::kShowNotepad},
     // The next scene loads a new image, so nothing is restored.
-    {{{{23, 30, K, K, L, "ALT-L"}}},
-     {{{4, 2, K, K, L, "ALT-L will load PEPILOG into ORVANE for you to search for any call you"},
-       {5, 2, K, K, L, "wish for a match.  You may enter a call or it will search for the call"},
-       {6, 2, K, K, L, "under the red cursor."}}},
+    {{{{23, 30, "ALT-L", kLine, kKeep}}},
+     {{{4, 2, "ALT-L will load PEPILOG into ORVANE for you to search for any call you", kLine,
+        kKeep},
+       {5, 2, "wish for a match.  You may enter a call or it will search for the call", kLine,
+        kKeep},
+       {6, 2, "under the red cursor.", kLine, kKeep}}},
      AfterKey::kNothing},
 };
 
 constexpr ScreenText kWwvReportOpened[] = {
-    {4, 2, K, K, L, "This command allows us access to the WWV table and MUF graph.  This table"},
-    {5, 2, K, K, L, "will be updated as new information is sent out through the cluster."},
-    {7, 35, K, K, I, "PRESS M"},
+    {4, 2, "This command allows us access to the WWV table and MUF graph.  This table", kLine,
+     kKeep},
+    {5, 2, "will be updated as new information is sent out through the cluster.", kLine, kKeep},
+    {7, 35, "PRESS M", kKeep},
 };
 
 constexpr ScreenText kSpotAlert[] = {
-    {5, 2, K, K, L, "The Spot alert sends the CW characters `DX' whenever a spot is reported."},
+    {5, 2, "The Spot alert sends the CW characters `DX' whenever a spot is reported.", kLine,
+     kKeep},
 };
 constexpr ScreenText kNewCountryAlert[] = {
-    {5, 2, K, K, L, "The New COUNTRY alert sounds like this !"},
+    {5, 2, "The New COUNTRY alert sounds like this !", kLine, kKeep},
 };
 constexpr ScreenText kBandAlert[] = {
-    {5, 2, K, K, L, "The band alert may be set for any one band or for all bands and it "},
-    {6, 2, K, K, L, "sends the CW letters `BAND' !"},
+    {5, 2, "The band alert may be set for any one band or for all bands and it ", kLine, kKeep},
+    {6, 2, "sends the CW letters `BAND' !", kLine, kKeep},
 };
 constexpr ScreenText kCallAlert[] = {
-    {5, 2, K, K, L, "You may alert for any specific call or any prefix by setting the DX spot"},
-    {6, 2, K, K, L, "alert and it sounds like a siren when the match is made."},
+    {5, 2, "You may alert for any specific call or any prefix by setting the DX spot", kLine,
+     kKeep},
+    {6, 2, "alert and it sounds like a siren when the match is made.", kLine, kKeep},
 };
 constexpr ScreenText kModeAlert[] = {
-    {6, 2, K, K, L,
-     "The MODE alert sends the CW letters for the mode selected when a match is made"},
+    {6, 2, "The MODE alert sends the CW letters for the mode selected when a match is made", kLine,
+     kKeep},
 };
 
 constexpr std::string_view kMorseBand = "- . . .   . -   - .   - . .";
 constexpr std::string_view kMorseSsb = ". . .   . . .   - . . .";
 
 constexpr ScreenText kLogView[] = {
-    {11, 20, K, K, L, "From this screen you will see the last"},
-    {12, 20, K, K, L, "ten log entries or all the entries"},
-    {13, 20, K, K, L, "for a particular call you may want to"},
-    {14, 20, K, K, L, "search for."},
+    {11, 20, "From this screen you will see the last", kLine, kKeep},
+    {12, 20, "ten log entries or all the entries", kLine, kKeep},
+    {13, 20, "for a particular call you may want to", kLine, kKeep},
+    {14, 20, "search for.", kLine, kKeep},
 };
 
 constexpr ScreenText kPacketWindow[] = {
-    {5, 2, 11, 0, L, "By the way, the window I am writting in is the window that you would see"},
-    {6, 2, K, K, L, "all non SPOT related packet traffic printed while in this screen. "},
+    {5, 2, "By the way, the window I am writting in is the window that you would see", kLine,
+     Colours{11, 0}},
+    {6, 2, "all non SPOT related packet traffic printed while in this screen. ", kLine, kKeep},
 };
 
 constexpr ScreenText kOnToTalkMode[] = {
-    {11, 20, K, K, L, "We have now completed the tour of the"},
-    {12, 20, K, K, L, "Cluster operating screen we will now"},
-    {13, 20, K, K, L, "move to the TALK mode of the program."},
+    {11, 20, "We have now completed the tour of the", kLine, kKeep},
+    {12, 20, "Cluster operating screen we will now", kLine, kKeep},
+    {13, 20, "move to the TALK mode of the program.", kLine, kKeep},
 };
 
 // The leading entries of a step's table that hold a text.
@@ -219,7 +232,7 @@ std::span<const ScreenText> used(const std::array<ScreenText, N>& texts) {
 }
 
 void restore_help_box(Console& console) {
-    console.copy_page(kHelpBoxPage, 0);
+    console.copy_page(kHelpBoxScreenPage, kShownPage);
 }
 
 // The spot alert window stays up while each alert is explained and sounded in turn.
@@ -262,14 +275,14 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             restore_help_box(console);
             break;
         case AfterKey::kShowWwvTable:
-            console.copy_page(kCleanScreenPage, 0);
+            console.copy_page(kCleanClusterScreenPage, kShownPage);
             vars.call_result = show_wwv_report(console, vars.wwv);
             console.set_view_rows();
             restore_help_box(console);
             break;
         case AfterKey::kOpenWwvReport:
             console.set_color(kExplanationForeground, kExplanationBackground);
-            console.copy_page(kCleanScreenPage, 0);
+            console.copy_page(kCleanClusterScreenPage, kShownPage);
             draw_texts(console, kWwvReportOpened);
             vars.call_result = show_wwv_report(console, vars.wwv);
             console.set_view_rows();
@@ -297,7 +310,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
 void run_cluster_tour(Console& console, ProgramVariables& vars) {
     console.set_color(kExplanationForeground, kExplanationBackground);
     blank_rows(console, vars, 4, 6, 2, 78);
-    console.copy_page(0, kHelpBoxPage);
+    console.copy_page(kShownPage, kHelpBoxScreenPage);
 
     for (const CommandStep& step : kCommandSteps) {
         console.set_color(kMarkForeground, kMarkBackground);
@@ -322,7 +335,7 @@ void run_cluster_tour(Console& console, ProgramVariables& vars) {
     draw_texts(console, kPacketWindow);
     wait_key(console, vars);
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanClusterScreenPage, kShownPage);
     open_window(console, vars, 14, 12, 13);
     draw_texts(console, kOnToTalkMode);
     wait_key(console, vars);

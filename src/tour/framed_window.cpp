@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "console/cp437.hpp"
 #include "console/errors.hpp"
 #include "console/keys.hpp"
 #include "tour/program_variables.hpp"
@@ -10,12 +11,13 @@
 namespace orva {
 namespace {
 
-constexpr char kFrameTopLeft = '\xD5';
-constexpr char kFrameTopRight = '\xB8';
-constexpr char kFrameBottomLeft = '\xD4';
-constexpr char kFrameBottomRight = '\xBE';
-constexpr char kFrameRule = '\xCD';
-constexpr char kFrameSide = '\xB3';
+// Double rules, single sides.
+constexpr char kFrameTopLeft = glyph::kDoubleRuleTopLeft;
+constexpr char kFrameTopRight = glyph::kDoubleRuleTopRight;
+constexpr char kFrameBottomLeft = glyph::kDoubleRuleBottomLeft;
+constexpr char kFrameBottomRight = glyph::kDoubleRuleBottomRight;
+constexpr char kFrameRule = glyph::kDoubleRule;
+constexpr char kFrameSide = glyph::kSingleSide;
 constexpr int kFrameTopRow = 10;
 constexpr int kFrameLeftColumn = 19;
 constexpr int kFrameRightColumn = 60;

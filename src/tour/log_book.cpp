@@ -66,17 +66,13 @@ constexpr int kEntryColour = 14;
 constexpr int kNewestCallColour = 11;
 constexpr int kOlderCallColour = 12;
 
-constexpr auto L = How::kLine;
-constexpr auto I = How::kInline;
-constexpr int K = kKeepColour;
-
 constexpr ScreenText kExplanation[] = {
-    {11, 20, 0, K, L, "This is a screen from ORVALOG which"},
-    {12, 20, K, K, L, "is the full featured logging program"},
-    {13, 20, K, K, L, "that comes with ORVANE.  Searching,"},
-    {14, 20, K, K, L, "editing and printing QSL labels are"},
-    {15, 20, K, K, L, "all included in ORVALOG."},
-    {25, 2, 15, 0, I, "<E>nter  E<d>it  L<a>st  <S>earch  Dele<t>e  <L>oad  <P>rint  E<x>it"},
+    {11, 20, "This is a screen from ORVALOG which", kLine, Colours{0}},
+    {12, 20, "is the full featured logging program", kLine, kKeep},
+    {13, 20, "that comes with ORVANE.  Searching,", kLine, kKeep},
+    {14, 20, "editing and printing QSL labels are", kLine, kKeep},
+    {15, 20, "all included in ORVALOG.", kLine, kKeep},
+    {25, 2, "<E>nter  E<d>it  L<a>st  <S>earch  Dele<t>e  <L>oad  <P>rint  E<x>it", Colours{15, 0}},
 };
 
 std::vector<int> field_widths() {
@@ -104,15 +100,16 @@ void show_entry(Console& console, int row) {
         if (f.column == 0) continue;
         const bool call_sign = f.field == kCallSignField;
         const int newest_call = row == kNewestRow ? kNewestCallColour : kOlderCallColour;
-        console.set_color(call_sign ? newest_call : kEntryColour, 0);
-        console.locate(row, f.column);
-        console.print_glyphs(shown_text(f, console.record_field(f.field)));
+        // The file's bytes are shown as glyphs: a control code in a log book acts on nothing.
+        const std::string text = shown_text(f, console.record_field(f.field));
+        draw_text(console, {row, f.column, text, kGlyphs,
+                            Colours{call_sign ? newest_call : kEntryColour, 0}});
     }
-    const std::string& comment = console.record_field(kCommentField);
+    const std::string_view comment = console.record_field(kCommentField);
     for (const CommentRow& r : kCommentRows) {
-        console.locate(r.row, kCommentColumn);
-        console.print_glyphs(
-            comment.substr(static_cast<std::size_t>(r.first), static_cast<std::size_t>(r.count)));
+        const auto part =
+            comment.substr(static_cast<std::size_t>(r.first), static_cast<std::size_t>(r.count));
+        draw_text(console, {r.row, kCommentColumn, part, kGlyphs, kKeep});
     }
 }
 

@@ -1,7 +1,6 @@
 // The opening of the tour: title picture, demo notice, and the database screen with its prefix
 // search for "BY", up to the invitation to press F1.
-#include <array>
-
+#include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
@@ -10,79 +9,125 @@
 namespace orva {
 namespace {
 
-constexpr auto L = How::kLine;
-constexpr auto I = How::kInline;
-constexpr int K = kKeepColour;
+constexpr ScreenText kDemoNotice = {22, 30, "THIS IS A DEMO PROGRAM", kLine, Colours{15, 2}};
 
-constexpr ScreenText kCommandLetters[] = {
-    {24, 10, 12, K, I, "P"}, {24, 16, K, K, I, "C"}, {24, 26, K, K, I, "S"}, {24, 37, K, K, I, "I"},
-    {24, 50, K, K, I, "R"},  {24, 65, K, K, I, "o"}, {24, 73, K, K, I, "X"},
+// The command bar with its key letters.
+constexpr ScreenText kCommandBar[] = {
+    {24, 2, "Find-> <P>fx <C>ountry <S>croll ] <I>mport Log <R>un Cluster L<o>ad  E<X>IT",
+     Colours{0, 7}},
+    {24, 10, "P", Colours{12}},
+    {24, 16, "C", kKeep},
+    {24, 26, "S", kKeep},
+    {24, 37, "I", kKeep},
+    {24, 50, "R", kKeep},
+    {24, 65, "o", kKeep},
+    {24, 73, "X", kKeep},
 };
 
-// Sample figures of the database screen, yellow on black, by row and column.
+// Sample figures of the database screen by row and column: the two counts of the foot, then the
+// table yellow on black.
 constexpr ScreenText kDatabaseFigures[] = {
-    {12, 34, 14, 0, I, "30"}, {12, 43, K, K, I, "5"},  {12, 59, K, K, I, "16"},
-    {12, 68, K, K, I, "1"},   {13, 34, K, K, I, "50"}, {13, 43, K, K, I, "24"},
-    {13, 50, K, K, I, "10"},  {13, 59, K, K, I, "41"}, {13, 68, K, K, I, "10"},
-    {13, 76, K, K, I, "2"},   {14, 34, K, K, I, "23"}, {14, 59, K, K, I, "11"},
-    {15, 34, K, K, I, "63"},  {15, 43, K, K, I, "21"}, {15, 50, K, K, I, "30"},
-    {15, 59, K, K, I, "47"},  {15, 68, K, K, I, "14"}, {15, 76, K, K, I, "20"},
-    {16, 34, K, K, I, "12"},  {16, 43, K, K, I, "24"}, {16, 59, K, K, I, "4"},
-    {16, 68, K, K, I, "10"},  {17, 34, K, K, I, "50"}, {17, 43, K, K, I, "34"},
-    {17, 50, K, K, I, "22"},  {17, 59, K, K, I, "41"}, {17, 68, K, K, I, "10"},
-    {17, 76, K, K, I, "2"},   {19, 34, K, K, I, "76"}, {19, 43, K, K, I, "89"},
-    {19, 50, K, K, I, "62"},  {19, 59, K, K, I, "63"}, {19, 68, K, K, I, "30"},
-    {19, 76, K, K, I, "2"},   {21, 34, K, K, I, "5"},  {21, 43, K, K, I, "2"},
-    {21, 50, K, K, I, "1"},   {21, 59, K, K, I, "2"},  {21, 68, K, K, I, "1"},
+    {22, 17, "199", Colours{11, 9}},
+    {22, 28, "89", kKeep},
+    {12, 34, "30", Colours{14, 0}},
+    {12, 43, "5", kKeep},
+    {12, 59, "16", kKeep},
+    {12, 68, "1", kKeep},
+    {13, 34, "50", kKeep},
+    {13, 43, "24", kKeep},
+    {13, 50, "10", kKeep},
+    {13, 59, "41", kKeep},
+    {13, 68, "10", kKeep},
+    {13, 76, "2", kKeep},
+    {14, 34, "23", kKeep},
+    {14, 59, "11", kKeep},
+    {15, 34, "63", kKeep},
+    {15, 43, "21", kKeep},
+    {15, 50, "30", kKeep},
+    {15, 59, "47", kKeep},
+    {15, 68, "14", kKeep},
+    {15, 76, "20", kKeep},
+    {16, 34, "12", kKeep},
+    {16, 43, "24", kKeep},
+    {16, 59, "4", kKeep},
+    {16, 68, "10", kKeep},
+    {17, 34, "50", kKeep},
+    {17, 43, "34", kKeep},
+    {17, 50, "22", kKeep},
+    {17, 59, "41", kKeep},
+    {17, 68, "10", kKeep},
+    {17, 76, "2", kKeep},
+    {19, 34, "76", kKeep},
+    {19, 43, "89", kKeep},
+    {19, 50, "62", kKeep},
+    {19, 59, "63", kKeep},
+    {19, 68, "30", kKeep},
+    {19, 76, "2", kKeep},
+    {21, 34, "5", kKeep},
+    {21, 43, "2", kKeep},
+    {21, 50, "1", kKeep},
+    {21, 59, "2", kKeep},
+    {21, 68, "1", kKeep},
 };
 
 constexpr ScreenText kWelcome[] = {
-    {11, 20, 14, 11, L, "This is ORVANE a complete DX database"},
-    {12, 20, K, K, L, "management system with packet cluster"},
-    {13, 20, K, K, L, "interfacing.  System requirements for"},
-    {14, 20, K, K, L, "operating are; minimum of 640 K memory,"},
-    {15, 20, K, K, L, "IBM PC or compatible computer with"},
-    {16, 20, K, K, L, "CGA, or higher resolution system."},
-    {17, 30, 12, K, L, "ESC will quit demo"},
-    {18, 33, K, K, L, "PRESS ANY KEY"},
+    {11, 20, "This is ORVANE a complete DX database", kLine, Colours{14, 11}},
+    {12, 20, "management system with packet cluster", kLine, kKeep},
+    {13, 20, "interfacing.  System requirements for", kLine, kKeep},
+    {14, 20, "operating are; minimum of 640 K memory,", kLine, kKeep},
+    {15, 20, "IBM PC or compatible computer with", kLine, kKeep},
+    {16, 20, "CGA, or higher resolution system.", kLine, kKeep},
+    {17, 30, "ESC will quit demo", kLine, Colours{12}},
+    {18, 33, "PRESS ANY KEY", kLine, kKeep},
 };
 
 constexpr ScreenText kDatabaseScreen[] = {
-    {11, 20, 15, K, I, "This is the DATABASE management screen."},
-    {12, 20, K, K, L, "It is from this screen that the operator"},
-    {13, 20, K, K, L, "can build the initial database or search"},
-    {14, 20, K, K, L, "for information.  Lets see how it works"},
-    {16, 20, K, K, L, "First, we will select <P>refix search "},
-    {17, 20, K, K, L, "and search for the prefix `BY'"},
-    {18, 20, K, K, L, "            PRESS ANY KEY"},
+    {11, 20, "This is the DATABASE management screen.", Colours{15}},
+    {12, 20, "It is from this screen that the operator", kLine, kKeep},
+    {13, 20, "can build the initial database or search", kLine, kKeep},
+    {14, 20, "for information.  Lets see how it works", kLine, kKeep},
+    {16, 20, "First, we will select <P>refix search ", kLine, kKeep},
+    {17, 20, "and search for the prefix `BY'", kLine, kKeep},
+    {18, 20, "            PRESS ANY KEY", kLine, kKeep},
 };
 
+constexpr ScreenText kPrefixPrompt = {23, 2, "Enter Prefix ? BY", Colours{14, 0}};
+
 constexpr ScreenText kFindPrefix[] = {
-    {11, 20, K, K, L, "We will now find the information for the"},
-    {12, 20, K, K, L, "BY prefix and display it."},
+    {11, 20, "We will now find the information for the", kLine, kKeep},
+    {12, 20, "BY prefix and display it.", kLine, kKeep},
+    {13, 35, "Press ENTER", Colours{14}},
 };
 
 constexpr ScreenText kChinaResult[] = {
-    {3, 12, 14, 0, L, "BY,BT,BZ,"}, {5, 12, K, K, I, "China"}, {5, 48, K, K, I, "38"},
-    {5, 66, K, K, L, "-110"},       {7, 12, K, K, I, "359"},   {7, 32, K, K, I, "6945 Mi."},
-    {7, 49, K, K, I, "33 42 43"},   {7, 66, K, K, I, "23 24"}, {15, 9, K, K, L, "\xFB"},
-    {17, 21, K, K, I, "\xFB"},
+    {3, 12, "BY,BT,BZ,", kLine, Colours{14, 0}},
+    {5, 12, "China", kKeep},
+    {5, 48, "38", kKeep},
+    {5, 66, "-110", kLine, kKeep},
+    {7, 12, "359", kKeep},
+    {7, 32, "6945 Mi.", kKeep},
+    {7, 49, "33 42 43", kKeep},
+    {7, 66, "23 24", kKeep},
+    {15, 9, glyph_text<glyph::kCheckMark>, kLine, kKeep},
+    {17, 21, glyph_text<glyph::kCheckMark>, kKeep},
 };
 
+constexpr ScreenText kChinaPrompt = {23, 32, "Press any Key", kKeep};
+
 constexpr ScreenText kChinaExplained[] = {
-    {11, 20, 11, K, L, "You now see all the information on China"},
-    {12, 20, K, K, L, "in your database. You also see all the "},
-    {13, 20, K, K, L, "country information for each band and "},
-    {14, 20, K, K, L, "mode that you have worked or confirmed"},
-    {15, 20, 12, K, L, "            PRESS ANY KEY"},
+    {11, 20, "You now see all the information on China", kLine, Colours{11}},
+    {12, 20, "in your database. You also see all the ", kLine, kKeep},
+    {13, 20, "country information for each band and ", kLine, kKeep},
+    {14, 20, "mode that you have worked or confirmed", kLine, kKeep},
+    {15, 20, "            PRESS ANY KEY", kLine, Colours{12}},
 };
 
 constexpr ScreenText kPressF1[] = {
-    {11, 20, 11, K, L, "The rest of the commands on this screen "},
-    {12, 20, K, K, L, "are summarized on the `ON LINE' help  "},
-    {13, 20, K, K, L, "screens just press F1 to see this screen"},
-    {14, 20, K, K, L, "                                        "},
-    {15, 20, 12, K, L, "               PRESS F1  "},
+    {11, 20, "The rest of the commands on this screen ", kLine, Colours{11}},
+    {12, 20, "are summarized on the `ON LINE' help  ", kLine, kKeep},
+    {13, 20, "screens just press F1 to see this screen", kLine, kKeep},
+    {14, 20, "                                        ", kLine, kKeep},
+    {15, 20, "               PRESS F1  ", kLine, Colours{12}},
 };
 
 }  // namespace
@@ -94,27 +139,16 @@ void run_opening_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
     set_up_wwv_table(vars);
     console.load_screen_image("FILE.BSV");
-    console.set_color(15, 2);
-    console.locate(22, 30);
-    console.print_line("THIS IS A DEMO PROGRAM");
+    draw_text(console, kDemoNotice);
     // Any key goes on here, ESC included.
     console.wait_for_any_key();
 
     // Database screen
     console.load_screen_image("MAIN.BSV");
-    console.set_color(0, 7);
-    console.locate(24, 2);
-    console.print_text(
-        "Find-> <P>fx <C>ountry <S>croll ] <I>mport Log <R>un Cluster L<o>ad  E<X>IT");
-    draw_texts(console, kCommandLetters);
-    console.set_color(11, 9);
-    console.locate(22, 17);
-    console.print_text("199");
-    console.locate(22, 28);
-    console.print_text("89");
+    draw_texts(console, kCommandBar);
     draw_texts(console, kDatabaseFigures);
-    console.copy_page(0, 1);
-    console.copy_page(0, 2);
+    console.copy_page(kShownPage, kCleanDatabaseScreenPage);
+    console.copy_page(kShownPage, kDatabaseScreenPage);
 
     open_window(console, vars, 15, 11, 18);
     draw_texts(console, kWelcome);
@@ -123,25 +157,19 @@ void run_opening_tour(Console& console, ProgramVariables& vars) {
     draw_texts(console, kDatabaseScreen);
     wait_key(console, vars);
 
-    console.copy_page(2, 0);
-    console.set_color(14, 0);
-    console.locate(23, 2);
-    console.print_text("Enter Prefix ? BY");
+    console.copy_page(kDatabaseScreenPage, kShownPage);
+    draw_text(console, kPrefixPrompt);
     open_window(console, vars, 15, 12, 13);
     draw_texts(console, kFindPrefix);
-    console.set_color(14);
-    console.locate(13, 35);
-    console.print_text("Press ENTER");
     wait_key(console, vars);
 
-    console.copy_page(2, 0);
+    console.copy_page(kDatabaseScreenPage, kShownPage);
     draw_texts(console, kChinaResult);
-    console.copy_page(0, 2);
-    console.locate(23, 32);
-    console.print_text("Press any Key");
+    console.copy_page(kShownPage, kDatabaseScreenPage);
+    draw_text(console, kChinaPrompt);
     wait_key(console, vars);
 
-    console.copy_page(2, 0);
+    console.copy_page(kDatabaseScreenPage, kShownPage);
     open_window(console, vars, 12, 9, 15);
     draw_texts(console, kChinaExplained);
     wait_key(console, vars);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/display_pages.hpp"
 #include "tour/program_variables.hpp"
 
 namespace orva {
@@ -15,8 +16,17 @@ void run_talk_tour(Console& console, ProgramVariables& vars);
 // Never returns: ends the program by throwing ProgramEnd, printing the order form on ENTER.
 [[noreturn]] void run_closing(Console& console, ProgramVariables& vars);
 
-// Page 1 holds the clean copy of the screen a stretch of the tour works on.
-inline constexpr int kCleanScreenPage = 1;
+// What the tour keeps on the display pages besides the shown one: on the clean screen page the
+// screen of the stretch as it was loaded, on the return page the screen the windows put back.
+inline constexpr int kCleanDatabaseScreenPage = kCleanScreenPage;
+inline constexpr int kCleanClusterScreenPage = kCleanScreenPage;
+inline constexpr int kCleanTalkScreenPage = kCleanScreenPage;
+// The database screen as the prefix search left it.
+inline constexpr int kDatabaseScreenPage = kReturnScreenPage;
+// The cluster screen with its explanation rows blank.
+inline constexpr int kClusterScreenPage = kReturnScreenPage;
+// The clean cluster screen with the help box standing, while the tour walks through its keys.
+inline constexpr int kHelpBoxScreenPage = kReturnScreenPage;
 
 // The spot alert's Morse letters "DX".
 inline constexpr std::string_view kMorseDx = "- . .   - . . -";

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "alerts/morse.hpp"
+#include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
@@ -15,93 +16,95 @@
 namespace orva {
 namespace {
 
-constexpr auto L = How::kLine;
-constexpr auto I = How::kInline;
-constexpr int K = kKeepColour;
-
 constexpr double kTerminalScreenHelp = 3;
 
 constexpr ScreenText kTalkWindows[] = {
-    {11, 20, 11, K, L, "This is the the TALK window.  It is "},
-    {12, 20, K, K, L, "divided into three windows, the top is"},
-    {13, 20, K, K, L, "where the packets are printed, the "},
-    {14, 20, K, K, L, "middle is where the spots show up while"},
-    {15, 20, K, K, L, "in this screen and the bottom is for"},
-    {16, 20, K, K, L, "transmit. "},
-    {17, 34, K, K, L, "PRESS ANY KEY"},
+    {11, 20, "This is the the TALK window.  It is ", kLine, Colours{11}},
+    {12, 20, "divided into three windows, the top is", kLine, kKeep},
+    {13, 20, "where the packets are printed, the ", kLine, kKeep},
+    {14, 20, "middle is where the spots show up while", kLine, kKeep},
+    {15, 20, "in this screen and the bottom is for", kLine, kKeep},
+    {16, 20, "transmit. ", kLine, kKeep},
+    {17, 34, "PRESS ANY KEY", kLine, kKeep},
 };
 
 constexpr ScreenText kInterestingCommands[] = {
-    {11, 20, 14, K, L, "We will only look at some of the more"},
-    {12, 20, K, K, L, "interesting commands while in this "},
-    {13, 20, K, K, L, "operating mode."},
-    {14, 35, K, K, L, "PRESS M"},
+    {11, 20, "We will only look at some of the more", kLine, Colours{14}},
+    {12, 20, "interesting commands while in this ", kLine, kKeep},
+    {13, 20, "operating mode.", kLine, kKeep},
+    {14, 35, "PRESS M", kLine, kKeep},
 };
 
 constexpr ScreenText kCommandWindowExplained[] = {
-    {22, 2, 11, K, L, "This window allows the user to press any single highlighted letter to send"},
-    {23, 2, K, K, L, "the appropriate command to the cluster. The commands may be activated with"},
-    {24, 2, K, K, L, "the mouse as well."},
+    {22, 2, "This window allows the user to press any single highlighted letter to send", kLine,
+     Colours{11}},
+    {23, 2, "the appropriate command to the cluster. The commands may be activated with", kLine,
+     kKeep},
+    {24, 2, "the mouse as well.", kLine, kKeep},
 };
 
 constexpr ScreenText kPressP[] = {
-    {11, 35, K, K, L, "Now press P"},
+    {11, 35, "Now press P", kLine, kKeep},
 };
 
 constexpr ScreenText kOptionsSummary[] = {
-    {11, 20, 15, K, L, "We have completed the tour of these "},
-    {12, 20, K, K, L, "options.  It should be noted that in"},
-    {13, 20, K, K, L, "order to use the ROTATOR and CW options"},
-    {14, 20, K, K, L, "you must construct the simple interface"},
-    {15, 20, K, K, L, "units for their control as well as have"},
-    {16, 20, K, K, L, "the proper radio interface units."},
-    {18, 32, 14, K, L, "PRESS ANY KEY"},
+    {11, 20, "We have completed the tour of these ", kLine, Colours{15}},
+    {12, 20, "options.  It should be noted that in", kLine, kKeep},
+    {13, 20, "order to use the ROTATOR and CW options", kLine, kKeep},
+    {14, 20, "you must construct the simple interface", kLine, kKeep},
+    {15, 20, "units for their control as well as have", kLine, kKeep},
+    {16, 20, "the proper radio interface units.", kLine, kKeep},
+    {18, 32, "PRESS ANY KEY", kLine, Colours{14}},
 };
 
 // The status line: radio, connection, and the rotator with its bearing between the brackets.
 constexpr ScreenText kStatusLineBeforeBearing[] = {
-    {25, 26, 14, 4, I, "[ Radio  ON ]"},
-    {25, 63, 14, 4, I, "[   Connected  ]"},
-    {25, 40, 14, 4, I, "[ "},
+    {25, 26, "[ Radio  ON ]", Colours{14, 4}},
+    {25, 63, "[   Connected  ]", Colours{14, 4}},
+    {25, 40, "[ ", Colours{14, 4}},
 };
 constexpr int kBearingColumn = 42;
 constexpr ScreenText kStatusLineAfterBearing[] = {
-    {25, 46, 14, 4, I, " ]"},
-    {25, 49, 14, 4, I, "[\x1B Rotator \x1A]"},
+    {25, 46, " ]", Colours{14, 4}},
+    {25, 49, glyph_text<"[", glyph::kLeftArrow, " Rotator ", glyph::kRightArrow, "]">,
+     Colours{14, 4}},
 };
 
 constexpr ScreenText kBackOnTheCluster[] = {
-    {4, 2, 11, 0, L, "We are now back on the cluster screen and there is DX being reported:"},
+    {4, 2, "We are now back on the cluster screen and there is DX being reported:", kLine,
+     Colours{11, 0}},
 };
 
 constexpr ScreenText kReportedSpot[] = {
-    {21, 32, 14, 12, I, "OD5QX"},
-    {21, 44, K, K, I, "28050.3"},
-    {21, 53, K, K, I, "0345Z"},
-    {21, 59, K, K, I, "Q1FK"},
-    {21, 70, 12, 0, I, "Q"},
-    {22, 32, 15, 13, I, "Any spot comments apear on this line"},
-    {22, 70, 11, 9, I, "97"},
-    {22, 74, K, K, I, "23"},
-    {22, 78, K, K, L, "3"},
+    {21, 32, "OD5QX", Colours{14, 12}},
+    {21, 44, "28050.3", kKeep},
+    {21, 53, "0345Z", kKeep},
+    {21, 59, "Q1FK", kKeep},
+    {21, 70, "Q", Colours{12, 0}},
+    {22, 32, "Any spot comments apear on this line", Colours{15, 13}},
+    {22, 70, "97", Colours{11, 9}},
+    {22, 74, "23", kKeep},
+    {22, 78, "3", kLine, kKeep},
     // The spot's status marks.
-    {14, 9, 14, 0, I, "\xFB"},
-    {15, 9, K, K, I, "\xFB"},
-    {15, 13, K, K, I, "\xFB"},
-    {17, 9, K, K, I, "\xFB"},
-    {19, 9, K, K, I, "\xFB"},
-    {19, 13, K, K, I, "\xFB"},
-    {23, 12, 14, 0, I, "Lebanon"},
-    {23, 36, K, K, I, "54/234"},
-    {23, 48, K, K, I, "5467 Mi"},
-    {23, 59, K, K, I, "39"},
-    {23, 72, K, K, L, "20"},
+    {14, 9, glyph_text<glyph::kCheckMark>, Colours{14, 0}},
+    {15, 9, glyph_text<glyph::kCheckMark>, kKeep},
+    {15, 13, glyph_text<glyph::kCheckMark>, kKeep},
+    {17, 9, glyph_text<glyph::kCheckMark>, kKeep},
+    {19, 9, glyph_text<glyph::kCheckMark>, kKeep},
+    {19, 13, glyph_text<glyph::kCheckMark>, kKeep},
+    {23, 12, "Lebanon", Colours{14, 0}},
+    {23, 36, "54/234", kKeep},
+    {23, 48, "5467 Mi", kKeep},
+    {23, 59, "39", kKeep},
+    {23, 72, "20", kLine, kKeep},
 };
 
 constexpr ScreenText kSpotExplained[] = {
-    {5, 2, K, K, L, "On the left we see all the status for the spot reported and on the right"},
-    {6, 2, K, K, L, "we see the instant BAND data.  We have it confirmed on 10 meters.  Right"},
-    {7, 2, K, K, L, "below BAND STATUS we see how many countries we have on this band."},
+    {5, 2, "On the left we see all the status for the spot reported and on the right", kLine,
+     kKeep},
+    {6, 2, "we see the instant BAND data.  We have it confirmed on 10 meters.  Right", kLine,
+     kKeep},
+    {7, 2, "below BAND STATUS we see how many countries we have on this band.", kLine, kKeep},
 };
 
 // "I CAN SEND CW OUT THE PRINTER PORT": one blank inside a letter, two between letters, five
@@ -148,33 +151,33 @@ void pause_for_seconds(Console& console, float seconds) {
 
 void run_talk_tour(Console& console, ProgramVariables& vars) {
     console.load_screen_image("talk.bsv");
-    console.copy_page(0, kCleanScreenPage);
-    console.copy_page(0, 2);
+    console.copy_page(kShownPage, kCleanTalkScreenPage);
+    console.copy_page(kShownPage, kReturnScreenPage);
 
     open_window(console, vars, 14, 12, 17);
     draw_texts(console, kTalkWindows);
     wait_key(console, vars);
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanTalkScreenPage, kShownPage);
     vars.call_result = show_quick_help(console, kTerminalScreenHelp);
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanTalkScreenPage, kShownPage);
     open_window(console, vars, 14, 12, 14);
     draw_texts(console, kInterestingCommands);
     wait_key(console, vars);
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanTalkScreenPage, kShownPage);
     vars.call_result = show_command_window(console, vars.connect_target);
     draw_texts(console, kCommandWindowExplained);
     // Any key goes on here, ESC included.
     vars.last_key = console.wait_for_any_key();
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanTalkScreenPage, kShownPage);
     open_window(console, vars, 14, 12, 11);
     draw_texts(console, kPressP);
     wait_key(console, vars);
 
-    console.copy_page(kCleanScreenPage, 0);
+    console.copy_page(kCleanTalkScreenPage, kShownPage);
     vars.call_result = select_ports(console, vars.port_options);
 
     console.set_color(0, 11);
@@ -192,9 +195,9 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     draw_texts(console, kStatusLineBeforeBearing);
     console.locate(25, kBearingColumn);
     console.print_formatted("###", vars.rotor_bearing);
-    console.print_text("\xF8");
+    console.print_text(glyph_text<glyph::kDegree>);
     draw_texts(console, kStatusLineAfterBearing);
-    console.copy_page(0, kCleanScreenPage);
+    console.copy_page(kShownPage, kCleanClusterScreenPage);
 
     draw_texts(console, kBackOnTheCluster);
     pause_for_seconds(console, 2);

@@ -2,17 +2,24 @@
 
 #include <string>
 
+#include "console/box_drawing.hpp"
+#include "console/display_pages.hpp"
+#include "console/screen_text.hpp"
+
 namespace orva {
 namespace {
 
 constexpr int kFirstRow = 2;
 constexpr int kLastHistoryRow = 23;
 constexpr int kPromptRow = 24;
-constexpr int kLeftColumn = 2;
-constexpr std::size_t kRowWidth = 78;  // columns 2..79
 // Screen row r shows history entry r + 1, so entries 0..2 never show.
 constexpr int kHistoryOffset = 1;
 constexpr int kFirstSpotRow = 9;
+
+constexpr ScreenText kPrompt[] = {
+    {kPromptRow, 18, "[ Communications halted         to continue ]", Colours{11, 0}},
+    {kPromptRow, 42, "ANY KEY", Colours{30}},
+};
 
 }  // namespace
 
@@ -20,38 +27,26 @@ void show_comms_halted(Console& console, const std::array<std::string, 25>& pack
                        double screen_to_restore) {
     console.set_color(0, 15);
     console.set_view_rows(kFirstRow, kPromptRow);
-    const std::string blanks(kRowWidth, ' ');
-    for (int row = kFirstRow; row <= kPromptRow; ++row) {
-        console.locate(row, kLeftColumn);
-        console.print_text(blanks);
-    }
+    blank_band(console, kFirstRow, kPromptRow, kInsideBorder);
     for (int row = kFirstRow; row <= kLastHistoryRow; ++row) {
-        console.locate(row, kLeftColumn);
         const std::string& entry = packet_history[static_cast<std::size_t>(row + kHistoryOffset)];
         // Cut to the row, so that an entry never reaches column 80.
-        console.print_text(std::string_view(entry).substr(0, kRowWidth));
+        draw_text(console, {row, kInsideBorder.first,
+                            std::string_view(entry).substr(0, kInsideBorder.width), kKeep});
     }
-
-    console.set_color(11, 0);
-    console.locate(kPromptRow, 18);
-    console.print_text("[ Communications halted         to continue ]");
-    console.set_color(30);
-    console.locate(kPromptRow, 42);
-    console.print_text("ANY KEY");
+    draw_texts(console, kPrompt);
 
     console.set_color(0, 7);
     int row = kFirstSpotRow;
-    for (std::string_view spot : kSampleSpotRows) {
-        console.locate(row++, kLeftColumn);
-        console.print_line(spot);
-    }
+    for (std::string_view spot : kSampleSpotRows)
+        draw_text(console, {row++, kInsideBorder.first, spot, kLine, kKeep});
 
     // Any key goes on, ESC too: it does not end the program here.
     console.wait_for_any_key();
     if (screen_to_restore == 0) {
-        console.copy_page(2, 0);
+        console.copy_page(kReturnScreenPage, kShownPage);
     } else if (screen_to_restore == 1) {
-        console.copy_page(1, 0);
+        console.copy_page(kCleanScreenPage, kShownPage);
     }
     console.set_view_rows();
 }

@@ -1,39 +1,24 @@
 #include "windows/notepad.hpp"
 
-#include <string>
-
+#include "console/box_drawing.hpp"
 #include "console/screen_text.hpp"
 
 namespace orva {
 namespace {
 
-constexpr auto I = How::kInline;
-constexpr int K = kKeepColour;
-
-constexpr int kTopRow = 8;
-constexpr int kBottomRow = 24;
-constexpr int kLeftColumn = 9;
-constexpr int kInnerWidth = 60;  // columns 10..69
-constexpr char kRuleCode = '\xCD';
+// The double box on rows 8..24, columns 9..70.
+constexpr Box kFrame = {8, 9, 24, 70};
 constexpr int kFirstNoteRow = 9;
 constexpr int kNoteColumn = 11;
 
-// Yellow titles set into the frame lines.
-constexpr ScreenText kFrameTitles[] = {
-    {8, 34, K, K, I, "[ NOTEPAD ]"},
-    {24, 14, K, K, I, "[ ESC to QUIT ]"},
-    {24, 44, K, K, I, "[ CONTROL Y to ERASE ]"},
+// Yellow titles set into the frame lines, then the two notes in white.
+constexpr ScreenText kWindowTexts[] = {
+    {kFrame.top_row, 34, "[ NOTEPAD ]", Colours{14}},
+    {kFrame.bottom_row, 14, "[ ESC to QUIT ]", kKeep},
+    {kFrame.bottom_row, 44, "[ CONTROL Y to ERASE ]", kKeep},
+    {kFirstNoteRow, kNoteColumn, "ZF4QRS will be back on at 0500 Z on 28305.0 Khz.", Colours{15}},
+    {kFirstNoteRow + 1, kNoteColumn, "Fix keyer before DX contest and get log forms.", kKeep},
 };
-
-constexpr ScreenText kNotes[] = {
-    {kFirstNoteRow, kNoteColumn, K, K, I, "ZF4QRS will be back on at 0500 Z on 28305.0 Khz."},
-    {kFirstNoteRow + 1, kNoteColumn, K, K, I, "Fix keyer before DX contest and get log forms."},
-};
-
-void draw_rule(Console& console, int row, char left, char right) {
-    console.locate(row, kLeftColumn);
-    console.print_text(left + std::string(kInnerWidth, kRuleCode) + right);
-}
 
 }  // namespace
 
@@ -41,18 +26,9 @@ void show_notepad(Console& console, std::string_view /*notepad_text*/,
                   double /*screen_to_restore*/) {
     console.set_view_rows();
     console.set_color(10, 0);
-    draw_rule(console, kTopRow, '\xC9', '\xBB');
-    const std::string inside = '\xBA' + std::string(kInnerWidth, ' ') + '\xBA';
-    for (int row = kTopRow + 1; row < kBottomRow; ++row) {
-        console.locate(row, kLeftColumn);
-        console.print_line(inside);
-    }
-    draw_rule(console, kBottomRow, '\xC8', '\xBC');
+    draw_box(console, kFrame, BoxStyle::kDouble);
 
-    console.set_color(14);
-    draw_texts(console, kFrameTitles);
-    console.set_color(15);
-    draw_texts(console, kNotes);
+    draw_texts(console, kWindowTexts);
 
     // Where typing would begin; nothing can be typed, and any key (ESC, Ctrl-Y too) closes it.
     console.locate(kFirstNoteRow, kNoteColumn);

@@ -1,21 +1,19 @@
 #include "windows/quick_help.hpp"
 
 #include <span>
-#include <string>
 #include <string_view>
 
+#include "console/box_drawing.hpp"
+#include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 
 namespace orva {
 namespace {
 
-constexpr auto I = How::kInline;
-constexpr int K = kKeepColour;
-
 constexpr int kKeyForeground = 12;
-constexpr int kBoxLeftColumn = 2;
-constexpr int kBoxWidth = 78;
-constexpr int kBoxSideWidth = 1;
+// The box spans the screen inside its border, with a grey side one column wide.
+constexpr Columns kBox = kInsideBorder;
+constexpr Columns kBoxInside = {kBox.first + 1, kBox.width - 2};
 constexpr int kBoxInnerRows = 14;
 
 // One command of a help screen: its key in light red, then what it does.
@@ -49,10 +47,10 @@ constexpr HelpEntry kDatabaseEntries[] = {
 };
 
 constexpr ScreenText kDatabaseClosing[] = {
-    {17, 10, 11, K, I, "Prefix or country search can be either UPPER or LOWER case."},
-    {18, 10, 11, K, I, "Mouse control-Place cursor over Highlighted letter and click."},
-    {20, 15, 12, K, I, "LEFT Button is SELECT and RIGHT Button is ESCAPE"},
-    {23, 30, 14, K, I, "ANY KEY TO RETURN"},
+    {17, 10, "Prefix or country search can be either UPPER or LOWER case.", Colours{11}},
+    {18, 10, "Mouse control-Place cursor over Highlighted letter and click.", Colours{11}},
+    {20, 15, "LEFT Button is SELECT and RIGHT Button is ESCAPE", Colours{12}},
+    {23, 30, "ANY KEY TO RETURN", Colours{14}},
 };
 
 constexpr HelpEntry kClusterEntries[] = {
@@ -64,10 +62,11 @@ constexpr HelpEntry kClusterEntries[] = {
     {15, 5, "B", " -Finds the bearing of DX prefix"},
     {16, 5, "L", " -Changes to the logging mode"},
     {17, 5, "S", " -Sets various alert tones"},
-    {18, 5, "\x18", " -Moves cursor up DX spots"},
-    {19, 5, "\x19", " -Moves cursor down DX spots"},
+    {18, 5, glyph_text<glyph::kUpArrow>, " -Moves cursor up DX spots"},
+    {19, 5, glyph_text<glyph::kDownArrow>, " -Moves cursor down DX spots"},
     {20, 5, "R", " -Rotates Antenna to Bearing "},
-    {21, 5, "\x1B or \x1A", " -Left OR Right 10 \xF8"},
+    {21, 5, glyph_text<glyph::kLeftArrow, " or ", glyph::kRightArrow>,
+     glyph_text<" -Left OR Right 10 ", glyph::kDegree>},
     {22, 5, "INSERT", " -Previous Cluster Activity"},
     {23, 30, "ALT-L ", "-Load PEPPYLOG"},
     {10, 41, "PgUp", " -Moves cursor to top DX spot"},
@@ -101,7 +100,7 @@ constexpr HelpEntry kTerminalEntries[] = {
 };
 
 constexpr ScreenText kTerminalClosing[] = {
-    {16, 30, 14, 9, I, "ANY KEY TO RETURN"},
+    {16, 30, "ANY KEY TO RETURN", Colours{14, 9}},
 };
 
 constexpr HelpEntry kStatusEntries[] = {
@@ -116,12 +115,12 @@ constexpr HelpEntry kStatusEntries[] = {
 };
 
 constexpr ScreenText kStatusClosing[] = {
-    {23, 30, 14, K, I, "ANY KEY TO RETURN"},
+    {23, 30, "ANY KEY TO RETURN", Colours{14}},
 };
 
 // The lower box has its title on the grey bar; the upper one inside, on its first row.
-constexpr ScreenText kLowerTitle = {9, 30, 0, 7, I, kTitle};
-constexpr ScreenText kUpperTitle = {3, 30, 13, 9, I, kTitle};
+constexpr ScreenText kLowerTitle = {9, 30, kTitle, Colours{0, 7}};
+constexpr ScreenText kUpperTitle = {3, 30, kTitle, Colours{13, 9}};
 
 constexpr HelpScreen kDatabaseHelp = {9, kLowerTitle, kDatabaseEntries, 11, kDatabaseClosing, 0};
 constexpr HelpScreen kClusterHelp = {9, kLowerTitle, kClusterEntries, 11, {}, 0};
@@ -138,20 +137,16 @@ const HelpScreen& help_screen_for(double selector) {
 
 void draw_bar(Console& console, int row) {
     console.set_color(0, 7);
-    console.locate(row, kBoxLeftColumn);
-    console.print_text(std::string(kBoxWidth, ' '));
+    blank_band(console, row, row, kBox);
 }
 
-// The bar, then each row grey from side to side with a blue inside.
-void draw_box(Console& console, int bar_row) {
-    const std::string inside(kBoxWidth - 2 * kBoxSideWidth, ' ');
-    draw_bar(console, bar_row);
-    for (int row = bar_row + 1; row <= bar_row + kBoxInnerRows; ++row) {
-        draw_bar(console, row);
-        console.set_color(std::nullopt, 9);
-        console.locate(row, kBoxLeftColumn + kBoxSideWidth);
-        console.print_text(inside);
-    }
+// The bar and the rows below it grey from side to side, then their inside blue.
+void draw_help_box(Console& console, int bar_row) {
+    const int last_row = bar_row + kBoxInnerRows;
+    console.set_color(0, 7);
+    blank_band(console, bar_row, last_row, kBox);
+    console.set_color(std::nullopt, 9);
+    blank_band(console, bar_row + 1, last_row, kBoxInside);
 }
 
 }  // namespace
@@ -159,8 +154,8 @@ void draw_box(Console& console, int bar_row) {
 double show_quick_help(Console& console, double selector) {
     const HelpScreen& screen = help_screen_for(selector);
     console.set_view_rows();
-    draw_box(console, screen.bar_row);
-    draw_texts(console, std::span(&screen.title, 1));
+    draw_help_box(console, screen.bar_row);
+    draw_text(console, screen.title);
     console.set_color(13, 9);
     for (const HelpEntry& entry : screen.entries) {
         console.locate(entry.row, entry.column);

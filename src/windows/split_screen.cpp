@@ -2,17 +2,13 @@
 
 #include <string>
 
+#include "console/box_drawing.hpp"
+#include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 
 namespace orva {
 namespace {
 
-constexpr auto I = How::kInline;
-constexpr auto L = How::kLine;
-constexpr int K = kKeepColour;
-
-constexpr int kFirstColumn = 2;
-constexpr int kWidth = 78;  // columns 2..79
 constexpr int kDividerRow = 10;
 constexpr int kTopWindowFirstRow = 2;
 constexpr int kTopWindowLastRow = 9;
@@ -26,73 +22,61 @@ constexpr int kSpeedMarkerColumn = 28;
 
 // The labels of the divider: which key moves the cluster window down or up.
 constexpr ScreenText kDividerLabels[] = {
-    {kDividerRow, 10, 30, 12, I, "\x19"},
-    {kDividerRow, 11, 14, K, I, " F2-Bottom "},
-    {kDividerRow, 22, 30, K, L, "\x19"},
-    {kDividerRow, 62, 12, 1, I, "\x18 F3-Top \x18"},
+    {kDividerRow, 10, glyph_text<glyph::kDownArrow>, Colours{30, 12}},
+    {kDividerRow, 11, " F2-Bottom ", Colours{14}},
+    {kDividerRow, 22, glyph_text<glyph::kDownArrow>, kLine, Colours{30}},
+    {kDividerRow, 62, glyph_text<glyph::kUpArrow, " F3-Top ", glyph::kUpArrow>, Colours{12, 1}},
 };
 
 constexpr ScreenText kCwLabels[] = {
-    {kDividerRow, 27, 14, 1, I, "F8-TX Buffer"},
-    {kDividerRow, 42, K, K, I, "<\x1B> CW-Speed <\x1A>"},
+    {kDividerRow, 27, "F8-TX Buffer", Colours{14, 1}},
+    {kDividerRow, 42, glyph_text<"<", glyph::kLeftArrow, "> CW-Speed <", glyph::kRightArrow, ">">,
+     kKeep},
 };
 
 constexpr ScreenText kKeyLegend = {
-    kTopWindowFirstRow,
-    kFirstColumn,
-    K,
-    K,
-    I,
-    "F4=CQ  F5=Call  F6=MSG1 F7=MSG2 (>)=BK  (<)=KN  ([)=AR  (])=SK  (\\)=AS  (-)=BT"};
+    kTopWindowFirstRow, kInsideBorder.first,
+    "F4=CQ  F5=Call  F6=MSG1 F7=MSG2 (>)=BK  (<)=KN  ([)=AR  (])=SK  (\\)=AS  (-)=BT", kKeep};
 
 constexpr ScreenText kCwExplanation[] = {
-    {22, 2, 11, 9, L, "We now see the split screen again but we are now in the full featured CW"},
-    {23, 2, K, K, L,
-     "keyboard mode. Anything you type in the CW window will be sent to the printer"},
-    {24, 2, K, K, L, "port then through the interface to the radio for CW operation. "},
+    {22, 2, "We now see the split screen again but we are now in the full featured CW", kLine,
+     Colours{11, 9}},
+    {23, 2, "keyboard mode. Anything you type in the CW window will be sent to the printer", kLine,
+     kKeep},
+    {24, 2, "port then through the interface to the radio for CW operation. ", kLine, kKeep},
 };
 
 // The divider with its labels, and the top window empty, black on cyan.
 void draw_divider_and_top_window(Console& console) {
     console.set_color(15, 5);
-    console.locate(kDividerRow, kFirstColumn);
-    console.print_text(std::string(kWidth, '\xCD'));
+    console.locate(kDividerRow, kInsideBorder.first);
+    console.print_text(std::string(kInsideBorder.width, glyph::kDoubleRule));
     draw_texts(console, kDividerLabels);
     console.set_color(0, 3);
-    blank_rows_inside_border(console, kTopWindowFirstRow, kTopWindowLastRow);
+    blank_band(console, kTopWindowFirstRow, kTopWindowLastRow, kInsideBorder);
 }
 
 // The CW buffer and speed labels on the divider, and the key legend on the window's first row.
 void draw_cw_labels(Console& console) {
     draw_texts(console, kCwLabels);
-    blank_rows_inside_border(console, kTopWindowFirstRow, kTopWindowFirstRow);
-    draw_texts(console, std::span(&kKeyLegend, 1));
+    blank_band(console, kTopWindowFirstRow, kTopWindowFirstRow, kInsideBorder);
+    draw_text(console, kKeyLegend);
 }
 
 // The speed scale with a mark every fifth column and the current speed's marker on the fourth.
 void draw_speed_scale(Console& console) {
     console.set_color(12, 0);
     console.locate(kScaleRow, kScaleFirstColumn);
-    console.print_text(std::string(kScaleLength, '\x16'));
+    console.print_text(std::string(kScaleLength, glyph::kThickBar));
     for (int column = kScaleFirstColumn; column <= kScaleLastMarkColumn;
          column += kScaleMarkSpacing) {
         console.locate(kScaleRow, column);
-        console.print_text("\xB3");
+        console.print_text(glyph_text<glyph::kSingleSide>);
     }
-    console.set_color(14);
-    console.locate(kScaleRow, kSpeedMarkerColumn);
-    console.print_text("\x9D");
+    draw_text(console, {kScaleRow, kSpeedMarkerColumn, glyph_text<glyph::kYen>, Colours{14}});
 }
 
 }  // namespace
-
-void blank_rows_inside_border(Console& console, int first_row, int last_row) {
-    const std::string blanks(kWidth, ' ');
-    for (int row = first_row; row <= last_row; ++row) {
-        console.locate(row, kFirstColumn);
-        console.print_text(blanks);
-    }
-}
 
 void draw_two_tnc_split_screen(Console& console, const PortOptions& port_options) {
     draw_divider_and_top_window(console);
@@ -103,7 +87,7 @@ void draw_cw_keyboard_split_screen(Console& console) {
     draw_divider_and_top_window(console);
     draw_cw_labels(console);
     console.set_color(11, 9);
-    blank_rows_inside_border(console, 22, 24);
+    blank_band(console, 22, 24, kInsideBorder);
     draw_speed_scale(console);
     draw_texts(console, kCwExplanation);
 }

@@ -13,9 +13,6 @@ namespace orva {
 // The foot of the screen is left to the caller.
 void draw_two_tnc_split_screen(Console& console, const PortOptions& port_options);
 
-// Blanks columns 2..79 of rows first_row..last_row in the current colours.
-void blank_rows_inside_border(Console& console, int first_row, int last_row);
-
 // The split in CW keyboard mode: key legend, speed scale and three lines of explanation.
 void draw_cw_keyboard_split_screen(Console& console);
 

@@ -1,0 +1,28 @@
+#pragma once
+
+// Every program's command line, read the same way: -h/--help, --version, and a bad argument
+// named on one line of stderr with exit status 2.
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+namespace orva {
+
+inline constexpr int kUsageErrorStatus = 2;
+
+// Gives `app` -h/--help, --version and a help text that opens with `synopsis` (one usage a line,
+// without the word "Usage").
+void set_up_command_line(CLI::App& app, const std::string& synopsis);
+
+// A help text opening with `synopsis`, for a subcommand.
+void set_synopsis(CLI::App& app, const std::string& synopsis);
+
+// Parses the arguments. When the program is to stop at once (help or version asked for, or a bad
+// argument) it has printed what it had to say and the exit status is returned.
+std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const* argv);
+
+// Prints "PROGRAM: MESSAGE (see --help)" on stderr and returns the usage error status.
+int usage_error(const CLI::App& app, const std::string& message);
+
+}  // namespace orva

@@ -1,0 +1,33 @@
+# The page program: orvademo.js and orvademo.wasm for the page in src/platform/web_page.
+add_executable(orvademo-web orvademo_web.cpp)
+target_link_libraries(orvademo-web PRIVATE orva_tour orva_web)
+target_compile_options(orvademo-web PRIVATE -fexceptions)
+set_target_properties(orvademo-web PROPERTIES OUTPUT_NAME orvademo SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+# Only the functions that can be on the stack at a wait are rewritten for suspending (the list
+# is made from the build's own call graph, see docs/architecture.md).
+set(ORVA_ASYNCIFY_LIST "" CACHE STRING "Functions Asyncify rewrites (empty: its own analysis)")
+option(ORVA_WEB_FUNCTION_NAMES "Keep function names in the page program (for making that list)" OFF)
+set(asyncify_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
+if(ORVA_ASYNCIFY_LIST)
+  list(APPEND asyncify_options "-sASYNCIFY_ONLY=@${ORVA_ASYNCIFY_LIST}")
+  set_property(TARGET orvademo-web APPEND PROPERTY LINK_DEPENDS ${ORVA_ASYNCIFY_LIST})
+endif()
+if(ORVA_WEB_FUNCTION_NAMES)
+  list(APPEND asyncify_options --profiling-funcs)
+endif()
+target_link_options(orvademo-web PRIVATE -fexceptions
+  ${asyncify_options}
+  -sMODULARIZE -sEXPORT_NAME=createOrvaModule -sENVIRONMENT=web
+  -sINVOKE_RUN=0 -sFILESYSTEM=1 -sEXIT_RUNTIME=0
+  "-sEXPORTED_FUNCTIONS=_orva_run_tour,_orva_valid_keys,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,FS,allocateUTF8"
+  -sINITIAL_MEMORY=4194304 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144)
+
+# The tone synthesiser for the page's audio worklet: a standalone module without the runtime.
+add_executable(tone-synth tone_synth_worklet.cpp ${PROJECT_SOURCE_DIR}/src/platform/tone_synth.cpp)
+target_include_directories(tone-synth PRIVATE ${PROJECT_SOURCE_DIR}/src)
+set_target_properties(tone-synth PROPERTIES OUTPUT_NAME tone_synth SUFFIX .wasm
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+target_link_options(tone-synth PRIVATE -sSTANDALONE_WASM --no-entry
+  -sINITIAL_MEMORY=1048576 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=65536)

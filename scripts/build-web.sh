@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the demonstration's web page into build/web: index.html, its script, the program's .js
+# and .wasm, the tone synthesiser's worklet and .wasm, and the data (screen images, log book,
+# order form and glyph atlas, packed and gzipped into one file).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+# Where things go; the tests build their own page beside their native build, whose image tool
+# and glyph tool they reuse (ORVA_TOOLS_BUILD).
+out=${ORVA_WEB_OUT:-$root/build/web}
+wasm=${ORVA_WEB_WASM_BUILD:-$root/build/web-wasm}
+tools=${ORVA_TOOLS_BUILD:-}
+log="$(dirname "$out")/web-build.log"
+mkdir -p "$(dirname "$out")"
+: >"$log"
+step() {  # step DESCRIPTION COMMAND...: runs the command into the log, its tail on failure
+    local what=$1
+    shift
+    if ! "$@" >>"$log" 2>&1; then
+        tail -n 30 "$log" >&2
+        echo "build-web: $what failed; see $log" >&2
+        exit 1
+    fi
+}
+# Emscripten's optimiser needs the system's node modules.
+export NODE_PATH=/usr/share/nodejs
+
+echo "Building the web page (log: $log) ..."
+if [ -z "$tools" ]; then
+    tools="$root/build/web-tools"
+    step "the native tools" cmake -S "$root" -B "$tools" -DCMAKE_BUILD_TYPE=Release \
+        -DORVA_TESTS=OFF -DORVA_BENCH=OFF
+fi
+step "the native tools" cmake --build "$tools" --parallel "$(nproc)" \
+    --target orvabsv orvademo-glyphs images
+# Only the functions that can be on the stack at a wait get Asyncify's rewriting (see
+# scripts/make-asyncify-list.sh); without the list, its own analysis rewrites far more.
+list="$root/src/platform/web_page/asyncify_functions.txt"
+[ -f "$list" ] || list=
+# ORVA_WEB_FUNCTION_NAMES=1 keeps the function names (the tests check the list with them).
+names=OFF
+[ "${ORVA_WEB_FUNCTION_NAMES:-0}" = 1 ] && names=ON
+step "configuring the wasm build" emcmake cmake -S "$root" -B "$wasm" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DORVA_ASYNCIFY_LIST="$list" -DORVA_WEB_FUNCTION_NAMES="$names"
+step "the wasm build" cmake --build "$wasm" --parallel "$(nproc)"
+
+rm -rf "$out"
+mkdir -p "$out"
+cp "$root"/src/platform/web_page/{index.html,page.js,tone_worklet.js} "$out/"
+cp "$wasm"/page/* "$out/"
+step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
+# One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.
+python3 - "$out/orvademo.data" "$out/glyphs.bin" "$tools"/demo/*.BSV "$tools"/demo/*.bsv \
+    "$tools/demo/logbook.ex" "$tools/demo/REGISTER.DOC" <<'PY'
+import gzip, os, struct, sys
+packed = b""
+for path in sys.argv[2:]:
+    name = os.path.basename(path).encode()
+    data = open(path, "rb").read()
+    packed += bytes([len(name)]) + name + struct.pack("<I", len(data)) + data
+with open(sys.argv[1], "wb") as out:
+    out.write(gzip.compress(packed, 9, mtime=0))
+PY
+rm "$out/glyphs.bin"
+echo "build-web: the page is in $out ($(du -cb "$out"/* | tail -1 | cut -f1) bytes)"

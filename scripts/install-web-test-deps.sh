@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the browser tests' JavaScript (puppeteer-core, from tests/web's lock file) into
+# DIR (default build/web-test) with npm, and copies the tests' scripts beside it. The browser is
+# the system's.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-$root/build/web-test}
+mkdir -p "$dir"
+cp "$root"/tests/web/*.mjs "$dir/"
+if ! cmp -s "$root/tests/web/package-lock.json" "$dir/package-lock.json" ||
+   [ ! -d "$dir/node_modules/puppeteer-core" ]; then
+    cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$dir/"
+    # No browser download: puppeteer-core drives /usr/bin/chromium.
+    (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Rewrites the golden screens (tests/golden/<pause>.txt) from the tour as it runs now. Run it on
+# purpose, when a change to a screen is meant, and read the diff before committing it; the tests
+# never run it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-golden"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVA_TESTS=ON -DORVA_BENCH=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target update-golden-screens >/dev/null
+fresh=$(mktemp -d "$build/golden.XXXXXX")
+trap 'rm -rf "$fresh"' EXIT
+"$build/tests/update-golden-screens" "$fresh"
+mkdir -p "$root/tests/golden"
+find "$root/tests/golden" -maxdepth 1 -name '*.txt' -delete
+cp "$fresh"/*.txt "$root/tests/golden/"
+git -C "$root" status --short -- tests/golden

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Every program's command line from the outside: help, version, and bad arguments refused on one
+# line with status 2, leaving nothing behind.
+set -u
+demo_dir=$1
+scratch_root=${3:?usage: bash command_line_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+mkdir -p "$scratch_root" || exit 1
+work=$(mktemp -d "$(cd "$scratch_root" && pwd)/command-line.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/cwd" "$work/capture"
+cd "$work/cwd" || exit 1
+version=$(sed -n 's/^project(orvademo VERSION \([0-9.]*\).*/\1/p' "$2/CMakeLists.txt")
+failed=0
+fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+
+run() {  # run PROGRAM ARGS...; sets status, out, err
+    "$demo_dir/$1" "${@:2}" </dev/null >"$work/capture/out" 2>"$work/capture/err"
+    status=$?
+    out=$(cat "$work/capture/out")
+    err=$(cat "$work/capture/err")
+}
+
+for program in orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv; do
+    for help in -h --help; do
+        run "$program" "$help"
+        [[ $status == 0 && $out == "Usage: $program"* && $out == *--version* && -z $err ]] ||
+            fail "$program $help: status $status, stderr '$err'"
+    done
+    run "$program" --version
+    [[ $status == 0 && $out == "$program $version" && -z $err ]] ||
+        fail "$program --version: status $status, '$out'"
+done
+
+# Each refused command line: the program, its arguments, and a word the one line must hold.
+refusals=(
+    "orvademo|--frobnicate|--frobnicate"
+    "orvademo|--dir|--dir needs a value"
+    "orvademo|stray|stray"
+    "orvademo-replay|--keys x --out o --frobnicate|--frobnicate"
+    "orvademo-replay|--keys|--keys needs a value"
+    "orvademo-replay|--keys x|--out"
+    "orvademo-replay|--keys x --out o --clock yesterday|--clock"
+    "orvademo-replay|--keys NOPE --out o|NOPE"
+    "orvademo-replay|--keys x --keys y --out o|--keys given twice"
+    "orvademo-muf|--frobnicate|--frobnicate"
+    "orvademo-muf|--home|--home needs a value"
+    "orvademo-muf|--home 1,1 --dx 2,2 --date 10-01 --ssn 5 --hour 24|--hour"
+    "orvademo-wwv|--frobnicate|--frobnicate"
+    "orvademo-wwv||OUTDIR"
+    "orvademo-wwv|o M,ESC yesterday|clock"
+    "orvademo-wwv|o NOPE|NOPE"
+    "orvademo-wwv|o M 1991-10-01_14:30:00 1 2 3|3"
+    "orvabsv||command"
+    "orvabsv|frobnicate|frobnicate"
+    "orvabsv|show x.bsv --frobnicate|--frobnicate"
+    "orvabsv|show x.bsv --colours|--colours needs a value"
+    "orvabsv|show x.bsv --colours 8|--colours"
+    "orvabsv|png x.bsv|OUTPUT.png"
+    "orvabsv|png x.bsv y.png --scale 5|--scale"
+    "orvabsv|compile a b c|c"
+)
+for refusal in "${refusals[@]}"; do
+    IFS='|' read -r program arguments needle <<<"$refusal"
+    read -ra words <<<"$arguments"
+    run "$program" "${words[@]}"
+    [[ $status == 2 && -z $out && $(wc -l <"$work/capture/err") == 1 && $err == "$program: "* &&
+        $err == *"$needle"* ]] || fail "$program $arguments: status $status, stderr '$err'"
+done
+
+# The image tool refuses what is not a whole screen image, on one line with status 1, and writes
+# nothing.
+printf 'root:x:0:0:root:/root:/bin/bash\n' >"$work/capture/text.bsv"
+: >"$work/capture/empty.bsv"
+head -c 1000 "$demo_dir/MAIN.BSV" >"$work/capture/truncated.bsv"
+{ printf '\xfd\x00\xbc\x00\x00\xa0\x0f'; head -c 4000 /dev/zero; } >"$work/capture/beyond.bsv"
+for file in text:"no FDh header" empty:"shorter than" truncated:"gives 4000 bytes, the file holds 993" \
+    beyond:"outside display memory"; do
+    for command in "show" "png" "decompile"; do
+        output=()
+        [[ $command == png ]] && output=(picture.png)
+        run orvabsv "$command" "$work/capture/${file%%:*}.bsv" "${output[@]}"
+        [[ $status == 1 && -z $out && $(wc -l <"$work/capture/err") == 1 && $err == *"${file#*:}"* ]] ||
+            fail "orvabsv $command on ${file%%:*}.bsv: status $status, stderr '$err'"
+    done
+done
+run orvabsv png "$demo_dir/MAIN.BSV" picture.png
+[[ $status == 0 && -s picture.png ]] || fail "orvabsv png on MAIN.BSV: status $status, '$err'"
+rm -f picture.png
+
+# Nothing was made in the folder the programs ran in.
+[[ -z $(ls -A "$work/cwd") ]] || fail "refused runs left $(ls -A "$work/cwd")"
+[[ $failed == 0 ]]

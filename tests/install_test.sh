@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Installs the build under a scratch prefix and builds its Debian package, and runs the programs
+# from both, started in an unrelated folder: they find their files beside their bin/ and leave
+# nothing behind.
+set -u
+demo_dir=$1
+source_dir=$2
+scratch_root=${3:?usage: bash install_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+build=$(cd "$demo_dir/.." && pwd)
+mkdir -p "$scratch_root" || exit 1
+work=$(mktemp -d "$(cd "$scratch_root" && pwd)/install.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+programs=(orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv)
+guided_keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z0-9_]*", [0-9]*},$/\1/p' \
+    "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
+[[ -n $guided_keys ]] || fail "the guided path's keys are not found"
+
+# Checks the tree installed under PREFIX, running its programs from a fresh empty folder with
+# the user's folders in the scratch area too.
+check_tree() {
+    local prefix=$1 name=$2
+    local elsewhere="$work/$name-elsewhere" user="$work/$name-user"
+    mkdir -p "$elsewhere" "$user"
+    for program in "${programs[@]}"; do
+        [[ -x $prefix/bin/$program ]] || fail "$name: bin/$program missing"
+        [[ -f $prefix/share/man/man1/$program.1 ]] || fail "$name: $program.1 missing"
+    done
+    for file in intro.BSV FILE.BSV MAIN.BSV CLUSTER.BSV view.bsv ORVALOG.bsv talk.bsv \
+        logbook.ex REGISTER.DOC; do
+        [[ -f $prefix/share/orvademo/$file ]] || fail "$name: share/orvademo/$file missing"
+    done
+    local before
+    before=$(find "$prefix" -printf '%p %s %T@\n' | sort)
+    (
+        cd "$elsewhere" || exit 1
+        export HOME="$user" XDG_DATA_HOME="$user/data"
+        bin=$prefix/bin
+        "$bin/orvademo-replay" --keys "$guided_keys" --out tour </dev/null 2>err ||
+            echo "FAILED: $name: the installed replay stopped with $? ($(cat err))"
+        grep -qx "PRINT REGISTER.DOC" tour/commands.txt ||
+            echo "FAILED: $name: the tour did not reach the order form"
+        "$bin/orvademo-wwv" wwv </dev/null 2>err || echo "FAILED: $name: orvademo-wwv: $(cat err)"
+        [[ -s wwv/final.bsv ]] || echo "FAILED: $name: orvademo-wwv wrote no screen"
+        [[ $("$bin/orvademo-muf" --home 41.7N,71.4W --dx 31.7N,35.1E --date 10-01 --flux 208 \
+            --hour 11) == "11  29.65" ]] || echo "FAILED: $name: orvademo-muf"
+        "$bin/orvabsv" png "$prefix/share/orvademo/MAIN.BSV" main.png 2>err ||
+            echo "FAILED: $name: orvabsv png: $(cat err)"
+        [[ $("$bin/orvademo" --version) == "orvademo "* ]] || echo "FAILED: $name: orvademo --version"
+        rm -rf tour wwv main.png err
+        [[ -z $(ls -A) ]] || echo "FAILED: $name: left $(ls -A) in the folder it ran in"
+        [[ -z $(ls -A "$user") ]] || echo "FAILED: $name: made $(ls -A "$user") in the user's folders"
+    ) | tee -a "$work/failures"
+    [[ $(find "$prefix" -printf '%p %s %T@\n' | sort) == "$before" ]] ||
+        fail "$name: running the programs changed the installed tree"
+
+    # The screens come from the installed images: a changed title image shows in the replay.
+    local title="$prefix/share/orvademo/intro.BSV"
+    cp "$title" "$work/title.saved"
+    cp "$prefix/share/orvademo/MAIN.BSV" "$title"
+    (cd "$elsewhere" && "$prefix/bin/orvademo-replay" --keys x --out changed >/dev/null 2>&1)
+    cmp -s "$work/$name-elsewhere/changed/0001.bsv" "$work/title.saved" &&
+        fail "$name: the replay did not show the installed title image"
+    cp "$work/title.saved" "$title"
+}
+
+# cmake --install under a scratch prefix.
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+    fail "cmake --install: $(tail -n 5 "$work/install.log")"
+check_tree "$work/prefix" installed
+
+# The Debian package, its dependencies read from the libraries the programs link.
+if cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1; then
+    deb=$(find "$work/package" -maxdepth 1 -name 'orvademo_*.deb' | head -n 1)
+    [[ -n $deb ]] || fail "cpack made no orvademo_*.deb"
+    depends=$(dpkg-deb -f "$deb" Depends 2>/dev/null)
+    for library in libc6 libncursesw6 libsdl2 libpng16; do
+        [[ $depends == *"$library"* ]] || fail "the package does not depend on $library ($depends)"
+    done
+    dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x"
+    check_tree "$work/unpacked/usr" package
+else
+    fail "cpack -G DEB: $(tail -n 5 "$work/cpack.log")"
+fi
+
+[[ $failed == 0 && ! -s $work/failures ]]

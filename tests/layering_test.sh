@@ -1,0 +1,113 @@
+# Checks that every #include of src/ and apps/ points down the layers, printing each one that does
+# not: apps -> tour -> windows, alerts, propagation -> console; platform -> console. Tests, bench
+# and fuzz may include anything. A made-up tree first shows that the check finds what it must.
+# Usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
+set -u
+source_root=${2:?usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+scratch_root=${3:?usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+mkdir -p "$scratch_root" || exit 1
+scratch=$(mktemp -d "$(cd "$scratch_root" && pwd)/layering.XXXXXX") || exit 1
+trap 'rm -rf "$scratch"' EXIT
+
+# What a layer may include: itself and the layers below it.
+declare -A may_include=(
+    [console]="console"
+    [windows]="windows console"
+    [alerts]="alerts console"
+    [propagation]="propagation console"
+    [tour]="tour windows alerts propagation console"
+    [platform]="platform console"
+    [apps]="apps tour windows alerts propagation platform console"
+)
+project_folders=" console windows alerts propagation tour platform apps tests bench fuzz "
+
+# The layer of a file of the tree ("" for files the rules leave free).
+layer_of_file() {
+    case $1 in
+        src/*/*) local rest=${1#src/}; echo "${rest%%/*}" ;;
+        apps/*) echo apps ;;
+        *) echo "" ;;
+    esac
+}
+
+# Prints each include of ROOT's src/ and apps/ that points up or sideways; fails if there is one.
+check_tree() {
+    local root=$1 found=0 file line number text target layer target_layer
+    while IFS= read -r file; do
+        layer=$(layer_of_file "$file")
+        [[ -n $layer ]] || continue
+        while IFS= read -r line; do
+            number=${line%%:*}
+            text=${line#*:}
+            target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1/' \
+                <<<"$text")
+            if [[ $target == */* ]]; then
+                target_layer=${target%%/*}
+                [[ $project_folders == *" $target_layer "* ]] || continue  # a library's header
+            elif [[ $text =~ include[[:space:]]*\" && -e $root/$(dirname "$file")/$target ]]; then
+                target_layer=$layer  # a header beside the file
+            else
+                continue
+            fi
+            if [[ " ${may_include[$layer]:-} " != *" $target_layer "* ]]; then
+                echo "$file:$number: $layer includes \"$target\" ($layer may include only:" \
+                    "${may_include[$layer]:-nothing})"
+                found=1
+            fi
+        done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' \
+            "$root/$file")
+    done < <(cd "$root" && find src apps -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \
+        2>/dev/null | sort)
+    return $found
+}
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+
+# A made-up tree: each file with "bad" in its name holds one include the check must report, on
+# line 2; the others must pass.
+fixture="$scratch/tree"
+write() { mkdir -p "$fixture/$(dirname "$1")" && printf '// fixture\n%s\n' "$2" >"$fixture/$1"; }
+write src/console/bad_up.hpp '#include "platform/headless_platform.hpp"'
+write src/windows/bad_tour.cpp '#include "tour/framed_window.hpp"'
+write src/alerts/bad_sideways.cpp '#include "windows/notepad.hpp"'
+write src/propagation/bad_spaced.cpp '  #  include   "alerts/morse.hpp"'
+write src/platform/bad_tour.cpp '#include "tour/tour.hpp"'
+write src/tour/bad_platform.cpp '#include "platform/headless_platform.hpp"'
+write src/tour/bad_tests.cpp '#include "tests/tour_fixture.hpp"'
+write src/tour/bad_angle.cpp '#include <apps/image_tool/image_source.hpp>'
+write apps/bad_tests.cpp '#include "tests/whole_tour.hpp"'
+write src/tour/good_down.cpp '#include "windows/notepad.hpp"'
+write src/tour/good_beside.cpp '#include "good_beside.hpp"'
+write src/tour/good_beside.hpp '#include <vector>'
+write src/platform/good_library.cpp '#include <SDL2/SDL.h>'
+write src/console/good_commented.cpp '// #include "tour/tour.hpp"'
+write apps/good_everything.cpp '#include "tour/tour.hpp"'
+write apps/tool/good_local.cpp '#include "good_local.hpp"'
+write apps/tool/good_local.hpp '#include "platform/terminal_platform.hpp"'
+write tests/good_test.cpp '#include "tour/tour.hpp"'
+write bench/good_bench.cpp '#include "apps/tool/good_local.hpp"'
+
+report=$(check_tree "$fixture")
+status=$?
+if [[ $status -ne 0 ]]; then pass; else fail "a tree with upward includes passed"; fi
+while IFS= read -r file; do
+    if [[ $file == *bad* ]]; then
+        if grep -q "^$file:2: " <<<"$report"; then pass; else fail "not reported: $file"; fi
+    elif grep -q "^$file:" <<<"$report"; then
+        fail "reported though allowed: $(grep "^$file:" <<<"$report")"
+    else
+        pass
+    fi
+done < <(cd "$fixture" && find . -type f | sed 's|^\./||' | sort)
+
+# The project's own tree.
+if report=$(check_tree "$source_root"); then pass; else
+    fail "includes that point up a layer:"
+    echo "$report"
+fi
+
+echo "layering: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]

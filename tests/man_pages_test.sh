@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The manual pages: one for every program, each rendering without a warning and describing every
+# long option the program's --help lists.
+set -u
+demo_dir=$1
+pages="$2/docs/man"
+failed=0
+fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+
+for program in orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv; do
+    page="$pages/$program.1"
+    [[ -f $page ]] || { fail "no page for $program"; continue; }
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || fail "$program.1 warns: $warnings"
+    text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
+    [[ $text == *NAME*"$program"*SYNOPSIS*DESCRIPTION* ]] || fail "$program.1 lacks its sections"
+    # orvabsv's commands have options of their own.
+    helps=("")
+    [[ $program == orvabsv ]] && helps=(compile show png decompile)
+    for command in "${helps[@]}"; do
+        # shellcheck disable=SC2086
+        for option in $("$demo_dir/$program" $command --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+            grep -qF -- "${option//-/\\-}" "$page" || fail "$program.1 does not describe $option"
+        done
+    done
+done
+[[ $failed == 0 ]]

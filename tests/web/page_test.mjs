@@ -1,0 +1,288 @@
+// The page in headless Chromium against the native programs: every snapshot, tone and command of
+// the page's replay mode equals orvademo-replay's for the same keys and clock, the canvas has
+// `orvabsv png`'s pixels in every cell that does not blink, and in live mode real key events
+// move the tour on as in the terminal.
+// The page must be built with function names: every function found on the stack at a wait must
+// be in the list of functions Asyncify rewrites.
+// usage: node page_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS ASYNCIFY_LIST
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { serve, launch, replay } from './harness.mjs';
+
+const [site, demo, wholeScript, asyncifyList] = process.argv.slice(2);
+const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
+const waitingFunctions = new Set();
+const whole = wholeScript.split(',');
+const before = (pause) => whole.slice(0, pause - 1);  // the keys that reach pause N (1-based)
+const CLOCK = '1991-10-01T14:30:00';
+
+// Each case: keys (an array of type() calls, or one script) and the clock.
+const CASES = [
+  { name: 'whole tour', keys: wholeScript, clock: CLOCK },
+  { name: 'whole tour across midnight', keys: wholeScript, clock: '1991-10-01T23:59:50' },
+  { name: 'whole tour typed in three parts', clock: CLOCK,
+    keys: [whole.slice(0, 19), whole.slice(19, 50), whole.slice(50)].map((p) => p.join(',')) },
+  ...[1, 8, 19, 26, 34, 44, 51, 57, 71].map((pause) => ({
+    name: `ESC at pause ${pause}`, keys: [...before(pause), 'ESC'].join(','), clock: CLOCK })),
+  { name: 'keys run out at the alerts', keys: before(27).join(','), clock: CLOCK },
+  { name: 'stray keys at the log book', keys: [...before(47), 'x', 'x', 'x'].join(','), clock: CLOCK },
+  { name: 'a key typed ahead', clock: CLOCK,
+    keys: [...before(10), `ahead:${whole[9]}`, whole[10], whole[11]].join(',') },
+  { name: 'everything typed ahead', keys: before(16).map((k) => `ahead:${k}`).join(','), clock: CLOCK },
+  { name: 'ESC late in the evening', keys: [...before(30), 'ESC'].join(','), clock: '1991-10-01T23:59:30' },
+];
+
+const failures = [];
+function check(condition, message) {
+  if (!condition) failures.push(message);
+  return condition;
+}
+
+// --- The native programs -----------------------------------------------------------------------
+
+const DATA = fs.readdirSync(demo).filter((name) => /\.(bsv|doc|ex)$/i.test(name));
+
+function nativeReplay(keys, clock) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-'));
+  const run = path.join(dir, 'run');
+  fs.mkdirSync(run);
+  for (const name of DATA) fs.copyFileSync(path.join(demo, name), path.join(run, name));
+  const result = spawnSync(path.join(demo, 'orvademo-replay'),
+    ['--keys', keys, '--out', path.join(dir, 'out'), '--dir', run, '--clock', clock.replace('T', ' ')],
+    { cwd: run, encoding: 'utf8' });
+  const out = path.join(dir, 'out');
+  const snapshots = fs.readdirSync(out).filter((name) => /^\d{4}\.bsv$/.test(name)).sort()
+    .map((name) => fs.readFileSync(path.join(out, name)).subarray(7));
+  const tones = fs.readFileSync(path.join(out, 'tones.tsv'), 'utf8').split('\n').filter(Boolean)
+    .map((line) => line.split('\t').map(Number));
+  const commands = fs.readFileSync(path.join(out, 'commands.txt'), 'utf8').split('\n').slice(0, -1);
+  const status = { 0: 'ended', 1: 'fatal', 3: 'waiting' }[result.status] || `exit ${result.status}`;
+  return { dir, status, snapshots, final: path.join(out, 'final.bsv'), tones, commands };
+}
+
+// The RGB pixels of an 8-bit RGB PNG written by the image tool.
+function readPng(file) {
+  const bytes = fs.readFileSync(file);
+  let at = 8, width = 0, height = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 2) throw new Error(`${file}: not 8-bit RGB`);
+    }
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * 3;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= 3 ? pixels[y * stride + x - 3] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const corner = x >= 3 && y > 0 ? pixels[(y - 1) * stride + x - 3] : 0;
+      const guess = left + up - corner;
+      const [a, b, c] = [Math.abs(guess - left), Math.abs(guess - up), Math.abs(guess - corner)];
+      const paeth = a <= b && a <= c ? left : b <= c ? up : corner;
+      const add = [0, left, up, (left + up) >> 1, paeth][filter];
+      pixels[y * stride + x] = (value + add) & 0xff;
+    }
+  }
+  return { width, height, pixels };
+}
+
+// --- Replay mode ---------------------------------------------------------------------------------
+
+async function canvasPixels(page) {
+  const encoded = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+  });
+  return { ...encoded, data: Buffer.from(encoded.data, 'base64') };
+}
+
+async function compareCanvas(name, page, native) {
+  const png = path.join(native.dir, 'final.png');
+  execFileSync(path.join(demo, 'orvabsv'), ['png', native.final, png]);
+  const expected = readPng(png);
+  const canvas = await canvasPixels(page);
+  if (!check(canvas.width === 640 && canvas.height === 400 && expected.width === 640 &&
+             expected.height === 400, `${name}: canvas ${canvas.width}x${canvas.height}`)) return;
+  const screen = fs.readFileSync(native.final).subarray(7);
+  const wrong = [];
+  for (let cell = 0; cell < 2000; ++cell) {
+    if (screen[2 * cell + 1] & 0x80) continue;  // blinking: either phase may be showing
+    const [row, column] = [Math.floor(cell / 80), cell % 80];
+    let same = true;
+    for (let y = 0; y < 16 && same; ++y) {
+      for (let x = 0; x < 8 && same; ++x) {
+        const pixel = (row * 16 + y) * 640 + column * 8 + x;
+        for (let k = 0; k < 3; ++k) same &&= canvas.data[4 * pixel + k] === expected.pixels[3 * pixel + k];
+      }
+    }
+    if (!same) wrong.push(`${row + 1}:${column + 1}`);
+  }
+  check(wrong.length === 0, `${name}: canvas cells differ from orvabsv png at ${wrong.slice(0, 8).join(' ')}`);
+}
+
+async function replayCase(browser, url, { name, keys, clock }) {
+  const script = Array.isArray(keys) ? keys.join(',') : keys;
+  const native = nativeReplay(script, clock);
+  const { page, state, errors } = await replay(browser, url, keys, clock, '&probe');
+  check(errors.length === 0, `${name}: page errors ${errors.join('; ')}`);
+  for (const waiting of await page.evaluate(() => window.orvademo.waitStacks())) {
+    waitingFunctions.add(waiting);
+  }
+  check(state.status === native.status, `${name}: status ${state.status}, native ${native.status}`);
+  check(state.snapshots.length === native.snapshots.length,
+        `${name}: ${state.snapshots.length} snapshots, native ${native.snapshots.length}`);
+  state.snapshots.forEach((snapshot, i) => {
+    const bytes = Buffer.from(snapshot, 'base64');
+    check(native.snapshots[i] && bytes.equals(native.snapshots[i]), `${name}: snapshot ${i + 1} differs`);
+  });
+  check(Buffer.from(state.final, 'base64').equals(fs.readFileSync(native.final).subarray(7)),
+        `${name}: final screen differs`);
+  check(JSON.stringify(state.tones) === JSON.stringify(native.tones),
+        `${name}: tones differ (${state.tones.length} against ${native.tones.length})`);
+  check(JSON.stringify(state.commands) === JSON.stringify(native.commands),
+        `${name}: commands ${JSON.stringify(state.commands)}, native ${JSON.stringify(native.commands)}`);
+  await compareCanvas(name, page, native);
+  await page.close();
+  fs.rmSync(native.dir, { recursive: true, force: true });
+}
+
+// type() makes the status "running" at once; a bad key script is refused and changes nothing.
+async function typeContract(browser, url) {
+  const { page } = await replay(browser, url, [], CLOCK);
+  const result = await page.evaluate(() => {
+    const first = window.orvademo.state().status;
+    window.orvademo.type('a');
+    const typed = window.orvademo.state().status;
+    let refused = false;
+    try { window.orvademo.type('NOT-A-KEY'); } catch { refused = true; }
+    return { first, typed, refused };
+  });
+  check(result.first === 'waiting', `type: status before the first keys ${result.first}`);
+  check(result.typed === 'running', `type: status just after type() ${result.typed}`);
+  check(result.refused, 'type: a bad key script was taken');
+  await page.waitForFunction(() => window.orvademo.state().status === 'waiting');
+  const snapshots = await page.evaluate(() => window.orvademo.state().snapshots.length);
+  check(snapshots === 1, `type: ${snapshots} snapshots after one key`);
+  await page.close();
+}
+
+// --- Live mode -----------------------------------------------------------------------------------
+
+const readerText = (page) => page.evaluate(() => document.getElementById('reader').textContent);
+
+// The screen text at each pause as the replay shows it, at two clocks of the same hour: rows that
+// differ between them show the time and are left out of the comparison with the live page, whose
+// clock starts at CLOCK and runs in real time.
+const LATER = '1991-10-01T14:41:13';
+async function replayTexts(browser, url, keys) {
+  const texts = [];
+  for (const clock of [CLOCK, LATER]) {
+    const { page } = await replay(browser, url, [], clock);
+    const at = [await readerText(page)];
+    for (const key of keys) {
+      await page.evaluate((k) => window.orvademo.type(k), key);
+      await page.waitForFunction(() => window.orvademo.state().status !== 'running');
+      at.push(await readerText(page));
+    }
+    texts.push(at);
+    await page.close();
+  }
+  return texts[0].map((text, i) => {
+    const other = texts[1][i].split('\n');
+    return text.split('\n').map((row, r) => (row === other[r] ? row : null));
+  });
+}
+
+function sameScreen(text, expected) {
+  const rows = text.split('\n');
+  return expected.every((row, r) => row === null || row === rows[r]);
+}
+
+// PC keys as puppeteer presses them.
+const PRESS = { ESC: ['Escape'], ENTER: ['Enter'], F1: ['F1'], UP: ['ArrowUp'], INS: ['Insert'] };
+
+async function liveCase(browser, url) {
+  // To the MUF chart and its ESC: the title, the notice, ..., F1 and the help, ..., the chart.
+  const keys = whole.slice(0, 19);
+  const expected = await replayTexts(browser, url, keys);
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}?clock=${CLOCK}`);
+  for (let i = 0; i <= keys.length; ++i) {
+    const reached = await page.waitForFunction(
+      (rows) => {
+        const now = document.getElementById('reader').textContent.split('\n');
+        return rows.every((row, r) => row === null || row === now[r]);
+      }, { timeout: 30000, polling: 50 }, expected[i]).then(() => true, () => false);
+    if (!check(reached, `live: the screen before key ${i + 1} (${keys[i] || 'end'}) is not the terminal's`)) {
+      break;
+    }
+    if (i === keys.length) break;
+    const before = await canvasPixels(page);
+    const key = keys[i];
+    await page.keyboard.press(...(PRESS[key] || [key]));
+    if (i === 0 || i === 8 || key === 'ESC') {
+      // The title, the help and the chart's ESC: the canvas itself changes with the key.
+      const changed = await page.waitForFunction((shown) => {
+        const canvas = document.getElementById('screen');
+        const data = canvas.getContext('2d').getImageData(0, 0, 640, 400).data;
+        let sum = 0;
+        for (let k = 0; k < data.length; k += 97) sum = (sum * 31 + data[k]) >>> 0;
+        return sum !== shown;
+      }, { timeout: 30000, polling: 50 }, checksum(before.data)).then(() => true, () => false);
+      check(changed, `live: the canvas did not change after ${key} at pause ${i + 1}`);
+    }
+  }
+  const status = await page.evaluate(() => document.getElementById('status').textContent);
+  check(/any key/i.test(status) && /ESC/.test(status), `live: status line "${status}"`);
+  check(errors.length === 0, `live: page errors ${errors.join('; ')}`);
+  await page.close();
+}
+
+function checksum(data) {
+  let sum = 0;
+  for (let k = 0; k < data.length; k += 97) sum = (sum * 31 + data[k]) >>> 0;
+  return sum;
+}
+
+// --- Run -----------------------------------------------------------------------------------------
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  for (const testCase of CASES) await replayCase(browser, server.url, testCase);
+  check(waitingFunctions.size > 0, 'no wait stacks: is the page built with function names?');
+  const missing = [...waitingFunctions].filter((name) => !rewritten.has(name));
+  check(missing.length === 0, `functions on the stack at a wait that Asyncify does not rewrite ` +
+        `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
+  await typeContract(browser, server.url);
+  await liveCase(browser, server.url);
+} finally {
+  await browser.close();
+  await server.close();
+}
+if (failures.length) {
+  for (const failure of failures) console.error(`FAIL ${failure}`);
+  process.exit(1);
+}
+console.log(`page test: ${CASES.length} replays, the type() contract and the live keys all agree`);
