@@ -14,17 +14,20 @@
 #include "data_folders.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
+#include "recording_options.hpp"
+#include "recording_platform.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 
 namespace {
 
 constexpr const char* kSynopsis =
-    "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"] [--dir RUNDIR]";
+    "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"] [--dir RUNDIR]\n"
+    "                [--pause SECONDS] [--wav FILE] [--video FILE [--scale N]] [--cast FILE]";
 constexpr const char* kDescription =
     "Runs the demonstration without a terminal: scripted keys, a virtual clock, and every screen,\n"
     "tone and print command written to DIR (NNNN.bsv at each key taken, final.bsv, tones.tsv,\n"
-    "commands.txt).";
+    "commands.txt), and on request recorded as a WAV file, a video and an asciicast.";
 constexpr const char* kFooter =
     "KEYS is a comma-separated list: a character types itself, or ESC, ENTER, SPACE, TAB, BKSP,\n"
     "F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL, ALT-x, COMMA; a key written\n"
@@ -40,6 +43,7 @@ struct Options {
     std::filesystem::path out;
     std::string clock = "1991-10-01 14:30:00";
     std::optional<std::filesystem::path> run_directory;
+    orva::RecordingOptions recording;
 };
 
 void add_options(CLI::App& app, Options& options) {
@@ -60,6 +64,7 @@ void add_options(CLI::App& app, Options& options) {
                    "when it holds the images, else the installed ones)")
         ->check(CLI::ExistingDirectory.description(""))
         ->type_name("RUNDIR");
+    orva::add_recording_options(app, options.recording);
 }
 
 }  // namespace
@@ -80,13 +85,28 @@ int main(int argc, char** argv) {
         return orva::usage_error(app, std::string("--keys: ") + error.what());
     }
     std::error_code error;
+    // The recordings' files are made first, so that a bad path stops the run before it starts.
+    std::optional<orva::Recordings> recordings;
+    try {
+        recordings.emplace(options.recording.request, clock_start);
+    } catch (const std::exception& failure) {
+        std::cerr << "orvademo-replay: " << failure.what() << "\n";
+        return kFatal;
+    }
     std::filesystem::create_directories(options.out, error);
     if (!std::filesystem::is_directory(options.out, error)) {
         std::cerr << "orvademo-replay: cannot create " << options.out.string() << "\n";
         return orva::kUsageErrorStatus;
     }
 
-    orva::HeadlessPlatform platform(clock_start, std::move(keys));
+    orva::RecordingPlatform platform(clock_start, std::move(keys), options.recording.pause(),
+                                     recordings->recorders());
+    // Each screen is written as it is taken, so memory stays flat however long the script.
+    platform.send_key_screens_to(
+        [&out = options.out](std::size_t number,
+                             std::span<const std::uint8_t, orva::kPageShownBytes> page0) {
+            orva::write_key_screen(out, number, page0);
+        });
     orva::Console console(platform, orva::find_file_folders(options.run_directory));
     orva::ProgramVariables vars;
     int status = kEndedByItself;
@@ -100,9 +120,13 @@ int main(int argc, char** argv) {
     } catch (const orva::FatalError& fatal) {
         status = kFatal;
         fatal_message = fatal.what();
+    } catch (const std::exception& failure) {  // a screen that could not be written
+        std::cerr << "orvademo-replay: " << failure.what() << "\n";
+        return kFatal;
     }
     try {
         orva::write_headless_output(options.out, platform, console.page(0));
+        platform.finish_recordings(console.page(0).first<orva::kPageShownBytes>());
     } catch (const std::exception& failure) {
         std::cerr << "orvademo-replay: " << failure.what() << "\n";
         return kFatal;

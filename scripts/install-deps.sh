@@ -7,7 +7,10 @@ packages=(
   libncurses-dev libsdl2-dev libpng-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   unifont tmux sox clang-format clang man-db
+  dpkg-dev file  # cpack -G DEB reads the dependencies of the programs with these
   emscripten chromium python3
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  python3-pyte ffmpeg
 )
 
 missing=()
@@ -27,5 +30,13 @@ else
   exit 1
 fi
 echo "install-deps: installing ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
+# apt's own output is kept and shown only when something fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+       "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"; } \
+       </dev/null >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "install-deps: installing the packages failed (apt's output above)" >&2
+    exit 1
+fi

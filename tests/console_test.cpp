@@ -351,6 +351,25 @@ TEST_F(ConsoleTest, PollKeyReturnsEachKeyOnce) {
     EXPECT_THROW(console.wait_for_any_key(), KeysExhausted);
 }
 
+TEST_F(ConsoleTest, KeyScreensGoToTheSinkAsTheyAreTakenAndAreNotKept) {
+    HeadlessPlatform platform(0, parse_key_script("a,b"));
+    std::vector<std::pair<std::size_t, char>> sent;  // key number, the screen's first character
+    platform.send_key_screens_to(
+        [&](std::size_t number, std::span<const std::uint8_t, kPageShownBytes> page0) {
+            sent.emplace_back(number, static_cast<char>(page0[0]));
+        });
+    Console console(platform, directory_.path());
+    console.print_text("1");
+    console.wait_for_any_key();
+    EXPECT_EQ(sent, (std::vector<std::pair<std::size_t, char>>{{1, '1'}})) << "sent at once";
+    console.locate(1, 1);
+    console.print_text("2");
+    console.wait_for_any_key();
+    EXPECT_EQ(sent, (std::vector<std::pair<std::size_t, char>>{{1, '1'}, {2, '2'}}));
+    EXPECT_EQ(platform.keys_taken(), 2u);
+    EXPECT_TRUE(platform.key_screens().empty());
+}
+
 TEST(ToneQueue, EachToneWaitsForTheOneBefore) {
     HeadlessPlatform platform(0, {});
     Console console(platform);

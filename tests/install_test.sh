@@ -17,6 +17,32 @@ guided_keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z0-9_]*", [0-9]*},$/\1/p' \
     "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
 [[ -n $guided_keys ]] || fail "the guided path's keys are not found"
 
+# Runs the installed orvademo in a tmux terminal in FOLDER to its first window, and ends it with ESC.
+runs=0
+check_terminal_run() {
+    local program=$1 folder=$2 name=$3
+    runs=$((runs + 1))
+    local server="orva-install-$$-$runs"
+    tmux -L "$server" -f /dev/null new-session -d -x 100 -y 30 -e TERM=xterm-256color \
+        -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy -e HOME="$folder" \
+        "cd '$folder' && '$program' 2>stderr; echo \$? >status; exec sleep 600"
+    shows() {
+        for _ in $(seq 100); do
+            tmux -L "$server" capture-pane -p | grep -qF -- "$1" && return 0
+            sleep 0.1
+        done
+        fail "$name: orvademo did not show \"$1\" ($(cat "$folder/stderr" 2>/dev/null))"
+        return 1
+    }
+    shows "A M A T E U R" && tmux -L "$server" send-keys -t 0 Space &&
+        shows "THIS IS A DEMO PROGRAM" && tmux -L "$server" send-keys -t 0 Space &&
+        shows "This is ORVANE" && tmux -L "$server" send-keys -t 0 Escape
+    for _ in $(seq 100); do [[ -s $folder/status ]] && break; sleep 0.1; done
+    [[ $(cat "$folder/status" 2>/dev/null) == 0 ]] || fail "$name: orvademo did not end with 0 at ESC"
+    tmux -L "$server" kill-server 2>/dev/null
+    rm -f "$folder/status" "$folder/stderr"
+}
+
 # Checks the tree installed under PREFIX, running its programs from a fresh empty folder with
 # the user's folders in the scratch area too.
 check_tree() {
@@ -52,6 +78,8 @@ check_tree() {
         [[ -z $(ls -A) ]] || echo "FAILED: $name: left $(ls -A) in the folder it ran in"
         [[ -z $(ls -A "$user") ]] || echo "FAILED: $name: made $(ls -A "$user") in the user's folders"
     ) | tee -a "$work/failures"
+    check_terminal_run "$prefix/bin/orvademo" "$elsewhere" "$name"
+    [[ -z $(ls -A "$elsewhere") ]] || fail "$name: orvademo left $(ls -A "$elsewhere")"
     [[ $(find "$prefix" -printf '%p %s %T@\n' | sort) == "$before" ]] ||
         fail "$name: running the programs changed the installed tree"
 

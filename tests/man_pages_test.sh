@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The manual pages: one for every program, each rendering without a warning and describing every
-# long option the program's --help lists.
+# long option the program's --help lists, of the project's version.
 set -u
 demo_dir=$1
 pages="$2/docs/man"
+version=$(sed -n 's/^project(orvademo VERSION \([0-9.]*\).*/\1/p' "$2/CMakeLists.txt")
 failed=0
 fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
 
@@ -14,6 +15,7 @@ for program in orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv; do
     [[ -z $warnings ]] || fail "$program.1 warns: $warnings"
     text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
     [[ $text == *NAME*"$program"*SYNOPSIS*DESCRIPTION* ]] || fail "$program.1 lacks its sections"
+    grep -q "^\.TH .* \"orvademo $version\" " "$page" || fail "$program.1 is not of version $version"
     # orvabsv's commands have options of their own.
     helps=("")
     [[ $program == orvabsv ]] && helps=(compile show png decompile)

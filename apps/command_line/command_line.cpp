@@ -49,7 +49,8 @@ const CLI::App& top_level(const CLI::App& app) {
     return *top;
 }
 
-// CLI11's wording for the usual mistakes, said the way the programs have always said them.
+// CLI11's wording for the usual mistakes, said the way the programs have always said them (the
+// texts matched are CLI11 2.1's; tests/command_line_test.sh notices when they change).
 std::string describe(const CLI::ParseError& error, const CLI::App& app) {
     const std::string text = error.what();
     // A word not understood is the first thing to name, even when something required is missing.

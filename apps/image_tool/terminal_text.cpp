@@ -29,6 +29,12 @@ std::string colour_sequence(int colour, bool foreground, ColourDepth depth) {
 
 }  // namespace
 
+std::string attribute_sgr(std::uint8_t attribute, ColourDepth depth) {
+    return "\x1b[0;" + colour_sequence(foreground_of(attribute), true, depth) + ";" +
+           colour_sequence(background_of(attribute), false, depth) +
+           (blinks(attribute) ? ";5m" : "m");
+}
+
 std::string terminal_text(const ScreenPage& page, ColourDepth depth) {
     std::string out;
     for (int row = 1; row <= kRows; ++row) {
@@ -37,9 +43,7 @@ std::string terminal_text(const ScreenPage& page, ColourDepth depth) {
             const std::size_t cell = cell_offset(row, column);
             const std::uint8_t attribute = page[cell + 1];
             if (attribute != previous) {
-                out += "\x1b[0;" + colour_sequence(foreground_of(attribute), true, depth) + ";" +
-                       colour_sequence(background_of(attribute), false, depth) +
-                       (blinks(attribute) ? ";5m" : "m");
+                out += attribute_sgr(attribute, depth);
                 previous = attribute;
             }
             // Every code has a printable glyph (code 0 a blank), so nothing acts on the terminal.

@@ -30,14 +30,17 @@ void write_screen(const std::filesystem::path& path, std::span<const std::uint8_
 
 }  // namespace
 
+void write_key_screen(const std::filesystem::path& directory, std::size_t number,
+                      std::span<const std::uint8_t> page0) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%04zu.bsv", number);
+    write_screen(directory / name, page0);
+}
+
 void write_headless_output(const std::filesystem::path& directory, const HeadlessPlatform& platform,
                            std::span<const std::uint8_t> final_page) {
     const auto& screens = platform.key_screens();
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%04zu.bsv", i + 1);
-        write_screen(directory / name, screens[i]);
-    }
+    for (std::size_t i = 0; i < screens.size(); ++i) write_key_screen(directory, i + 1, screens[i]);
     write_screen(directory / "final.bsv", final_page);
     std::string tones;
     for (const auto& tone : platform.tones())

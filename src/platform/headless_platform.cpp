@@ -31,8 +31,9 @@ std::vector<ScriptedKey> parse_key_script(std::string_view keys) {
     return script;
 }
 
-HeadlessPlatform::HeadlessPlatform(Micros utc_start, std::vector<ScriptedKey> keys)
-    : utc_start_(utc_start), keys_(std::move(keys)) {
+HeadlessPlatform::HeadlessPlatform(Micros utc_start, std::vector<ScriptedKey> keys,
+                                   Micros key_delay)
+    : utc_start_(utc_start), key_delay_(key_delay), keys_(std::move(keys)) {
     queue_ahead_keys();
 }
 
@@ -56,14 +57,19 @@ std::string HeadlessPlatform::read_key() {
     if (pending_.empty()) return {};
     std::string key = std::move(pending_.front());
     pending_.pop_front();
-    key_screens_.push_back(screen_);
+    ++keys_taken_;
+    if (key_screen_sink_) {
+        key_screen_sink_(keys_taken_, screen_);
+    } else {
+        key_screens_.push_back(screen_);
+    }
     return key;
 }
 
 void HeadlessPlatform::wait_for_key() {
     if (!pending_.empty()) return;
     if (next_key_ >= keys_.size()) throw KeysExhausted{};
-    now_ += kKeyDelay;
+    now_ += key_delay_;
     pending_.push_back(keys_[next_key_++].key);
     queue_ahead_keys();
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +16,8 @@ namespace orva {
 // The keys ran out while the program still waited for one.
 struct KeysExhausted {};
 
-// One scripted key: typed once the program has waited 0.5 s for a key, or, ahead, queued at once.
+// One scripted key: typed once the program has waited for a key (0.5 s unless told otherwise), or,
+// ahead, queued at once.
 struct ScriptedKey {
     std::string key;
     bool ahead = false;
@@ -36,7 +39,15 @@ class HeadlessPlatform : public Platform {
   public:
     static constexpr Micros kKeyDelay = 500'000;
 
-    HeadlessPlatform(Micros utc_start, std::vector<ScriptedKey> keys);
+    // `key_delay`: how long the virtual clock moves at each key wait before the next key is typed.
+    HeadlessPlatform(Micros utc_start, std::vector<ScriptedKey> keys, Micros key_delay = kKeyDelay);
+
+    // Page 0 as it stood when the program took a key, and the key's number from 1.
+    using KeyScreenSink =
+        std::function<void(std::size_t number, std::span<const std::uint8_t, kPageShownBytes>)>;
+    // Hands each screen at a key to `sink` as it is taken instead of keeping it, so a long script
+    // needs no more memory than a short one.
+    void send_key_screens_to(KeyScreenSink sink) { key_screen_sink_ = std::move(sink); }
 
     Micros monotonic_now() override { return now_; }
     Micros utc_now() override { return utc_start_ + now_; }
@@ -54,7 +65,8 @@ class HeadlessPlatform : public Platform {
 
     // Keys still to come (typed or queued later) and keys queued but not yet read.
     bool keys_left() const { return next_key_ < keys_.size() || !pending_.empty(); }
-    // Page 0 as it stood when the program took each key, in order.
+    std::size_t keys_taken() const { return keys_taken_; }
+    // Page 0 as it stood when the program took each key, in order (none kept with a sink).
     const std::vector<std::array<std::uint8_t, kPageShownBytes>>& key_screens() const {
         return key_screens_;
     }
@@ -65,6 +77,7 @@ class HeadlessPlatform : public Platform {
     void queue_ahead_keys();
 
     Micros utc_start_;
+    Micros key_delay_;
     Micros now_ = 0;
     std::vector<ScriptedKey> keys_;
     std::size_t next_key_ = 0;
@@ -72,6 +85,8 @@ class HeadlessPlatform : public Platform {
     std::array<std::uint8_t, kPageShownBytes> screen_{};
     CursorState cursor_;
     std::vector<std::array<std::uint8_t, kPageShownBytes>> key_screens_;
+    KeyScreenSink key_screen_sink_;
+    std::size_t keys_taken_ = 0;
     std::vector<RecordedTone> tones_;
     std::vector<std::string> commands_;
 };

@@ -1,0 +1,93 @@
+#include "new_output_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace orva {
+namespace {
+
+std::string reason_of(int error) {
+    return std::strerror(error);
+}
+
+// An existing final path must be a regular file of its own, never a link to somewhere else.
+void check_final_path(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) return;
+        throw OutputError("cannot write " + path.string() + ": " + reason_of(errno));
+    }
+    if (S_ISLNK(status.st_mode))
+        throw OutputError("cannot write " + path.string() + ": it is a symbolic link");
+    if (S_ISDIR(status.st_mode))
+        throw OutputError("cannot write " + path.string() + ": it is a folder");
+    if (!S_ISREG(status.st_mode))
+        throw OutputError("cannot write " + path.string() + ": it is not a regular file");
+}
+
+}  // namespace
+
+NewOutputFile::NewOutputFile(std::filesystem::path path) : path_(std::move(path)) {
+    if (path_.filename().empty())
+        throw OutputError("cannot write " + path_.string() + ": it names a folder");
+    check_final_path(path_);
+    const std::filesystem::path folder = path_.parent_path().empty() ? "." : path_.parent_path();
+    std::random_device random;
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        std::string name = ".";
+        name += path_.filename().string();
+        name += ".";
+        name += std::to_string(random() % 1'000'000'000u);
+        name += ".part";
+        temporary_ = folder / name;
+        fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 100))
+            throw OutputError("cannot write " + path_.string() + ": " + reason_of(errno));
+    }
+}
+
+NewOutputFile::~NewOutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temporary_.c_str());
+}
+
+void NewOutputFile::fail(std::string_view reason) const {
+    throw OutputError("cannot write " + path_.string() + ": " + std::string(reason));
+}
+
+void NewOutputFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) fail(reason_of(written < 0 ? errno : EIO));
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void NewOutputFile::write_at(std::int64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) fail(reason_of(written < 0 ? errno : EIO));
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+}
+
+void NewOutputFile::commit() {
+    // A full disk can surface only at close.
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail(reason_of(errno));
+    check_final_path(path_);
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) fail(reason_of(errno));
+    committed_ = true;
+}
+
+}  // namespace orva

@@ -1,0 +1,46 @@
+#include "recording_options.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace orva {
+
+void add_recording_options(CLI::App& app, RecordingOptions& options) {
+    app.add_option("--wav", options.request.wav,
+                   "Write the sound as a WAV file (48 kHz, 16-bit, mono)")
+        ->type_name("FILE");
+    auto* video =
+        app.add_option("--video", options.request.video,
+                       "Write a video with its sound: .mp4 (H.264, AAC) or .webm (VP9, Opus)")
+            ->type_name("FILE")
+            ->check(
+                [](const std::string& name) -> std::string {
+                    return video_format_for(name) ? "" : "a video's name ends in .mp4 or .webm";
+                },
+                "");
+    app.add_option("--scale", options.request.video_scale,
+                   "The video at N times 640 x 400 (1 to " + std::to_string(kLargestVideoScale) +
+                       ", default 1)")
+        ->type_name("N")
+        ->check(CLI::Range(1, kLargestVideoScale).description(""))
+        ->needs(video);
+    app.add_option("--cast", options.request.cast,
+                   "Write an asciicast v2 recording of an 80 x 25 terminal")
+        ->type_name("FILE");
+    app.add_option("--pause", options.pause_seconds,
+                   "Virtual seconds the program waits before each scripted key (default 0.5)")
+        ->type_name("SECONDS")
+        ->check(
+            [](const std::string& text) -> std::string {
+                char* end = nullptr;
+                const double seconds = std::strtod(text.c_str(), &end);
+                return end != text.c_str() && *end == '\0' && std::isfinite(seconds) &&
+                               seconds >= 0 && seconds <= 3600
+                           ? ""
+                           : "takes 0 to 3600 seconds";
+            },
+            "");
+}
+
+}  // namespace orva

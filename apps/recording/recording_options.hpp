@@ -1,0 +1,21 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "console/platform.hpp"
+#include "recordings.hpp"
+
+namespace orva {
+
+// What the replay's recording options ask for.
+struct RecordingOptions {
+    RecordingRequest request;
+    double pause_seconds = 0.5;
+
+    Micros pause() const { return static_cast<Micros>(pause_seconds * 1e6 + 0.5); }
+};
+
+// --wav, --video, --scale, --cast and --pause.
+void add_recording_options(CLI::App& app, RecordingOptions& options);
+
+}  // namespace orva

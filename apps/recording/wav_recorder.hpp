@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+
+#include "new_output_file.hpp"
+#include "run_recorder.hpp"
+#include "soundtrack.hpp"
+
+namespace orva {
+
+// The run's soundtrack as a WAV file: 48 kHz, 16-bit, mono PCM.
+class WavRecorder : public RunRecorder {
+  public:
+    // Creates the file at once, so that a bad path is reported before the run. Throws OutputError.
+    explicit WavRecorder(const std::filesystem::path& path);
+
+    void screen_shown(Micros, std::span<const std::uint8_t, kPageShownBytes>,
+                      const CursorState&) override {}
+    void tone_queued(Micros at, const Tone& tone) override { soundtrack_.tone_queued(at, tone); }
+    void tones_stopped(Micros at) override { soundtrack_.tones_stopped(at); }
+    void finish(Micros end) override;
+
+  private:
+    void write_samples(std::span<const float> samples);
+
+    NewOutputFile file_;
+    Soundtrack soundtrack_;
+    std::int64_t data_bytes_ = 0;
+};
+
+// A float sample (full scale +-1) as a 16-bit PCM value.
+std::int16_t pcm16(float sample);
+
+}  // namespace orva

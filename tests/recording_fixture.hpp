@@ -1,0 +1,208 @@
+#pragma once
+
+// Runs the tour over the demonstration's own screen images with recordings, noting when each key
+// was taken, and reads the recordings back: the WAV's samples, the video's frames and sound.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/clock_text.hpp"
+#include "console/console.hpp"
+#include "console/errors.hpp"
+#include "ffmpeg_handles.hpp"
+#include "recording_platform.hpp"
+#include "recordings.hpp"
+#include "tour/program_variables.hpp"
+#include "tour/tour.hpp"
+
+namespace orva::testing {
+
+class KeyTimedPlatform : public RecordingPlatform {
+  public:
+    using RecordingPlatform::RecordingPlatform;
+    std::string read_key() override {
+        std::string key = HeadlessPlatform::read_key();
+        if (!key.empty()) key_times_.push_back(monotonic_now());
+        return key;
+    }
+    const std::vector<Micros>& key_times() const { return key_times_; }
+
+  private:
+    std::vector<Micros> key_times_;
+};
+
+inline Micros recording_clock_start() {
+    Micros start = 0;
+    parse_utc_text("1991-10-01 14:30:00", start);
+    return start;
+}
+
+// One recorded run of the keys, with the virtual pause before each key.
+struct RecordedRun {
+    RecordedRun(const std::string& keys, Micros pause, const RecordingRequest& request)
+        : recordings(request, recording_clock_start()),
+          platform(recording_clock_start(), parse_key_script(keys), pause, recordings.recorders()) {
+        Console console(platform, ORVA_DEMO_DIR);
+        ProgramVariables vars;
+        try {
+            run_tour(console, vars);
+        } catch (const ProgramEnd&) {
+        } catch (const KeysExhausted&) {
+        }
+        end = platform.run_end();
+        platform.finish_recordings(std::span<const std::uint8_t, kPageShownBytes>(
+            console.page(0).data(), kPageShownBytes));
+    }
+
+    Recordings recordings;
+    KeyTimedPlatform platform;
+    Micros end = 0;
+};
+
+inline std::string read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The samples of a 48 kHz 16-bit mono WAV file, after checking its header.
+inline std::vector<std::int16_t> read_wav(const std::filesystem::path& path) {
+    const std::string bytes = read_bytes(path);
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes.at(at)) |
+                                     static_cast<unsigned char>(bytes.at(at + 1)) << 8);
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u16(20), 1u) << "PCM";
+    EXPECT_EQ(u16(22), 1u) << "mono";
+    EXPECT_EQ(u32(24), 48'000u);
+    EXPECT_EQ(u16(34), 16u);
+    EXPECT_EQ(bytes.substr(36, 4), "data");
+    EXPECT_EQ(u32(4), bytes.size() - 8);
+    EXPECT_EQ(u32(40), bytes.size() - 44);
+    std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(u16(44 + 2 * i));
+    return samples;
+}
+
+// What a player gets from a video file: the frames asked for as RGB pictures, how many frames
+// there are, and the sound as 48 kHz mono samples.
+struct DecodedVideo {
+    std::string video_codec, audio_codec;
+    int width = 0, height = 0;
+    std::int64_t frame_count = 0;
+    double duration_seconds = 0;
+    std::map<std::int64_t, std::vector<std::uint8_t>> frames;
+    std::vector<float> sound;
+};
+
+inline void require(int code, const char* what) {
+    if (code < 0) throw std::runtime_error(std::string(what) + ": " + ffmpeg::error_text(code));
+}
+
+inline DecodedVideo decode_video(const std::filesystem::path& path,
+                                 const std::set<std::int64_t>& wanted_frames) {
+    DecodedVideo decoded;
+    AVFormatContext* raw = nullptr;
+    require(avformat_open_input(&raw, path.c_str(), nullptr, nullptr), "open");
+    ffmpeg::InputContext input(raw);
+    require(avformat_find_stream_info(input.get(), nullptr), "stream info");
+    decoded.duration_seconds = static_cast<double>(input->duration) / AV_TIME_BASE;
+    const int video_index =
+        av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int audio_index =
+        av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    require(video_index, "video stream");
+    require(audio_index, "audio stream");
+    std::map<int, ffmpeg::CodecContext> decoders;
+    for (const int index : {video_index, audio_index}) {
+        const AVCodecParameters* parameters = input->streams[index]->codecpar;
+        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+        if (!codec) throw std::runtime_error("no decoder");
+        ffmpeg::CodecContext context(avcodec_alloc_context3(codec));
+        require(avcodec_parameters_to_context(context.get(), parameters), "parameters");
+        context->pkt_timebase = input->streams[index]->time_base;
+        require(avcodec_open2(context.get(), codec, nullptr), "open decoder");
+        (index == video_index ? decoded.video_codec : decoded.audio_codec) = codec->name;
+        decoders[index] = std::move(context);
+    }
+    const AVRational video_base = input->streams[video_index]->time_base;
+    // A container may start every stream a little late to keep the sound's lead-in positive.
+    const std::int64_t video_start =
+        std::max<std::int64_t>(0, input->streams[video_index]->start_time);
+    ffmpeg::Frame frame(av_frame_alloc());
+    ffmpeg::Packet packet(av_packet_alloc());
+    ffmpeg::Scaler to_rgb;
+    ffmpeg::Resampler to_float;
+    const auto take_frames = [&](int index) {
+        AVCodecContext& context = *decoders[index];
+        while (avcodec_receive_frame(&context, frame.get()) == 0) {
+            if (index == video_index) {
+                decoded.width = frame->width;
+                decoded.height = frame->height;
+                const std::int64_t number =
+                    av_rescale_q(frame->best_effort_timestamp - video_start, video_base,
+                                 AVRational{1, kVideoFramesPerSecond});
+                ++decoded.frame_count;
+                if (!wanted_frames.contains(number)) continue;
+                if (!to_rgb)
+                    to_rgb.reset(sws_getContext(
+                        frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                        frame->width, frame->height, AV_PIX_FMT_RGB24,
+                        SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+                std::vector<std::uint8_t> rgb(
+                    static_cast<std::size_t>(3 * frame->width * frame->height));
+                std::uint8_t* planes[] = {rgb.data()};
+                const int strides[] = {3 * frame->width};
+                sws_scale(to_rgb.get(), frame->data, frame->linesize, 0, frame->height, planes,
+                          strides);
+                decoded.frames[number] = std::move(rgb);
+            } else {
+                if (!to_float) {
+                    AVChannelLayout mono{};
+                    av_channel_layout_default(&mono, 1);
+                    SwrContext* raw_resampler = nullptr;
+                    require(swr_alloc_set_opts2(&raw_resampler, &mono, AV_SAMPLE_FMT_FLT, 48'000,
+                                                &frame->ch_layout,
+                                                static_cast<AVSampleFormat>(frame->format),
+                                                frame->sample_rate, 0, nullptr),
+                            "resampler");
+                    to_float.reset(raw_resampler);
+                    require(swr_init(to_float.get()), "resampler");
+                }
+                const std::size_t at = decoded.sound.size();
+                decoded.sound.resize(at + static_cast<std::size_t>(frame->nb_samples) + 256);
+                auto* out = reinterpret_cast<std::uint8_t*>(decoded.sound.data() + at);
+                const int got = swr_convert(to_float.get(), &out, frame->nb_samples + 256,
+                                            const_cast<const std::uint8_t**>(frame->extended_data),
+                                            frame->nb_samples);
+                require(got, "convert");
+                decoded.sound.resize(at + static_cast<std::size_t>(got));
+            }
+        }
+    };
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        const int index = packet->stream_index;
+        if (decoders.contains(index)) {
+            require(avcodec_send_packet(decoders[index].get(), packet.get()), "decode");
+            take_frames(index);
+        }
+        av_packet_unref(packet.get());
+    }
+    for (const int index : {video_index, audio_index}) {
+        avcodec_send_packet(decoders[index].get(), nullptr);
+        take_frames(index);
+    }
+    return decoded;
+}
+
+}  // namespace orva::testing

@@ -1,0 +1,339 @@
+// The replay's recordings: the WAV against the tones, the video's frames against the image tool's
+// pictures of the snapshots and its sound against the WAV, the cast played into a terminal model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
+
+#include "console/attribute.hpp"
+#include "console/cp437.hpp"
+#include "platform/terminal_colours.hpp"
+#include "png_render.hpp"
+#include "terminal_text.hpp"
+#include "tests/recording_fixture.hpp"
+#include "tests/scratch_folder.hpp"
+#include "tests/whole_tour.hpp"
+#include "tour/guided_path.hpp"
+
+namespace orva::testing {
+namespace {
+
+constexpr int kRate = Soundtrack::kSampleRate;
+
+std::int64_t sample_of(Micros time) {
+    return (time * kRate + 500'000) / 1'000'000;
+}
+
+// The frequency of a stretch of square wave, from the times of its rising zero crossings.
+double measured_frequency(const std::vector<std::int16_t>& samples, std::int64_t from,
+                          std::int64_t to) {
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (std::int64_t i = from + 1; i < to; ++i) {
+        const double a = samples[static_cast<std::size_t>(i - 1)];
+        const double b = samples[static_cast<std::size_t>(i)];
+        if (a < 0 && b >= 0) {
+            const double at = static_cast<double>(i - 1) + (-a) / (b - a);
+            if (first < 0) first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+    if (crossings < 3) return 0;
+    return (crossings - 1) / (last - first) * kRate;
+}
+
+struct SoundCase {
+    const char* name;
+    std::size_t through_step;  // the run takes the guided path's keys up to this one
+    double pause_seconds;
+};
+
+class WavRecording : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(WavRecording, EveryToneStartsOnItsSampleAtItsFrequencyWithSilenceBetween) {
+    const SoundCase& sound = GetParam();
+    ScratchFolder folder("wav");
+    RecordingRequest request;
+    request.wav = folder / "tour.wav";
+    const auto keys = split_keys(kWholeTourKeys);
+    const RecordedRun run(
+        join_keys({keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(sound.through_step)}),
+        std::llround(sound.pause_seconds * 1e6), request);
+    const auto samples = read_wav(*request.wav);
+    ASSERT_EQ(static_cast<std::int64_t>(samples.size()), sample_of(run.end));
+
+    std::vector<bool> in_tone(samples.size(), false);
+    std::int64_t previous_end = -1;
+    int audible = 0;
+    for (const RecordedTone& tone : run.platform.tones()) {
+        const std::int64_t start = sample_of(tone.start);
+        const std::int64_t end = sample_of(tone_end(tone));
+        if (tone.frequency_hz == 0) continue;
+        ++audible;
+        SCOPED_TRACE("tone of " + std::to_string(tone.frequency_hz) + " Hz at " +
+                     std::to_string(tone.start) + " us");
+        ASSERT_LE(end, static_cast<std::int64_t>(samples.size()));
+        for (std::int64_t i = start; i < end; ++i) in_tone[static_cast<std::size_t>(i)] = true;
+        if (start != previous_end) {
+            // After silence: the first sound falls on the tone's own sample.
+            std::int64_t first = start - 2;
+            while (first < end && samples[static_cast<std::size_t>(first)] == 0) ++first;
+            EXPECT_LE(std::abs(first - start), 1);
+        }
+        previous_end = end;
+        // Away from its fades, a tone is loud and at its pitch.
+        const std::int64_t margin = 2 * kRate / 1000 + 1;
+        if (end - start > 2 * margin + 3 * kRate / tone.frequency_hz) {
+            EXPECT_NEAR(measured_frequency(samples, start + margin, end - margin),
+                        tone.frequency_hz, 0.5);
+            const auto loudest =
+                std::max_element(samples.begin() + start + margin, samples.begin() + end - margin,
+                                 [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+            EXPECT_GT(std::abs(*loudest), 5000);
+        }
+    }
+    EXPECT_GT(audible, 10);
+    std::size_t sounding_outside = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (!in_tone[i] && samples[i] != 0) ++sounding_outside;
+    EXPECT_EQ(sounding_outside, 0u) << "samples between the tones must be silent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WavRecording,
+    ::testing::Values(SoundCase{"WholeTourAtTheDefaultPause", kWholeTourKeyCount, 0.5},
+                      SoundCase{"AlertsAtASlowerPause", guided_step("rotor"), 1.25}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// --- Video ------------------------------------------------------------------------------------
+
+struct VideoCase {
+    const char* name;
+    const char* file;
+    int scale;
+    const char* video_codec;
+    const char* audio_codec;
+};
+
+// Mean absolute difference per channel between two RGB pictures of one size, the largest of the
+// three.
+double mean_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    std::array<double, 3> sums{};
+    for (std::size_t i = 0; i < a.size(); ++i) sums[i % 3] += std::abs(a[i] - b[i]);
+    return *std::max_element(sums.begin(), sums.end()) / (static_cast<double>(a.size()) / 3);
+}
+
+// The same within one cell of the screen.
+double cell_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                       int width, int scale, int row, int column) {
+    double sum = 0;
+    const int size_x = 8 * scale, size_y = 16 * scale;
+    for (int y = row * size_y; y < (row + 1) * size_y; ++y)
+        for (int x = column * size_x; x < (column + 1) * size_x; ++x)
+            for (int k = 0; k < 3; ++k) {
+                const auto at = static_cast<std::size_t>(3 * (y * width + x) + k);
+                sum += std::abs(a[at] - b[at]);
+            }
+    return sum / (3.0 * size_x * size_y);
+}
+
+ScreenPage blink_hidden(ScreenPage page) {
+    for (std::size_t at = 1; at < page.size(); at += 2)
+        if (blinks(page[at]))
+            page[at] = make_attribute(background_of(page[at]), background_of(page[at]), true);
+    return page;
+}
+
+class VideoRecording : public ::testing::TestWithParam<VideoCase> {};
+
+TEST_P(VideoRecording, FramesShowEachKeysScreenAndTheSoundIsTheSoundtrack) {
+    const VideoCase& video = GetParam();
+    ScratchFolder folder("video");
+    RecordingRequest request;
+    request.video = folder / video.file;
+    request.wav = folder / "sound.wav";
+    request.video_scale = video.scale;
+    // The opening to the prefix search, then the cluster screen's help with its blinking marks.
+    const Micros pause = 700'000;
+    const RecordedRun run(keys_up_to(static_cast<int>(guided_step("spot_alert")), "ESC"), pause,
+                          request);
+    const auto& key_times = run.platform.key_times();
+    const auto& screens = run.platform.key_screens();
+    ASSERT_EQ(key_times.size(), screens.size());
+
+    // For every key the frame nearest the middle of its showing in each blink phase.
+    std::vector<std::pair<std::int64_t, std::int64_t>> middle_frames;
+    std::set<std::int64_t> wanted;
+    for (const Micros key_time : key_times) {
+        // Frames from the start of the wait to the key show the key's screen.
+        std::int64_t first = 0;
+        while (video_frame_time(first) < key_time - pause) ++first;
+        std::int64_t last = first;
+        while (video_frame_time(last + 1) < key_time) ++last;
+        const std::int64_t middle = (first + last) / 2;
+        const auto nearest = [&](bool blink_shows) {
+            std::int64_t best = -1;
+            for (std::int64_t f = first; f <= last; ++f)
+                if (video_blink_shows(f) == blink_shows &&
+                    (best < 0 || std::abs(f - middle) < std::abs(best - middle)))
+                    best = f;
+            return best;
+        };
+        middle_frames.emplace_back(nearest(true), nearest(false));
+        wanted.insert(middle_frames.back().first);
+        wanted.insert(middle_frames.back().second);
+    }
+    const DecodedVideo decoded = decode_video(*request.video, wanted);
+    EXPECT_EQ(decoded.video_codec, video.video_codec);
+    EXPECT_EQ(decoded.audio_codec, video.audio_codec);
+    EXPECT_EQ(decoded.width, 640 * video.scale);
+    EXPECT_EQ(decoded.height, 400 * video.scale);
+    EXPECT_EQ(decoded.frame_count, video_frame_count(run.end));
+    EXPECT_NEAR(decoded.duration_seconds, static_cast<double>(run.end) / 1e6,
+                1.0 / kVideoFramesPerSecond);
+
+    const Cp437Font font = load_unifont_cp437(kDefaultUnifontPath);
+    int blinking_keys = 0;
+    for (std::size_t key = 0; key < screens.size(); ++key) {
+        SCOPED_TRACE("key " + std::to_string(key + 1));
+        const auto [shown, hidden] = middle_frames[key];
+        ASSERT_TRUE(decoded.frames.contains(shown) && decoded.frames.contains(hidden));
+        const auto picture = scale_picture(render_screen(screens[key], font), video.scale).pixels;
+        EXPECT_LT(mean_difference(decoded.frames.at(shown), picture), 3.0);
+        // Blinking cells show only their background in the other phase.
+        const auto blinked =
+            scale_picture(render_screen(blink_hidden(screens[key]), font), video.scale).pixels;
+        EXPECT_LT(mean_difference(decoded.frames.at(hidden), blinked), 3.0);
+        bool blinking = false;
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const auto at = static_cast<std::size_t>(2 * (row * kColumns + column));
+                if (!blinks(screens[key][at + 1]) || screens[key][at] == ' ') continue;
+                blinking = true;
+                const int width = decoded.width;
+                EXPECT_LT(cell_difference(decoded.frames.at(hidden), blinked, width, video.scale,
+                                          row, column),
+                          12.0);
+                EXPECT_LT(cell_difference(decoded.frames.at(shown), picture, width, video.scale,
+                                          row, column),
+                          12.0);
+            }
+        blinking_keys += blinking;
+    }
+    EXPECT_GT(blinking_keys, 0) << "the run should show blinking cells";
+
+    // The sound track is the WAV's sound through a lossy codec: loud
+    // where it is loud, silent where it is silent, block by block of 10
+    // ms.
+    const auto wav = read_wav(*request.wav);
+    EXPECT_NEAR(static_cast<double>(decoded.sound.size()), static_cast<double>(wav.size()), 1024);
+    constexpr std::size_t kBlock = 480;
+    const auto rms = [&](auto&& sample, std::size_t block) {
+        double sum = 0;
+        for (std::size_t i = block * kBlock; i < (block + 1) * kBlock; ++i)
+            sum += sample(i) * sample(i);
+        return std::sqrt(sum / kBlock);
+    };
+    const auto from_wav = [&](std::size_t i) { return wav[i] / 32767.0; };
+    const auto from_video = [&](std::size_t i) { return static_cast<double>(decoded.sound[i]); };
+    const std::size_t blocks = std::min(wav.size(), decoded.sound.size()) / kBlock;
+    int loud_blocks = 0;
+    for (std::size_t block = 1; block + 1 < blocks; ++block) {
+        const double expected = rms(from_wav, block);
+        const double heard = rms(from_video, block);
+        const bool silent_around = rms(from_wav, block - 1) == 0 && rms(from_wav, block + 1) == 0;
+        if (expected == 0 && silent_around) {
+            EXPECT_LT(heard, 0.005) << "block " << block;
+        }
+        if (expected > 0.1 && rms(from_wav, block - 1) > 0.1 && rms(from_wav, block + 1) > 0.1) {
+            ++loud_blocks;
+            EXPECT_NEAR(heard / expected, 1.0, 0.2) << "block " << block;
+        }
+    }
+    EXPECT_GT(loud_blocks, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, VideoRecording,
+                         ::testing::Values(VideoCase{"Mp4", "tour.mp4", 1, "h264", "aac"},
+                                           VideoCase{"Webm", "tour.WEBM", 1, "vp9", "opus"},
+                                           VideoCase{"Mp4Scaled", "tour.mp4", 2, "h264", "aac"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// --- Cast -------------------------------------------------------------------------------------
+
+// What a terminal shows of a screen, in the terms the cast checker reads: texts and colour
+// numbers by cell.
+std::string expected_screen_json(double seconds, const ScreenPage& page) {
+    std::string rows, foregrounds, backgrounds;
+    for (int row = 0; row < kRows; ++row) {
+        std::string text, fg = "[", bg = "[";
+        for (int column = 0; column < kColumns; ++column) {
+            const auto at = static_cast<std::size_t>(2 * (row * kColumns + column));
+            text += cp437_to_utf8(page[at]);
+            const std::uint8_t attribute = page[at + 1];
+            fg += (column ? "," : "") +
+                  std::to_string(
+                      kXterm256Colours[static_cast<std::size_t>(foreground_of(attribute))]);
+            bg += (column ? "," : "") +
+                  std::to_string(
+                      kXterm256Colours[static_cast<std::size_t>(background_of(attribute))]);
+        }
+        const char* comma = row ? "," : "";
+        rows += comma + json_string(text);
+        foregrounds += comma + fg + "]";
+        backgrounds += comma + bg + "]";
+    }
+    return "{\"time\": " + std::to_string(seconds) + ", \"rows\": [" + rows + "], \"fg\": [" +
+           foregrounds + "], \"bg\": [" + backgrounds + "]}";
+}
+
+TEST(CastRecording, PlayedIntoATerminalItShowsEveryKeysScreenInItsColours) {
+    ScratchFolder folder("cast");
+    RecordingRequest request;
+    request.cast = folder / "tour.cast";
+    const Micros pause = HeadlessPlatform::kKeyDelay;
+    const RecordedRun run(kWholeTourKeys, pause, request);
+    const auto& key_times = run.platform.key_times();
+    const auto& screens = run.platform.key_screens();
+    ASSERT_EQ(key_times.size(), kWholeTourKeyCount);
+    std::string expected = "[";
+    for (std::size_t key = 0; key < screens.size(); ++key) {
+        // Midway through the wait for the key.
+        const double middle = static_cast<double>(key_times[key] - pause / 2) / 1e6;
+        expected += (key ? ",\n" : "") + expected_screen_json(middle, screens[key]);
+    }
+    std::ofstream(folder / "expected.json") << expected << "]\n";
+    const std::string command = std::string("/usr/bin/python3 ") + ORVA_SOURCE_DIR +
+                                "/tests/cast_screen.py " + request.cast->string() + " " +
+                                (folder / "expected.json").string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+
+    // Blinking cells are sent with the blink attribute.
+    const std::string bytes = read_bytes(*request.cast);
+    int blinking_screens = 0;
+    for (const auto& screen : screens)
+        for (std::size_t at = 1; at < screen.size(); at += 2)
+            if (blinks(screen[at])) {
+                ++blinking_screens;
+                const std::string sgr = attribute_sgr(screen[at], ColourDepth::k256);
+                EXPECT_NE(bytes.find(json_string(sgr).substr(1, sgr.size() + 4)), std::string::npos)
+                    << json_string(sgr);
+                break;
+            }
+    EXPECT_GT(blinking_screens, 0);
+
+    // The header, then output events only, the last at the run's end.
+    std::ifstream cast(*request.cast);
+    std::string header, line, last;
+    std::getline(cast, header);
+    EXPECT_EQ(header.rfind("{\"version\": 2, \"width\": 80, \"height\": 25,", 0), 0u) << header;
+    while (std::getline(cast, line)) last = line;
+    EXPECT_EQ(last.rfind("[" + std::to_string(run.end / 1'000'000) + ".", 0), 0u) << last;
+}
+
+}  // namespace
+}  // namespace orva::testing
