@@ -9,6 +9,7 @@
 #include "command_line.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "console/printable_text.hpp"
 #include "data_folders.hpp"
 #include "platform/terminal_platform.hpp"
 #include "tour/program_variables.hpp"
@@ -75,6 +76,6 @@ int main(int argc, char** argv) {
     if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     std::setlocale(LC_ALL, "");
     const Outcome outcome = run_demonstration(options);
-    if (!outcome.message.empty()) std::cerr << outcome.message << "\n";
+    if (!outcome.message.empty()) std::cerr << orva::printable_text(outcome.message) << "\n";
     return outcome.status;
 }
