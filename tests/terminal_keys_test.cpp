@@ -85,6 +85,19 @@ TEST(TerminalKeyDecoder, LoneEscWaitsBrieflyThenCountsAsEsc) {
     EXPECT_EQ(decode_all("\x1b\x1b", 0, 100'000), (std::vector<std::string>{"\x1b", "\x1b"}));
     // ESC O with nothing after it is Alt-O once the wait is over.
     EXPECT_EQ(decode_all("\x1bO", 0, 100'000), (std::vector<std::string>{*alt_key('O')}));
+
+    // A lone ESC that nobody asked for in time (the program sleeping through a tone) stays ESC
+    // when the next key comes: it is never joined to it as Alt-key or a sequence.
+    for (const char* later : {"p", "[A", "O"}) {
+        TerminalKeyDecoder waited;
+        waited.feed("\x1b", 3'000'000);
+        waited.feed(later, 3'300'000);
+        std::vector<std::string> keys;
+        while (auto key = waited.next(3'400'000)) keys.push_back(*key);
+        ASSERT_FALSE(keys.empty()) << later;
+        EXPECT_EQ(keys.front(), std::string(1, kEscKey)) << later;
+        EXPECT_EQ(keys.size(), std::string_view(later).size() + 1) << later;
+    }
 }
 
 class PrintCommand : public ::testing::Test {
