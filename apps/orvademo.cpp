@@ -1,30 +1,37 @@
 // The demonstration on the terminal it is started from, with the speaker on the sound device.
 #include <clocale>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command_line.hpp"
-#include "console/console.hpp"
 #include "console/errors.hpp"
 #include "console/printable_text.hpp"
 #include "data_folders.hpp"
 #include "platform/terminal_platform.hpp"
-#include "tour/program_variables.hpp"
-#include "tour/tour.hpp"
+#include "viewer/terminal_front_end.hpp"
+#include "viewer/viewer.hpp"
 
 namespace {
 
-constexpr const char* kSynopsis = "orvademo [--dir DIR]";
+constexpr const char* kSynopsis = "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--mute]";
 constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster program, in\n"
     "this terminal (at least 80 x 25), with its sound. Any key steps on, ESC ends the\n"
-    "demonstration.";
+    "demonstration, BKSP steps back one pause, F12 lists the chapters to jump to, F9 turns the\n"
+    "sound off and on.";
+constexpr double kDefaultAutoSeconds = 6;
+constexpr double kLongestAutoSeconds = 3600;
 
 struct Options {
     std::optional<std::filesystem::path> data_directory;
+    std::vector<double> auto_seconds;  // none given: the default
+    bool loop = false;
+    bool muted = false;
 };
 
 void add_options(CLI::App& app, Options& options) {
@@ -35,6 +42,29 @@ void add_options(CLI::App& app, Options& options) {
                    "the current one when it holds the images, else the installed ones)")
         ->check(CLI::ExistingDirectory.description(""))
         ->type_name("DIR");
+    auto* automatic =
+        app.add_option("--auto", options.auto_seconds,
+                       "Moves on by itself at a pause where no key comes within SECONDS "
+                       "(default 6); the closing ends the program without printing")
+            ->expected(0, 1)
+            ->type_name("[SECONDS]")
+            ->check(CLI::Range(0.0, kLongestAutoSeconds));
+    app.add_flag("--loop", options.loop,
+                 "With --auto: starts again from the title after the closing")
+        ->needs(automatic);
+    app.add_flag("--mute", options.muted, "Starts with the sound off");
+}
+
+orva::ViewerOptions viewer_options(const Options& options, bool automatic) {
+    orva::ViewerOptions viewer;
+    if (automatic) {
+        const double seconds =
+            options.auto_seconds.empty() ? kDefaultAutoSeconds : options.auto_seconds.front();
+        viewer.auto_delay = std::llround(seconds * 1e6);
+    }
+    viewer.loop = options.loop;
+    viewer.muted = options.muted;
+    return viewer;
 }
 
 constexpr int kEnded = 0;
@@ -42,29 +72,42 @@ constexpr int kFatal = 1;
 
 struct Outcome {
     int status = kEnded;
-    std::string message;  // printed once the terminal is given back
+    // Printed once the terminal is given back.
+    std::string message;
+    std::string sound_problem;
+    std::string print_notice;
 };
 
 // Everything that holds the terminal lives in here, so it is given back before main goes on.
-Outcome run_demonstration(const Options& options) {
+Outcome run_demonstration(const std::optional<std::filesystem::path>& data_directory,
+                          orva::ViewerOptions options) {
+    Outcome outcome;
     try {
-        const orva::FileFolders folders = orva::find_file_folders(options.data_directory);
-        orva::TerminalPlatform platform(orva::TerminalOptions{.files = folders});
-        orva::Console console(platform, folders);
-        orva::ProgramVariables vars;
+        options.files = orva::find_file_folders(data_directory);
+        orva::TerminalOptions terminal;
+        terminal.files = options.files;
+        terminal.muted = options.muted;
+        orva::TerminalPlatform platform(terminal);
+        outcome.sound_problem = platform.sound_problem();
+        orva::TerminalFrontEnd front_end(platform);
+        orva::Viewer viewer(front_end, options);
         try {
-            orva::run_tour(console, vars);
-        } catch (const orva::ProgramEnd&) {
+            viewer.run();
+        } catch (...) {
+            outcome.print_notice = platform.print_notice();
+            throw;
         }
-        console.present();
-        return {};
+        outcome.print_notice = platform.print_notice();
     } catch (const orva::Interrupted& interrupted) {
-        return {128 + interrupted.signal_number, {}};
+        outcome.status = 128 + interrupted.signal_number;
     } catch (const orva::FatalError& fatal) {
-        return {kFatal, fatal.what()};
+        outcome.status = kFatal;
+        outcome.message = fatal.what();
     } catch (const std::exception& failure) {
-        return {kFatal, failure.what()};
+        outcome.status = kFatal;
+        outcome.message = failure.what();
     }
+    return outcome;
 }
 
 }  // namespace
@@ -75,7 +118,14 @@ int main(int argc, char** argv) {
     add_options(app, options);
     if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     std::setlocale(LC_ALL, "");
-    const Outcome outcome = run_demonstration(options);
+    const Outcome outcome =
+        run_demonstration(options.data_directory, viewer_options(options, app.count("--auto") > 0));
+    // After the terminal is back, so that these stay readable.
+    if (!outcome.sound_problem.empty())
+        std::cerr << "orvademo: no sound device (" << orva::printable_text(outcome.sound_problem)
+                  << ")\n";
+    if (!outcome.print_notice.empty())
+        std::cerr << "orvademo: " << orva::printable_text(outcome.print_notice) << "\n";
     if (!outcome.message.empty()) std::cerr << orva::printable_text(outcome.message) << "\n";
     return outcome.status;
 }

@@ -8,7 +8,7 @@ packages=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   unifont tmux sox clang-format clang man-db
   dpkg-dev file  # cpack -G DEB reads the dependencies of the programs with these
-  emscripten chromium python3
+  emscripten chromium python3  # the web page, its tests in a real browser and its server
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   python3-pyte ffmpeg
 )
@@ -19,6 +19,8 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+# The browser tests' JavaScript comes with npm; a node installed from elsewhere brings its own.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

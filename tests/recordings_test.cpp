@@ -8,9 +8,12 @@
 #include <fstream>
 #include <numeric>
 
+#include <png.h>
 #include "console/attribute.hpp"
 #include "console/cp437.hpp"
 #include "platform/terminal_colours.hpp"
+
+#include "console/screen_image.hpp"
 #include "png_render.hpp"
 #include "terminal_text.hpp"
 #include "tests/recording_fixture.hpp"
@@ -51,6 +54,10 @@ struct SoundCase {
     std::size_t through_step;  // the run takes the guided path's keys up to this one
     double pause_seconds;
 };
+
+void PrintTo(const SoundCase& sound, std::ostream* out) {
+    *out << sound.name;
+}
 
 class WavRecording : public ::testing::TestWithParam<SoundCase> {};
 
@@ -148,6 +155,32 @@ ScreenPage blink_hidden(ScreenPage page) {
     return page;
 }
 
+void PrintTo(const VideoCase& video, std::ostream* out) {
+    *out << video.name;
+}
+
+// The picture `orvabsv png` makes of a screen, read back.
+std::vector<std::uint8_t> image_tool_picture(const ScreenPage& page, int scale,
+                                             const ScratchFolder& folder) {
+    const auto image = encode_screen_image(page);
+    std::ofstream(folder / "screen.bsv", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    const std::string command =
+        std::string(ORVA_DEMO_DIR) + "/orvabsv png " + (folder / "screen.bsv").string() + " " +
+        (folder / "screen.png").string() + " --scale " + std::to_string(scale);
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    std::vector<std::uint8_t> pixels;
+    if (png_image_begin_read_from_file(&png, (folder / "screen.png").c_str())) {
+        png.format = PNG_FORMAT_RGB;
+        pixels.resize(PNG_IMAGE_SIZE(png));
+        png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
+    }
+    return pixels;
+}
+
 class VideoRecording : public ::testing::TestWithParam<VideoCase> {};
 
 TEST_P(VideoRecording, FramesShowEachKeysScreenAndTheSoundIsTheSoundtrack) {
@@ -197,6 +230,9 @@ TEST_P(VideoRecording, FramesShowEachKeysScreenAndTheSoundIsTheSoundtrack) {
                 1.0 / kVideoFramesPerSecond);
 
     const Cp437Font font = load_unifont_cp437(kDefaultUnifontPath);
+    // The pictures below are the image tool's: its renderer, checked here against the program.
+    EXPECT_EQ(image_tool_picture(screens.front(), video.scale, folder),
+              scale_picture(render_screen(screens.front(), font), video.scale).pixels);
     int blinking_keys = 0;
     for (std::size_t key = 0; key < screens.size(); ++key) {
         SCOPED_TRACE("key " + std::to_string(key + 1));

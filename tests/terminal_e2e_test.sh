@@ -66,6 +66,7 @@ wait_for() {
     return 1
 }
 
+pane_size_is() { [ "$(stty -F "$(tmux_ display -p '#{pane_tty}')" size)" = "$1" ]; }
 screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
 coloured_screen() { tmux_ capture-pane -p -e; }
 # Whether the screen line holding text $1 (as escape sequences) contains every further argument.
@@ -163,6 +164,9 @@ wait_for "the code chart" screen_has "☺☻♥♦"
 tmux_ resize-window -x 70 -y 20
 wait_for "the enlarge message" screen_has "Please enlarge the terminal"
 tmux_ resize-window -x 90 -y 28
+# tmux shows its own copy of the screen at once and tells the program a little later; keys typed
+# before then are typed at the notice.
+wait_for "the terminal to be 90 x 28" pane_size_is "28 90"
 wait_for "the screen after enlarging" screen_has "☺☻♥♦"
 tmux_ send-keys -t 0 Escape
 check_ending "$chart" 0 "ESC after a resize"

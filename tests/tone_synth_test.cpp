@@ -306,6 +306,38 @@ TEST(ToneSynth, ToneThatArrivesLateStartsAtOnceAndStillEndsOnTime) {
     expect_exact_boundaries(x, {{800, 1000, 1920}});
 }
 
+// An owner that follows a device's clock moves the anchor between tones: a tone that follows on
+// still starts on the last one's end sample and keeps its length at the sample rate; a tone after
+// silence is placed by the new anchor.
+TEST(ToneSynth, SequenceKeepsItsRhythmInSamplesWhenTheAnchorMoves) {
+    ToneSynth synth(kRate);
+    synth.set_anchor(0, 0);
+    synth.add({800, 0, 10'000, 0});
+    synth.set_anchor(0, 240, 1.05 * kRate);
+    synth.add({1000, 10'000, 20'000, 0});
+    synth.add({0, 30'000, 5'000, 0});  // a timed silence follows on too
+    synth.add({900, 35'000, 5'000, 0});
+    synth.add({800, 100'000, 10'000, 0});
+    std::vector<float> x(6000);
+    synth.render(x);
+    // 240 + 100 ms at 50.4 kHz: 5280.
+    expect_exact_boundaries(
+        x, {{800, 0, 480}, {1000, 480, 1440}, {900, 1680, 1920}, {800, 5280, 5760}});
+}
+
+// A tone handed over a few milliseconds after the last one ended, while that one still sounds,
+// joins it; one that comes much later starts where its own time falls.
+TEST(ToneSynth, ToneHandedOverALittleLateStillJoinsTheSequence) {
+    ToneSynth synth(kRate);
+    synth.set_anchor(0, 0);
+    synth.add({800, 0, 10'000, 0});
+    synth.add({1000, 15'000, 10'000, 0});  // 5 ms late: 480..960
+    synth.add({800, 100'000, 10'000, 0});  // 75 ms after: by its own time
+    std::vector<float> x(6000);
+    synth.render(x);
+    expect_exact_boundaries(x, {{800, 0, 480}, {1000, 480, 960}, {800, 4800, 5280}});
+}
+
 // The whole path through SDL: the disk audio driver writes what the device would play.
 TEST(SdlAudio, DiskDriverPlaysMorseAtItsFrequencyAndLength) {
     const testing::ScratchFolder folder("disk-audio");

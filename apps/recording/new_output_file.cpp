@@ -33,19 +33,30 @@ void check_final_path(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::filesystem::path NewOutputFile::temporary_name() const {
+    std::random_device random;
+    std::string name = ".";
+    name += path_.filename().string();
+    name += ".";
+    name += std::to_string(random() % 1'000'000'000u);
+    name += ".part";
+    return folder_ / name;
+}
+
 NewOutputFile::NewOutputFile(std::filesystem::path path) : path_(std::move(path)) {
     if (path_.filename().empty())
         throw OutputError("cannot write " + path_.string() + ": it names a folder");
     check_final_path(path_);
-    const std::filesystem::path folder = path_.parent_path().empty() ? "." : path_.parent_path();
-    std::random_device random;
+    folder_ = path_.parent_path().empty() ? "." : path_.parent_path();
+    // A file without a name, so that a run killed half way leaves nothing at all; it gets its
+    // name only when complete.
+    fd_ = ::open(folder_.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return;
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        throw OutputError("cannot write " + path_.string() + ": " + reason_of(errno));
+    // A file system without unnamed files: a hidden temporary name instead.
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        std::string name = ".";
-        name += path_.filename().string();
-        name += ".";
-        name += std::to_string(random() % 1'000'000'000u);
-        name += ".part";
-        temporary_ = folder / name;
+        temporary_ = temporary_name();
         fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100))
             throw OutputError("cannot write " + path_.string() + ": " + reason_of(errno));
@@ -54,7 +65,7 @@ NewOutputFile::NewOutputFile(std::filesystem::path path) : path_(std::move(path)
 
 NewOutputFile::~NewOutputFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temporary_.c_str());
+    if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 void NewOutputFile::fail(std::string_view reason) const {
@@ -81,6 +92,19 @@ void NewOutputFile::write_at(std::int64_t offset, std::string_view bytes) {
 }
 
 void NewOutputFile::commit() {
+    if (temporary_.empty()) {
+        // The unnamed file gets a hidden name of its own first, then takes the final one.
+        const std::string descriptor_path = "/proc/self/fd/" + std::to_string(fd_);
+        for (int attempt = 0; temporary_.empty(); ++attempt) {
+            const std::filesystem::path name = temporary_name();
+            if (::linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, name.c_str(),
+                         AT_SYMLINK_FOLLOW) == 0) {
+                temporary_ = name;
+            } else if (errno != EEXIST || attempt > 100) {
+                fail(reason_of(errno));
+            }
+        }
+    }
     // A full disk can surface only at close.
     const int fd = fd_;
     fd_ = -1;

@@ -12,8 +12,9 @@ struct OutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A file written under a temporary name in the folder of its final path and renamed into place
-// only when complete, so that a failed or interrupted run leaves no half file behind. The final
+// A file written without a name (or, where the file system cannot, under a hidden temporary one)
+// in the folder of its final path and put in place only when complete, so that a failed or
+// interrupted run leaves no half file behind. The final
 // path may be absent or a regular file (which is replaced); a symbolic link or anything else is
 // refused. Throws OutputError.
 class NewOutputFile {
@@ -36,8 +37,11 @@ class NewOutputFile {
     [[noreturn]] void fail(std::string_view reason) const;
 
   private:
+    std::filesystem::path temporary_name() const;
+
     std::filesystem::path path_;
-    std::filesystem::path temporary_;
+    std::filesystem::path folder_;
+    std::filesystem::path temporary_;  // empty while the file has no name
     int fd_ = -1;
     bool committed_ = false;
 };

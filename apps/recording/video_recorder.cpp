@@ -51,7 +51,11 @@ Codecs codecs_for(VideoFormat format) {
         return {"webm",
                 "libvpx-vp9",
                 "libopus",
-                {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "26"}, {"row-mt", "1"}},
+                {{"deadline", "realtime"},
+                 {"cpu-used", "8"},
+                 {"crf", "26"},
+                 {"row-mt", "1"},
+                 {"tile-columns", "1"}},
                 64'000};
     return {"mp4", "libx264", "aac", {{"preset", "veryfast"}, {"crf", "16"}}, 96'000};
 }
@@ -239,6 +243,8 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_video(const AVCodec* codec,
     context->framerate = {kVideoFramesPerSecond, 1};
     context->gop_size = kKeyFrameSeconds * kVideoFramesPerSecond;
     context->bit_rate = 0;  // quality alone decides the size
+    // More threads than its tiles and rows can use only add waiting.
+    if (settings.format == VideoFormat::kWebm) context->thread_count = 4;
     // The colour conversion is BT.601 in the studio range; the file says so.
     context->color_range = AVCOL_RANGE_MPEG;
     context->colorspace = AVCOL_SPC_SMPTE170M;

@@ -53,12 +53,14 @@ void RecordFile::read(long record_number) {
     std::size_t got = 0;
     if (index <= static_cast<unsigned long long>(kLargestOffset / record_length_)) {
         const auto position = static_cast<off_t>(index) * record_length_;
-        while (got < record.size()) {
-            const ssize_t count = pread(file_.get(), record.data() + got, record.size() - got,
-                                        position + static_cast<off_t>(got));
-            if (count < 0 && errno == EINTR) continue;
-            if (count <= 0) break;
-            got += static_cast<std::size_t>(count);
+        // A seek and reads rather than pread, which the web page's file table does not serve.
+        if (lseek(file_.get(), position, SEEK_SET) == position) {
+            while (got < record.size()) {
+                const ssize_t count = ::read(file_.get(), record.data() + got, record.size() - got);
+                if (count < 0 && errno == EINTR) continue;
+                if (count <= 0) break;
+                got += static_cast<std::size_t>(count);
+            }
         }
     }
     // Past the end of the file a record reads as blanks.

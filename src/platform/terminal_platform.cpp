@@ -24,6 +24,7 @@
 #include "console/errors.hpp"
 #include "console/file_handle.hpp"
 #include "platform/host_clock.hpp"
+#include "platform/narrow_glyphs.hpp"
 #include "platform/print_spooler.hpp"
 #include "platform/sdl_audio.hpp"
 #include "platform/signal_channel.hpp"
@@ -37,8 +38,7 @@ namespace {
 
 constexpr char kCtrlC = 3;
 constexpr char kCtrlBackslash = 0x1C;
-// The longest a key wait sleeps before it looks round again.
-constexpr Micros kLongestKeyWait = 100'000;
+constexpr char kCtrlZ = 26;
 constexpr Micros kNoticeTime = 3'000'000;
 
 enum class ColourMode { kNone, kEight, kSixteen, kPalette };
@@ -68,11 +68,23 @@ class CursesSession {
         screen_ = newterm(nullptr, output_.get(), input_.get());
         if (!screen_) throw FatalError("orvademo cannot drive this terminal");
         set_term(screen_);
+        alternate_screen_ = has_alternate_screen();
     }
     ~CursesSession() {
+        release();
+        delscreen(screen_);
+    }
+    // Gives the terminal back for a while (or for good); a terminal that has no screen of its
+    // own for full-screen programs is cleared first, so that nothing of the demonstration stays.
+    void release() {
+        if (!alternate_screen_) {
+            wbkgdset(stdscr, ' ');
+            wattrset(stdscr, A_NORMAL);
+            clear();
+            refresh();
+        }
         curs_set(1);
         endwin();
-        delscreen(screen_);
     }
     CursesSession(const CursesSession&) = delete;
     CursesSession& operator=(const CursesSession&) = delete;
@@ -81,12 +93,13 @@ class CursesSession {
     FileHandle output_;
     FileHandle input_;
     SCREEN* screen_ = nullptr;
+    bool alternate_screen_ = true;
 };
 
-// Glyphs need a UTF-8 character set; a host left in the "C" locale gets C.UTF-8 for characters.
-void use_utf8_characters() {
-    if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+// The PC's glyphs need a UTF-8 character set; any other gets line drawing through the terminal's
+// alternate character set and ASCII for the rest.
+bool utf8_characters() {
+    return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
 }  // namespace
@@ -97,25 +110,37 @@ struct TerminalPlatform::State {
 
     void set_up_colours();
     attr_t cell_attributes(std::uint8_t attribute, short& pair) const;
+    void draw_glyph(int row, int column, std::uint8_t code, std::uint8_t attribute);
     void draw_cell(int row, int column);
+    void draw_status();
     void draw_everything();
     void draw_cursor();
     void show_too_small();
     void redraw();
     void resize();
-    // Waits up to `timeout` for input or a signal, then takes in whatever came.
-    void take_input(Micros timeout);
+    bool size_changed() const;
+    // Waits until `deadline` (without one: as long as it takes) for input or a signal, then takes
+    // in whatever came.
+    void take_input(std::optional<Micros> deadline);
     void queue_decoded_keys();
     void show_notice(const std::string& text);
+    void suspend();
 
     TerminalOptions options;
     SignalChannel signals;
     std::optional<CursesSession> curses;
     ColourMode colours = ColourMode::kNone;
+    bool utf8 = true;
     std::optional<SdlAudio> audio;
+    bool muted = false;
 
     TerminalKeyDecoder decoder;
     std::deque<std::string> keys;
+    KeyFilter filter;
+    // A key was kept by the filter: the wait in progress ends.
+    bool wait_broken = false;
+    std::string status;
+    std::string print_notice;
 
     // What the terminal shows of the console, and where.
     std::array<std::uint8_t, kPageShownBytes> shown{};
@@ -129,7 +154,7 @@ struct TerminalPlatform::State {
 TerminalPlatform::State::State(const TerminalOptions& opts) : options(opts) {
     if (!isatty(options.input_fd) || !isatty(options.output_fd))
         throw FatalError("orvademo needs a terminal to run in");
-    use_utf8_characters();
+    utf8 = utf8_characters();
     curses.emplace(options.input_fd, options.output_fd);
     raw();
     noecho();
@@ -139,12 +164,14 @@ TerminalPlatform::State::State(const TerminalOptions& opts) : options(opts) {
     scrollok(stdscr, FALSE);
     set_up_colours();
     if (options.sound) audio.emplace();
+    muted = options.muted;
     shown_cursor.visible = false;
     resize();
 }
 
 TerminalPlatform::State::~State() {
-    audio.reset();  // no tone outlives the program, and the sound goes before the screen
+    curses.reset();  // the terminal first, so that it is back before the sound has faded
+    audio.reset();
 }
 
 void TerminalPlatform::State::set_up_colours() {
@@ -192,17 +219,40 @@ attr_t TerminalPlatform::State::cell_attributes(std::uint8_t attribute, short& p
     return attributes;
 }
 
-void TerminalPlatform::State::draw_cell(int row, int column) {
-    const std::size_t at = cell_offset(row, column);
-    const std::uint8_t code = shown[at];
-    const std::uint8_t attribute = shown[at + 1];
-    // Every byte becomes its glyph; no byte of the screen reaches the terminal as a control.
-    const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437_to_unicode(code)), L'\0'};
+void TerminalPlatform::State::draw_glyph(int row, int column, std::uint8_t code,
+                                         std::uint8_t attribute) {
     short pair = 0;
     const attr_t attributes = cell_attributes(attribute, pair);
+    // Every byte becomes its glyph; no byte of the screen reaches the terminal as a control.
+    if (!utf8) {
+        const NarrowGlyph glyph = narrow_glyph(code);
+        const chtype shape =
+            glyph.alternate != 0 ? NCURSES_ACS(glyph.alternate) : static_cast<chtype>(glyph.ascii);
+        mvaddch(row, column, shape | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
+        return;
+    }
+    const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437_to_unicode(code)), L'\0'};
     cchar_t cell{};
     setcchar(&cell, text.data(), attributes, pair, nullptr);
-    mvadd_wch(top + row - 1, left + column - 1, &cell);
+    mvadd_wch(row, column, &cell);
+}
+
+void TerminalPlatform::State::draw_cell(int row, int column) {
+    const std::size_t at = cell_offset(row, column);
+    draw_glyph(top + row - 1, left + column - 1, shown[at], shown[at + 1]);
+}
+
+void TerminalPlatform::State::draw_status() {
+    const int row = top + kRows;
+    if (!fits || row >= LINES) return;
+    // Quiet: dark grey where the terminal has it, else the ordinary grey.
+    const std::uint8_t attribute =
+        colours == ColourMode::kSixteen || colours == ColourMode::kPalette ? 0x08 : 0x07;
+    for (int column = 0; column < kColumns; ++column) {
+        const auto at = static_cast<std::size_t>(column);
+        const auto code = static_cast<std::uint8_t>(at < status.size() ? status[at] : ' ');
+        draw_glyph(row, left + column, code, attribute);
+    }
 }
 
 void TerminalPlatform::State::draw_cursor() {
@@ -223,6 +273,7 @@ void TerminalPlatform::State::draw_everything() {
     erase();
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column) draw_cell(row, column);
+    draw_status();
     draw_cursor();
 }
 
@@ -255,6 +306,12 @@ void TerminalPlatform::State::redraw() {
     refresh();
 }
 
+bool TerminalPlatform::State::size_changed() const {
+    winsize size{};
+    return ioctl(options.output_fd, TIOCGWINSZ, &size) == 0 &&
+           (size.ws_row != LINES || size.ws_col != COLS);
+}
+
 void TerminalPlatform::State::resize() {
     winsize size{};
     if (ioctl(options.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
@@ -267,20 +324,70 @@ void TerminalPlatform::State::queue_decoded_keys() {
         // In raw mode the terminal sends these as bytes instead of raising their signals.
         if (*key == std::string(1, kCtrlC)) throw Interrupted{SIGINT};
         if (*key == std::string(1, kCtrlBackslash)) throw Interrupted{SIGQUIT};
+        if (*key == std::string(1, kCtrlZ)) {
+            suspend();
+            continue;
+        }
+        // Nothing typed at the notice asking for a larger terminal counts: the screen is hidden.
+        // The terminal may have grown already, with its SIGWINCH still on the way.
+        if (!fits && size_changed()) resize();
+        if (!fits) continue;
+        if (filter && filter(*key)) {
+            wait_broken = true;
+            continue;
+        }
         keys.push_back(std::move(*key));
     }
 }
 
-void TerminalPlatform::State::take_input(Micros timeout) {
+namespace {
+
+// Stopped the way the shell expects of Ctrl-Z: SIGTSTP, let through for a moment (a shell without
+// job control has it ignored, and the program simply goes on).
+void stop_as_asked() {
+    sigset_t stop_signal;
+    sigemptyset(&stop_signal);
+    sigaddset(&stop_signal, SIGTSTP);
+    kill(getpid(), SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &stop_signal, nullptr);
+    pthread_sigmask(SIG_BLOCK, &stop_signal, nullptr);
+}
+
+}  // namespace
+
+void TerminalPlatform::State::suspend() {
+    if (audio) audio->pause();
+    def_prog_mode();
+    curses->release();
+    stop_as_asked();
+    // Continued (fg): the terminal may show anything by now, at any size.
+    reset_prog_mode();
+    resize();
+}
+
+void TerminalPlatform::State::take_input(std::optional<Micros> deadline) {
     std::array<pollfd, 2> watched = {{{options.input_fd, POLLIN, 0}, {signals.fd(), POLLIN, 0}}};
-    const Micros wait = std::max<Micros>(0, timeout);
-    const timespec limit{static_cast<time_t>(wait / 1'000'000),
-                         static_cast<long>(wait % 1'000'000) * 1000};
-    const int ready = ppoll(watched.data(), watched.size(), &limit, nullptr);
+    const Micros now = monotonic_micros();
+    // A sound device left open after the last tone is closed at its time, in the same wait.
+    if (audio) {
+        audio->close_if_silent(now);
+        if (const auto close_time = audio->close_time(); close_time && deadline)
+            deadline = std::min(*deadline, *close_time);
+        else if (close_time)
+            deadline = close_time;
+    }
+    timespec limit{};
+    if (deadline) {
+        const Micros wait = std::max<Micros>(0, *deadline - now);
+        limit = {static_cast<time_t>(wait / 1'000'000), static_cast<long>(wait % 1'000'000) * 1000};
+    }
+    const int ready = ppoll(watched.data(), watched.size(), deadline ? &limit : nullptr, nullptr);
     if (ready > 0 && watched[1].revents != 0) {
         while (const auto number = signals.take()) {
             if (*number == SIGWINCH) {
                 resize();
+            } else if (*number == SIGTSTP) {
+                suspend();
             } else if (*number == SIGCONT) {
                 reset_prog_mode();
                 redraw();
@@ -316,9 +423,9 @@ void TerminalPlatform::State::show_notice(const std::string& text) {
     // Up for a moment, or until a key (which only dismisses it).
     const std::size_t keys_before = keys.size();
     const Micros until = monotonic_micros() + kNoticeTime;
-    for (Micros now = monotonic_micros(); now < until && keys.size() == keys_before;
-         now = monotonic_micros())
-        take_input(until - now);
+    wait_broken = false;
+    while (monotonic_micros() < until && keys.size() == keys_before && !wait_broken)
+        take_input(until);
     keys.resize(std::min(keys.size(), keys_before));
     redraw();
 }
@@ -366,7 +473,8 @@ void TerminalPlatform::present(std::span<const std::uint8_t, kPageShownBytes> pa
 
 std::string TerminalPlatform::read_key() {
     State& s = *state_;
-    s.take_input(0);
+    // Keys the last wait took in come first, without another look at the terminal.
+    if (s.keys.empty()) s.take_input(monotonic_micros());
     if (s.keys.empty()) return {};
     std::string key = std::move(s.keys.front());
     s.keys.pop_front();
@@ -376,20 +484,25 @@ std::string TerminalPlatform::read_key() {
 void TerminalPlatform::wait_for_key() {
     State& s = *state_;
     if (!s.keys.empty()) return;
-    Micros timeout = kLongestKeyWait;
-    if (const auto wake = s.decoder.wake_time())
-        timeout = std::min(timeout, *wake - monotonic_micros());
-    s.take_input(timeout);
+    // No time limit: keys and signals wake the wait, an unfinished escape sequence its end.
+    s.take_input(s.decoder.wake_time());
+}
+
+void TerminalPlatform::wait_for_key_until(Micros deadline) {
+    State& s = *state_;
+    if (!s.keys.empty()) return;
+    const auto wake = s.decoder.wake_time();
+    s.take_input(wake ? std::min(*wake, deadline) : deadline);
 }
 
 void TerminalPlatform::sleep_until(Micros deadline) {
     State& s = *state_;
-    for (Micros now = monotonic_micros(); now < deadline; now = monotonic_micros())
-        s.take_input(deadline - now);
+    s.wait_broken = false;
+    while (monotonic_micros() < deadline && !s.wait_broken) s.take_input(deadline);
 }
 
 void TerminalPlatform::sound_tone(const Tone& tone) {
-    if (state_->audio) state_->audio->play(tone);
+    if (state_->audio && !state_->muted) state_->audio->play(tone);
 }
 
 void TerminalPlatform::stop_tones() {
@@ -400,12 +513,16 @@ void TerminalPlatform::run_command(const std::string& command_line) {
     State& s = *state_;
     const auto spool_with_terminal_released = [&](const std::filesystem::path& file) {
         def_prog_mode();
-        endwin();
-        // The signals that end the program end the wait for the spooler too; a resize waits.
+        s.curses->release();
+        // The signals that end the program end the wait for the spooler too; Ctrl-Z stops the
+        // program meanwhile (the terminal is the shell's already), and a resize waits.
         bool resized = false;
         SpoolWatch watch{s.signals.fd(), [&]() -> std::optional<int> {
                              while (const auto number = s.signals.take()) {
-                                 if (*number == SIGWINCH || *number == SIGCONT) {
+                                 if (*number == SIGTSTP) {
+                                     stop_as_asked();
+                                     resized = true;
+                                 } else if (*number == SIGWINCH || *number == SIGCONT) {
                                      resized = true;
                                  } else {
                                      return number;
@@ -425,7 +542,43 @@ void TerminalPlatform::run_command(const std::string& command_line) {
     };
     const std::string notice =
         run_print_command(command_line, s.options.files, spool_with_terminal_released);
-    if (!notice.empty()) s.show_notice(notice);
+    if (notice.empty()) return;
+    s.print_notice = notice;
+    s.show_notice(notice);
+}
+
+void TerminalPlatform::set_key_filter(KeyFilter filter) {
+    state_->filter = std::move(filter);
+}
+
+void TerminalPlatform::set_status(std::string text) {
+    State& s = *state_;
+    if (text == s.status) return;
+    s.status = std::move(text);
+    if (!s.fits) return;
+    s.draw_status();
+    s.draw_cursor();
+    refresh();
+}
+
+void TerminalPlatform::set_muted(bool muted) {
+    State& s = *state_;
+    s.muted = muted;
+    if (muted && s.audio) s.audio->stop();
+}
+
+const std::string& TerminalPlatform::print_notice() const {
+    return state_->print_notice;
+}
+
+bool TerminalPlatform::muted() const {
+    return state_->muted;
+}
+
+std::string TerminalPlatform::sound_problem() const {
+    const State& s = *state_;
+    if (!s.audio) return "sound is turned off";
+    return s.audio->problem();
 }
 
 }  // namespace orva

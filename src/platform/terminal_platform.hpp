@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,13 @@ struct TerminalOptions {
     int input_fd = STDIN_FILENO;
     int output_fd = STDOUT_FILENO;
     bool sound = true;
-    FileFolders files;  // where the file of a "PRINT file" command is found
+    FileFolders files;   // where the file of a "PRINT file" command is found
+    bool muted = false;  // starts with the sound off
 };
+
+// Sees every key typed before the program does: true keeps the key from the program (read_key
+// never returns it) and ends the wait in progress, so that the caller can act on it at once.
+using KeyFilter = std::function<bool(const std::string& key)>;
 
 // The console on a real terminal (through ncursesw) and the speaker on the host's sound device.
 // Page 0 is drawn in the middle of the terminal with code-page-437 glyphs and the CGA colours;
@@ -31,6 +37,8 @@ struct TerminalOptions {
 // SIGHUP, SIGQUIT and SIGWINCH are taken in through a signal descriptor while it runs. Construct it
 // on the thread that runs the program, before any other thread starts, so that no thread takes
 // those signals the ordinary way. The terminal is given back as it was when the object goes away.
+// Ctrl-Z (or SIGTSTP) gives the terminal back and silences the speaker while the program is
+// stopped; when it is continued the screen is drawn again in full.
 class TerminalPlatform final : public Platform {
   public:
     explicit TerminalPlatform(TerminalOptions options = {});
@@ -48,6 +56,19 @@ class TerminalPlatform final : public Platform {
     void sound_tone(const Tone& tone) override;
     void stop_tones() override;
     void run_command(const std::string& command_line) override;
+
+    // As wait_for_key, returning at `deadline` at the latest.
+    void wait_for_key_until(Micros deadline);
+    void set_key_filter(KeyFilter filter);
+    // A line of code-page-437 text (up to 80 characters) on the row below the screen, when the
+    // terminal has a row to spare there; nothing is drawn outside the screen otherwise.
+    void set_status(std::string text);
+    void set_muted(bool muted);
+    bool muted() const;
+    // Why no tone can sound (in SDL's words), or empty while a sound device is there.
+    std::string sound_problem() const;
+    // The last notice the print command showed on row 25 (nothing could be printed), if any.
+    const std::string& print_notice() const;
 
   private:
     struct State;

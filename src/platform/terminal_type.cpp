@@ -26,3 +26,12 @@ void check_terminal_type(int output_fd) {
 }
 
 }  // namespace orva
+
+namespace orva {
+
+bool has_alternate_screen() {
+    const char* enter = tigetstr("smcup");
+    return enter && enter != reinterpret_cast<char*>(-1) && *enter;
+}
+
+}  // namespace orva

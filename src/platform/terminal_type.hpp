@@ -7,3 +7,10 @@ namespace orva {
 void check_terminal_type(int output_fd);
 
 }  // namespace orva
+
+namespace orva {
+
+// Whether the terminal curses drives now keeps a screen of its own for full-screen programs.
+bool has_alternate_screen();
+
+}  // namespace orva

@@ -11,6 +11,9 @@ namespace orva {
 namespace {
 
 constexpr double kRampSeconds = 0.002;
+// The most a tone may come after the last one's end and still join it (the tour's own gaps
+// between tones are longer).
+constexpr Micros kLateJoin = 30'000;
 // Harmonics fade out between these frequencies (capped by the sample rate), so that none comes
 // near half the sample rate and a change of frequency adds or drops only faint ones.
 constexpr double kPassEdgeHz = 15000;
@@ -29,27 +32,48 @@ ToneSynth::ToneSynth(int sample_rate, float volume)
       volume_(volume),
       ramp_(std::max(1, static_cast<int>(std::lround(kRampSeconds * sample_rate)))) {}
 
-void ToneSynth::set_anchor(Micros time, std::int64_t sample) {
+void ToneSynth::set_anchor(Micros time, std::int64_t sample, double samples_per_second) {
     anchor_time_ = time;
     anchor_sample_ = sample;
+    anchor_rate_ = samples_per_second;
 }
 
 std::int64_t ToneSynth::sample_at(Micros time) const {
-    return anchor_sample_ + floor_div((time - anchor_time_) * sample_rate_ + 500'000, 1'000'000);
+    if (anchor_rate_ <= 0)
+        return anchor_sample_ +
+               floor_div((time - anchor_time_) * sample_rate_ + 500'000, 1'000'000);
+    const long double offset =
+        static_cast<long double>(time - anchor_time_) * anchor_rate_ / 1'000'000.0L;
+    return anchor_sample_ + static_cast<std::int64_t>(std::floor(offset + 0.5L));
 }
 
 void ToneSynth::add(const Tone& tone) {
-    if (tone.frequency_hz <= 0 || tone.duration <= 0) return;
-    std::int64_t start = std::max(sample_at(tone.start), position_);
-    const std::int64_t end = sample_at(tone.start + tone.duration);
+    if (tone.duration <= 0) return;
+    // Lengths are kept in samples at the sample rate: the device's own time. A tone (or timed
+    // silence) that starts where the last one ends is placed right behind it, so that a sequence
+    // keeps its rhythm in samples however the anchor moves meanwhile.
+    const auto at_rate = [this](Micros time) {
+        return floor_div((time - anchor_time_) * sample_rate_ + 500'000, 1'000'000);
+    };
+    // One handed over a little late, while the sound before it still plays, follows on as well:
+    // the program fell behind for a moment, the sequence need not.
+    const Micros after_last = tone.start - last_end_time_;
+    const bool follows_on = last_end_time_ >= 0 && after_last >= 0 && after_last <= kLateJoin &&
+                            last_end_sample_ >= position_;
+    std::int64_t start = follows_on ? last_end_sample_ : sample_at(tone.start);
+    std::int64_t end = start + at_rate(tone.start + tone.duration) - at_rate(tone.start);
+    last_end_time_ = tone.start + tone.duration;
+    last_end_sample_ = end;
+    start = std::max(start, position_);
     if (sounding_) start = std::max(start, current_.end);
     if (!queue_.empty()) start = std::max(start, queue_.back().end);
-    if (start >= end) return;
+    if (tone.frequency_hz <= 0 || start >= end) return;
     queue_.push_back({tone.frequency_hz, start, end});
 }
 
 void ToneSynth::stop() {
     queue_.clear();
+    last_end_time_ = -1;
     if (sounding_ && fade_left_ == 0) fade_left_ = ramp_;
 }
 

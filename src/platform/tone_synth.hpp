@@ -22,9 +22,11 @@ class ToneSynth {
     // Length of the fade at the start and end of sound, in samples.
     int ramp_samples() const { return ramp_; }
 
-    // From now on, monotonic time `time` falls on sample `sample`; later times follow at the
-    // sample rate. Meant to be called while idle().
-    void set_anchor(Micros time, std::int64_t sample);
+    // From now on, monotonic time `time` falls on sample `sample`, and later times at
+    // `samples_per_second` (the sample rate when 0): where a tone after silence starts, for an
+    // owner that follows a device whose clock runs fast or slow. Tones keep their lengths at the
+    // sample rate, and one that starts where the last one ends still joins it.
+    void set_anchor(Micros time, std::int64_t sample, double samples_per_second = 0);
     std::int64_t sample_at(Micros time) const;
 
     // Queues a tone (frequency 0 is silence and needs no queueing). A tone that begins before the
@@ -58,6 +60,10 @@ class ToneSynth {
     int ramp_;
     Micros anchor_time_ = 0;
     std::int64_t anchor_sample_ = 0;
+    double anchor_rate_ = 0;  // 0: the sample rate, in whole samples
+    // Where the last tone added ends, on the monotonic clock and in samples.
+    Micros last_end_time_ = -1;
+    std::int64_t last_end_sample_ = 0;
     std::int64_t position_ = 0;
     std::deque<Scheduled> queue_;
 

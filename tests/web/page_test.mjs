@@ -5,6 +5,7 @@
 // The page must be built with function names: every function found on the stack at a wait must
 // be in the list of functions Asyncify rewrites.
 // usage: node page_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS ASYNCIFY_LIST
+// (ASYNCIFY_LIST is src/platform/web_page/asyncify_functions.txt of the source tree)
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -13,6 +14,7 @@ import zlib from 'node:zlib';
 import { serve, launch, replay } from './harness.mjs';
 
 const [site, demo, wholeScript, asyncifyList] = process.argv.slice(2);
+const SOURCE = path.resolve(path.dirname(asyncifyList), '../../..');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
 const whole = wholeScript.split(',');
@@ -185,6 +187,33 @@ async function typeContract(browser, url) {
   await page.close();
 }
 
+// Keyboard events as the page turns them into the PC's keys (null: left to the browser).
+async function keyTable(browser, url) {
+  const cases = [
+    [{ key: 'a', code: 'KeyA' }, 'a'], [{ key: 'M', code: 'KeyM' }, 'M'], [{ key: '7', code: 'Digit7' }, '7'],
+    [{ key: '/', code: 'Slash' }, '/'], [{ key: ' ', code: 'Space' }, ' '], [{ key: ',', code: 'Comma' }, ','],
+    [{ key: 'Enter', code: 'Enter' }, 'ENTER'], [{ key: 'Escape', code: 'Escape' }, 'ESC'],
+    [{ key: 'Backspace', code: 'Backspace' }, 'BKSP'], [{ key: 'Tab', code: 'Tab' }, 'TAB'],
+    [{ key: 'F1', code: 'F1' }, 'F1'], [{ key: 'F10', code: 'F10' }, 'F10'], [{ key: 'F12', code: 'F12' }, null],
+    [{ key: 'F5', code: 'F5' }, null], [{ key: 'F11', code: 'F11' }, null],
+    [{ key: 'ArrowUp', code: 'ArrowUp' }, 'UP'], [{ key: 'ArrowDown', code: 'ArrowDown' }, 'DOWN'],
+    [{ key: 'ArrowLeft', code: 'ArrowLeft' }, 'LEFT'], [{ key: 'ArrowRight', code: 'ArrowRight' }, 'RIGHT'],
+    [{ key: 'PageUp', code: 'PageUp' }, 'PGUP'], [{ key: 'PageDown', code: 'PageDown' }, 'PGDN'],
+    [{ key: 'Home', code: 'Home' }, 'HOME'], [{ key: 'End', code: 'End' }, 'END'],
+    [{ key: 'Insert', code: 'Insert' }, 'INS'], [{ key: 'Delete', code: 'Delete' }, 'DEL'],
+    [{ key: 'n', code: 'KeyN', altKey: true }, 'ALT-N'], [{ key: 'ñ', code: 'KeyN', altKey: true }, 'ALT-N'],
+    [{ key: '1', code: 'Digit1', altKey: true }, null],
+    [{ key: 'w', code: 'KeyW', ctrlKey: true }, null], [{ key: 'r', code: 'KeyR', metaKey: true }, null],
+    [{ key: 'Shift', code: 'ShiftLeft' }, null], [{ key: 'é', code: 'Digit2' }, null],
+  ];
+  const { page } = await replay(browser, url, [], CLOCK);
+  const names = await page.evaluate((events) => events.map((e) => window.orvademo.keyName(e)), cases.map((c) => c[0]));
+  cases.forEach(([event, want], i) => {
+    check(names[i] === want, `keys: ${JSON.stringify(event)} gives ${names[i]}, not ${want}`);
+  });
+  await page.close();
+}
+
 // --- Live mode -----------------------------------------------------------------------------------
 
 const readerText = (page) => page.evaluate(() => document.getElementById('reader').textContent);
@@ -220,43 +249,74 @@ function sameScreen(text, expected) {
 // PC keys as puppeteer presses them.
 const PRESS = { ESC: ['Escape'], ENTER: ['Enter'], F1: ['F1'], UP: ['ArrowUp'], INS: ['Insert'] };
 
+async function pressKey(page, key) {
+  const alt = /^ALT-([A-Z])$/.exec(key);
+  if (alt) {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press(`Key${alt[1]}`);
+    await page.keyboard.up('Alt');
+  } else {
+    await page.keyboard.press(...(PRESS[key] || [key]));
+  }
+}
+
 async function liveCase(browser, url) {
-  // To the MUF chart and its ESC: the title, the notice, ..., F1 and the help, ..., the chart.
-  const keys = whole.slice(0, 19);
+  // The whole tour with real key events: each screen as the terminal's, the canvas changing at
+  // the title, the help and the MUF chart's ESC, the speaker sounding at the alerts, the order
+  // form in the print dialog, and the offer to start again at the end.
+  const keys = whole;
   const expected = await replayTexts(browser, url, keys);
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${url}?clock=${CLOCK}`);
-  for (let i = 0; i <= keys.length; ++i) {
-    const reached = await page.waitForFunction(
-      (rows) => {
-        const now = document.getElementById('reader').textContent.split('\n');
-        return rows.every((row, r) => row === null || row === now[r]);
-      }, { timeout: 30000, polling: 50 }, expected[i]).then(() => true, () => false);
-    if (!check(reached, `live: the screen before key ${i + 1} (${keys[i] || 'end'}) is not the terminal's`)) {
-      break;
-    }
-    if (i === keys.length) break;
-    const before = await canvasPixels(page);
-    const key = keys[i];
-    await page.keyboard.press(...(PRESS[key] || [key]));
-    if (i === 0 || i === 8 || key === 'ESC') {
-      // The title, the help and the chart's ESC: the canvas itself changes with the key.
+  await page.evaluate(() => addEventListener('orvademo-print', (event) => { window.printed = event.detail; }));
+  const screenIs = (rows) => page.waitForFunction(
+    (want) => {
+      const now = document.getElementById('reader').textContent.split('\n');
+      return want.every((row, r) => row === null || row === now[r]);
+    }, { timeout: 30000, polling: 50 }, rows).then(() => true, () => false);
+  const canvasChanges = [0, guidedStep('press_f1'), guidedStep('muf_chart') - 1];
+  for (let i = 0; i < keys.length; ++i) {
+    if (!check(await screenIs(expected[i]),
+               `live: the screen before key ${i + 1} (${keys[i]}) is not the terminal's`)) break;
+    const before = checksum((await canvasPixels(page)).data);
+    await pressKey(page, keys[i]);
+    if (canvasChanges.includes(i)) {
       const changed = await page.waitForFunction((shown) => {
         const canvas = document.getElementById('screen');
         const data = canvas.getContext('2d').getImageData(0, 0, 640, 400).data;
         let sum = 0;
         for (let k = 0; k < data.length; k += 97) sum = (sum * 31 + data[k]) >>> 0;
         return sum !== shown;
-      }, { timeout: 30000, polling: 50 }, checksum(before.data)).then(() => true, () => false);
-      check(changed, `live: the canvas did not change after ${key} at pause ${i + 1}`);
+      }, { timeout: 30000, polling: 50 }, before).then(() => true, () => false);
+      check(changed, `live: the canvas did not change after ${keys[i]} at pause ${i + 1}`);
     }
   }
+  const sounded = await page.evaluate(() => Number(document.getElementById('sound').dataset.sounded || 0));
+  check(sounded > 0, 'live: the speaker never sounded');
+  const ended = await page.waitForFunction(
+    () => /has ended/.test(document.getElementById('status').textContent) &&
+          !document.getElementById('again').hidden,
+    { timeout: 30000 }).then(() => true, () => false);
+  check(ended, 'live: the page does not say the tour has ended');
+  const form = fs.readFileSync(path.join(demo, 'REGISTER.DOC'), 'latin1').replace(/[\r\x1a]/g, '');
+  check(await page.evaluate(() => window.printed) === form,
+        'live: the print dialog did not get the order form\'s text');
+  await page.keyboard.press('Enter');
+  check(await screenIs(expected[0]), 'live: ENTER at the end does not start the tour again');
   const status = await page.evaluate(() => document.getElementById('status').textContent);
   check(/any key/i.test(status) && /ESC/.test(status), `live: status line "${status}"`);
   check(errors.length === 0, `live: page errors ${errors.join('; ')}`);
   await page.close();
+}
+
+// The 0-based place of a labelled pause of the guided path in the keys.
+function guidedStep(label) {
+  const labels = fs.readFileSync(path.join(SOURCE, 'src/tour/guided_path.hpp'), 'utf8')
+    .split('\n').map((line) => /^ *\{"[^"]*", "([a-z_0-9]*)", \d+\},$/.exec(line)).filter(Boolean)
+    .map((match) => match[1]);
+  return labels.indexOf(label);
 }
 
 function checksum(data) {
@@ -276,6 +336,7 @@ try {
   check(missing.length === 0, `functions on the stack at a wait that Asyncify does not rewrite ` +
         `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
   await typeContract(browser, server.url);
+  await keyTable(browser, server.url);
   await liveCase(browser, server.url);
 } finally {
   await browser.close();

@@ -49,6 +49,7 @@ let anyShown = false;
 let blinkOn = true;
 let blinkTimer = 0;
 let readerText = '';
+let firstScreenShown = false;
 
 // --- The screen ------------------------------------------------------------------------------
 
@@ -83,6 +84,11 @@ function show(page, onlyBlinking) {
   anyShown = true;
   if (bottom >= 0) {
     context.putImageData(picture, 0, 0, 0, top * CELL_H, WIDTH, (bottom - top + 1) * CELL_H);
+    if (!firstScreenShown) {
+      firstScreenShown = true;
+      // The benchmark's first-paint figure: the frame that shows the first screen.
+      requestAnimationFrame(() => performance.mark('orvademo-first-screen'));
+    }
   }
   keepBlinking(blinking);
 }
@@ -212,6 +218,11 @@ async function startSound() {
       processorOptions: { wasm: bytes, sampleRate: audio.sampleRate },
     });
     speaker.connect(audio.destination);
+    speaker.port.onmessage = (event) => {
+      if (event.data.type !== 'sounding') return;
+      soundButton.dataset.speaker = event.data.sounding ? 'sounding' : 'quiet';
+      if (event.data.sounding) soundButton.dataset.sounded = String(Number(soundButton.dataset.sounded || 0) + 1);
+    };
     for (const tone of pendingTones.splice(0)) speaker.port.postMessage(tone);
     settleAudio();
   } catch (failure) {
@@ -249,6 +260,8 @@ function stopTones() {
 // --- Printing --------------------------------------------------------------------------------
 
 function printText(text) {
+  // Announced first, for whatever else wants the text (the tests listen).
+  dispatchEvent(new CustomEvent('orvademo-print', { detail: text }));
   const frame = document.createElement('iframe');
   frame.style.cssText = 'position:absolute;width:0;height:0;border:0';
   document.body.appendChild(frame);
@@ -259,7 +272,12 @@ function printText(text) {
   doc.body.appendChild(pre);
   frame.contentWindow.focus();
   frame.contentWindow.print();
-  setTimeout(() => frame.remove(), 1000);
+  // Keys go to the page again, not to the printed frame.
+  window.focus();
+  setTimeout(() => {
+    frame.remove();
+    window.focus();
+  }, 1000);
 }
 
 // --- Replay mode -----------------------------------------------------------------------------
@@ -299,6 +317,8 @@ const orvademo = {
     };
   },
   waitStacks: () => [...waitStacks].sort(),
+  // The PC key a keyboard event (its key, code and modifier fields) would be, for the tests.
+  keyName: (event) => pcKey({ ctrlKey: false, metaKey: false, altKey: false, ...event }),
 };
 let queuedScript = '';
 
@@ -390,8 +410,7 @@ async function start() {
     const at = 256 * CELL_H + 2 * code;
     unicode.push(String.fromCharCode(atlas[at] | (atlas[at + 1] << 8)));
   }
-  module.FS.mkdir('/run');
-  for (const [name, bytes] of files) module.FS.writeFile(`/run/${name}`, bytes);
+  for (const [name, bytes] of files) module.addFile(`/run/${name}`, bytes);
   run();
 }
 

@@ -20,6 +20,7 @@ class PcSpeaker extends AudioWorkletProcessor {
     if (this.synth._initialize) this.synth._initialize();
     this.speaker = this.synth.speaker_create(rate);
     this.lead = Math.round(LEAD_SECONDS * rate);
+    this.sounding = false;
     this.port.onmessage = (event) => this.receive(event.data);
   }
 
@@ -36,6 +37,13 @@ class PcSpeaker extends AudioWorkletProcessor {
     const out = outputs[0][0];
     const at = this.synth.speaker_render(this.speaker, out.length);
     out.set(new Float32Array(this.synth.memory.buffer, at, out.length));
+    // The page shows whether the speaker sounds (and the tests read it there).
+    let sounding = false;
+    for (let i = 0; i < out.length && !sounding; ++i) sounding = out[i] !== 0;
+    if (sounding !== this.sounding) {
+      this.sounding = sounding;
+      this.port.postMessage({ type: 'sounding', sounding });
+    }
     return true;
   }
 }

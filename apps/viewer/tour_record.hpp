@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/platform.hpp"
+
+namespace orva {
+
+// What the tour was told by its machine, in order: every clock reading and every key poll (an
+// empty key when none was there). The tour is deterministic for these, so playing them back runs
+// it along the same way to the same screen.
+struct TourEvent {
+    enum class Kind : std::uint8_t { kMonotonic, kUtc, kKey };
+    Kind kind = Kind::kKey;
+    Micros value = 0;  // the clock's reading
+    std::string key;   // the key taken, empty when the poll found none
+
+    bool takes_key() const { return kind == Kind::kKey && !key.empty(); }
+};
+
+using TourRecord = std::vector<TourEvent>;
+
+// How many keys the tour has taken.
+std::size_t keys_taken(const TourRecord& record);
+
+// The record up to the poll that took the last key, left out: played back, it leaves the tour at
+// the pause where it waited for that key. Empty when no key was taken.
+TourRecord record_before_last_key(const TourRecord& record);
+
+}  // namespace orva

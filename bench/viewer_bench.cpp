@@ -1,0 +1,241 @@
+// The real orvademo on a pseudo-terminal: what an idle key wait costs (wakeups a second and CPU,
+// with no sound device and with SDL's dummy driver standing in for one), how long ESC takes to
+// give the terminal back, and how long BKSP and a chapter jump take from the key to the new screen.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/host_clock.hpp"
+
+namespace orva {
+namespace {
+
+// orvademo started in its demo directory on a 100 x 30 pseudo-terminal; this side plays the
+// terminal.
+class Demo {
+  public:
+    explicit Demo(const char* audio_driver) {
+        winsize size{};
+        size.ws_row = 30;
+        size.ws_col = 100;
+        pid_ = forkpty(&terminal_, nullptr, nullptr, &size);
+        if (pid_ < 0) std::abort();
+        if (pid_ == 0) {
+            if (chdir(ORVA_DEMO_DIR) != 0) _exit(127);
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            setenv("SDL_AUDIODRIVER", audio_driver, 1);
+            execl("./orvademo", "orvademo", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        last_output_ = drain(500'000);
+    }
+    ~Demo() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(terminal_);
+    }
+    Demo(const Demo&) = delete;
+    Demo& operator=(const Demo&) = delete;
+
+    void type(const std::string& bytes) {
+        if (write(terminal_, bytes.data(), bytes.size()) < 0) std::abort();
+    }
+
+    // Reads output until none has come for `quiet`; returns when the last of it came.
+    Micros drain(Micros quiet) {
+        std::array<char, 65536> buffer{};
+        pollfd watched{terminal_, POLLIN, 0};
+        Micros last = 0;
+        while (poll(&watched, 1, static_cast<int>(quiet / 1000)) > 0) {
+            if (read(terminal_, buffer.data(), buffer.size()) <= 0) break;
+            last = monotonic_micros();
+        }
+        return last;
+    }
+
+    // A key, and the time from typing it to the last of the screen it brought.
+    Micros key_to_screen(const std::string& key) {
+        drain(50'000);
+        const Micros typed = monotonic_micros();
+        type(key);
+        const Micros shown = drain(300'000);
+        return shown == 0 ? 0 : shown - typed;
+    }
+
+    // Context switches of all the program's threads so far, and its CPU time in microseconds.
+    std::pair<long, Micros> usage() const {
+        long switches = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        if (DIR* dir = opendir(tasks.c_str())) {
+            while (const dirent* entry = readdir(dir)) {
+                if (entry->d_name[0] == '.') continue;
+                std::ifstream status(tasks + "/" + entry->d_name + "/status");
+                for (std::string line; std::getline(status, line);) {
+                    if (line.starts_with("voluntary_ctxt_switches:") ||
+                        line.starts_with("nonvoluntary_ctxt_switches:"))
+                        switches += std::stol(line.substr(line.find(':') + 1));
+                }
+            }
+            closedir(dir);
+        }
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long user = 0, system = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14) user = std::stol(field);
+            if (i == 15) system = std::stol(field);
+        }
+        return {switches, (user + system) * 1'000'000 / sysconf(_SC_CLK_TCK)};
+    }
+
+    // ESC at the title: until the terminal's modes are given back, and until the program ended.
+    std::pair<Micros, Micros> end_with_escape() {
+        termios modes{};
+        const Micros typed = monotonic_micros();
+        type("\x1b");
+        Micros restored = 0;
+        for (;;) {
+            drain(0);
+            const Micros now = monotonic_micros();
+            if (restored == 0 && tcgetattr(terminal_, &modes) == 0 && (modes.c_lflag & ICANON))
+                restored = now - typed;
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return {restored == 0 ? now - typed : restored, now - typed};
+            }
+            if (now - typed > 5'000'000) return {0, 0};
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+  private:
+    int terminal_ = -1;
+    pid_t pid_ = -1;
+    Micros last_output_ = 0;
+};
+
+// An idle key wait at the title, measured over two seconds once any sound device has had its
+// second of silence.
+void BM_IdleKeyWait(benchmark::State& state, const char* audio_driver) {
+    Demo demo(audio_driver);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    double wakeups = 0, cpu = 0;
+    for (auto _ : state) {
+        const auto [switches_before, cpu_before] = demo.usage();
+        const Micros start = monotonic_micros();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const auto [switches_after, cpu_after] = demo.usage();
+        const double seconds = static_cast<double>(monotonic_micros() - start) / 1e6;
+        wakeups =
+            std::max(wakeups, static_cast<double>(switches_after - switches_before) / seconds);
+        cpu = std::max(cpu, 100.0 * static_cast<double>(cpu_after - cpu_before) / 1e6 / seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["wakeups_per_s"] = wakeups;
+    state.counters["cpu_percent"] = cpu;
+}
+BENCHMARK_CAPTURE(BM_IdleKeyWait, no_sound_device, "no-such-driver")
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IdleKeyWait, dummy_sound_device, "dummy")
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The sound device's first second: before the device closes its thread runs through silence.
+void BM_SoundDeviceFirstSecond(benchmark::State& state) {
+    for (auto _ : state) {
+        Demo demo("dummy");
+        const auto [switches_before, cpu_before] = demo.usage();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto [switches_after, cpu_after] = demo.usage();
+        state.counters["wakeups_per_s"] =
+            static_cast<double>(switches_after - switches_before) / 0.3;
+        state.SetIterationTime(0.3);
+    }
+}
+BENCHMARK(BM_SoundDeviceFirstSecond)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EscToRestoredTerminal(benchmark::State& state, const char* audio_driver) {
+    double worst_restored = 0, worst_ended = 0;
+    for (auto _ : state) {
+        Demo demo(audio_driver);
+        const auto [restored, ended] = demo.end_with_escape();
+        if (restored == 0) {
+            state.SkipWithError("the program did not end");
+            break;
+        }
+        worst_restored = std::max(worst_restored, static_cast<double>(restored) / 1000);
+        worst_ended = std::max(worst_ended, static_cast<double>(ended) / 1000);
+        state.SetIterationTime(static_cast<double>(restored) / 1e6);
+    }
+    state.counters["restored_worst_ms"] = worst_restored;
+    state.counters["ended_worst_ms"] = worst_ended;
+}
+BENCHMARK_CAPTURE(BM_EscToRestoredTerminal, no_sound_device, "no-such-driver")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EscToRestoredTerminal, dummy_sound_device, "dummy")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// BKSP after a few pauses, and F12 then 9 (the tour run headless to its last chapter): from the
+// key to the last of the new screen.
+void BM_BackAndChapterJump(benchmark::State& state, bool chapter) {
+    Demo demo("no-such-driver");
+    for (const char* key : {"a", "b", "c", "d"}) demo.key_to_screen(key);
+    double worst = 0;
+    for (auto _ : state) {
+        Micros latency = 0;
+        if (chapter) {
+            demo.key_to_screen("\x1b[24~");  // F12
+            latency = demo.key_to_screen("9");
+            demo.key_to_screen("\x1b[24~");
+            demo.key_to_screen("1");
+        } else {
+            latency = demo.key_to_screen("\x7f");  // BKSP
+            demo.key_to_screen("x");
+        }
+        if (latency == 0) {
+            state.SkipWithError("no new screen");
+            break;
+        }
+        worst = std::max(worst, static_cast<double>(latency) / 1000);
+        state.SetIterationTime(static_cast<double>(latency) / 1e6);
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK_CAPTURE(BM_BackAndChapterJump, back, false)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BackAndChapterJump, chapter_9, true)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orva
+
+BENCHMARK_MAIN();

@@ -1,0 +1,275 @@
+#!/usr/bin/env bash
+# Runs the real orvademo in tmux with the viewer's controls: back, the chapter menu, auto mode and
+# its loop, the sound switched off, a terminal outside UTF-8, Ctrl-Z and fg, a terminal without an
+# alternate screen, keys at the "enlarge" notice, no sound device and nothing to print with.
+# Usage: bash viewer_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
+set -euo pipefail
+
+demo_dir=$(cd "$1" && pwd)
+program="$demo_dir/orvademo"
+[ -x "$program" ] || { echo "FAIL: $program not built"; exit 1; }
+command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)"; exit 1; }
+compgen -G "$demo_dir/*.[Bb][Ss][Vv]" >/dev/null || { echo "FAIL: no screen images in $demo_dir"; exit 1; }
+
+scratch_root=${3:?usage: bash viewer_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+mkdir -p "$scratch_root" || exit 1
+work=$(mktemp -d "$(cd "$scratch_root" && pwd)/viewer_e2e.XXXXXX") || exit 1
+runs=0
+tmux_() { tmux -L "orva-viewer-$$-$runs" -f /dev/null "$@"; }
+cleanup() {
+    tmux_ kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# A fresh directory with the demonstration's files and a stand-in `lp` that notes each call.
+new_run() {
+    local run="$work/run$((runs + 1))"
+    mkdir -p "$run/bin"
+    cp "$demo_dir"/*.[Bb][Ss][Vv] "$run"/
+    cp "$demo_dir"/REGISTER.DOC "$demo_dir"/logbook.ex "$run"/ 2>/dev/null || true
+    printf '#!/bin/sh\necho "$@" >>"%s/printed"\n' "$run" >"$run/bin/lp"
+    chmod +x "$run/bin/lp"
+    echo "$run"
+}
+
+# Starts orvademo with ARGS in a fresh 100 x 30 terminal in directory RUN; ENV holds extra
+# variables (NAME=VALUE ...). Notes the terminal modes before and after and the exit status.
+start_demo() {
+    local run=$1 env=$2
+    shift 2
+    local -a env_args=(-e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy
+        -e "PATH=$run/bin:/usr/bin:/bin")
+    for assignment in $env; do env_args+=(-e "$assignment"); done
+    tmux_ kill-server 2>/dev/null || true
+    runs=$((runs + 1))
+    tmux_ new-session -d -x 100 -y 30 "${env_args[@]}" \
+        "cd '$run'; stty -g >modes_before; sleep 0.3; '$program' $* 2>stderr;
+         echo \$? >status; stty -g >modes_after; exec sleep 600"
+}
+
+# Retries a command for up to $timeout seconds (10 unless set).
+wait_for() {
+    local what=$1
+    shift
+    for _ in $(seq $((${timeout:-10} * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for $what"
+    return 1
+}
+
+screen() { tmux_ capture-pane -p -e; }
+pane_size_is() { [ "$(stty -F "$(tmux_ display -p '#{pane_tty}')" size)" = "$1" ]; }
+screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
+at_pause() { screen_has "pause $1 of 72"; }
+pause_shown() { tmux_ capture-pane -p | sed -n 's/.*pause \([0-9]*\) of 72.*/\1/p' | head -1; }
+
+# Types KEY and waits for the status line to reach pause N.
+step() {
+    tmux_ send-keys -t 0 "$1"
+    wait_for "pause $2 after key $1" at_pause "$2"
+}
+
+check_ending() {
+    local run=$1 expected=$2 what=$3
+    wait_for "the program to end after $what" test -s "$run/status" || return 0
+    [ "$(cat "$run/status")" = "$expected" ] ||
+        fail "$what: exit status $(cat "$run/status"), expected $expected"
+    wait_for "the terminal modes after $what" test -s "$run/modes_after" || return 0
+    cmp -s "$run/modes_before" "$run/modes_after" || fail "$what: terminal modes not restored"
+}
+
+# 1. Back after five pauses gives the fifth pause's screen again, cell for cell and colour for
+# colour; back again gives the fourth.
+run=$(new_run)
+start_demo "$run" ""
+wait_for "the title" at_pause 1
+for key in a b c d; do step "$key" $(($(pause_shown) + 1)); done
+fifth=$(screen)
+step e 6
+tmux_ send-keys -t 0 BSpace
+wait_for "pause 5 after BKSP" at_pause 5
+sleep 0.3
+[ "$(screen)" = "$fifth" ] || fail "back to pause 5 does not show pause 5's screen as it was"
+step BSpace 4
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC after stepping back"
+
+# 2. F12 and each chapter number reach the chapter's first pause, with the menu gone.
+first_pauses=(1 3 9 15 25 46 50 68 71)
+run=$(new_run)
+start_demo "$run" ""
+wait_for "the title" at_pause 1
+for chapter in 9 4 1 2 8 3 5 7 6; do
+    tmux_ send-keys -t 0 F12
+    wait_for "the chapter menu" screen_has "1..9 choose"
+    screen_has "Alerts and their sounds" || fail "the menu does not list chapter 5"
+    tmux_ send-keys -t 0 "$chapter"
+    wait_for "chapter $chapter" at_pause "${first_pauses[chapter - 1]}"
+    screen_has "1..9 choose" && fail "the menu stays up after choosing chapter $chapter"
+done
+tmux_ send-keys -t 0 F12
+wait_for "the chapter menu" screen_has "1..9 choose"
+tmux_ send-keys -t 0 Escape
+wait_for "the menu to close" bash -c "! tmux -L orva-viewer-$$-$runs capture-pane -p | grep -qF '1..9 choose'"
+at_pause 46 || fail "ESC in the menu moved the tour"
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC after the chapters"
+
+# 3. --auto 0.2 walks the whole tour unattended and ends with status 0 without printing.
+run=$(new_run)
+start_demo "$run" "" --auto 0.2
+timeout=150 wait_for "the unattended tour to end" test -s "$run/status"
+[ "$(cat "$run/status")" = 0 ] || fail "--auto 0.2: exit status $(cat "$run/status")"
+[ -e "$run/printed" ] && fail "--auto 0.2 printed the order form"
+
+# 4. --auto 0.2 --loop comes back to the title after the closing; ESC still ends it.
+run=$(new_run)
+start_demo "$run" "" --auto 0.2 --loop
+late() { [ "$(pause_shown)" -ge 60 ] 2>/dev/null; }
+early() { [ "$(pause_shown)" -le 3 ] 2>/dev/null; }
+timeout=150 wait_for "the looping tour near its end" late &&
+    timeout=60 wait_for "the title a second time" early
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC in the loop"
+[ -e "$run/printed" ] && fail "--auto --loop printed the order form"
+
+# 5. Tones reach the sound device (disk driver), but not with --mute or after F9.
+sound_of_alert() {  # RUN ARGS...: the spot alert's Morse and alert tones, then ESC
+    local run=$1
+    shift
+    start_demo "$run" "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$run/audio.raw" "$@"
+    wait_for "the title" at_pause 1
+    if [ "${F9:-}" ]; then tmux_ send-keys -t 0 F9; wait_for "F9" screen_has "F9 sound (off)"; fi
+    tmux_ send-keys -t 0 F12
+    wait_for "the chapter menu" screen_has "1..9 choose"
+    tmux_ send-keys -t 0 5
+    wait_for "chapter 5" at_pause 25
+    step s 26
+    step 1 27
+    sleep 1
+    tmux_ send-keys -t 0 Escape
+    check_ending "$run" 0 "ESC after the alerts"
+}
+audible() { [ -s "$1" ] && [ "$(tr -d '\000' <"$1" | head -c 1 | wc -c)" -gt 0 ]; }
+run=$(new_run)
+sound_of_alert "$run"
+audible "$run/audio.raw" || fail "the alerts made no sound on the disk driver"
+run=$(new_run)
+sound_of_alert "$run" --mute
+audible "$run/audio.raw" && fail "--mute: the alerts still sounded"
+run=$(new_run)
+F9=1 sound_of_alert "$run"
+audible "$run/audio.raw" && fail "F9: the alerts still sounded"
+
+# 6. LANG=C: line drawing through the alternate character set, and no byte above 127 sent.
+run=$(new_run)
+start_demo "$run" "LANG=C LC_ALL=C"
+tmux_ pipe-pane -o -t 0 "cat >>'$run/raw'"
+wait_for "the title" screen_has "pause 1 of 72"
+step a 2
+step b 3
+step c 4
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC in the C locale"
+LC_ALL=C grep -q $'[\x80-\xff]' "$run/raw" && fail "LANG=C: bytes above 127 reached the terminal"
+# The alternate set comes in as G0 (ESC ( 0) or as G1 (ESC ) 0) shifted in with SO.
+LC_ALL=C grep -q $'\e(0\|\x0e' "$run/raw" ||
+    fail "LANG=C: no line drawing through the alternate character set"
+
+# 7. Ctrl-Z gives the terminal back, fg brings the screen back in full.
+run=$(new_run)
+tmux_ kill-server 2>/dev/null || true
+runs=$((runs + 1))
+tmux_ new-session -d -x 100 -y 30 -e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy \
+    "cd '$run'; exec bash --norc --noprofile -i"
+sleep 0.5
+tmux_ send-keys -t 0 "stty -g >modes_before; '$program'" Enter
+wait_for "the title" at_pause 1
+step a 2
+step b 3
+before=$(screen)
+tmux_ send-keys -t 0 C-z
+wait_for "the shell to report the stop" screen_has "Stopped"
+tmux_ send-keys -t 0 "stty -g >modes_stopped" Enter
+wait_for "the modes while stopped" test -s "$run/modes_stopped"
+cmp -s "$run/modes_before" "$run/modes_stopped" || fail "Ctrl-Z: terminal modes not given back"
+tmux_ send-keys -t 0 "clear; fg" Enter
+wait_for "the screen after fg" at_pause 3
+sleep 0.3
+[ "$(screen)" = "$before" ] || fail "fg: the screen is not drawn again as it was"
+step c 4
+tmux_ send-keys -t 0 Escape
+sleep 0.5
+tmux_ send-keys -t 0 "echo \$? >status" Enter
+wait_for "the program to end after fg" test -s "$run/status"
+[ "$(cat "$run/status")" = 0 ] || fail "after fg: exit status $(cat "$run/status")"
+
+# 8. vt100 and vt220 have no alternate screen: nothing of the demonstration stays after exit.
+for type in vt100 vt220; do
+    run=$(new_run)
+    start_demo "$run" "TERM=$type"
+    wait_for "the title on a $type" at_pause 1
+    step a 2
+    step b 3
+    tmux_ send-keys -t 0 Escape
+    check_ending "$run" 0 "ESC on a $type"
+    tmux_ capture-pane -p | grep -q "[^[:space:]]" && fail "$type: the last screen was left behind"
+done
+
+# 9. Keys typed while the "enlarge" notice shows are dropped.
+run=$(new_run)
+start_demo "$run" ""
+wait_for "the title" at_pause 1
+step a 2
+tmux_ resize-window -x 70 -y 20
+wait_for "the enlarge notice" screen_has "Please enlarge the terminal"
+tmux_ send-keys -t 0 x y z Space
+sleep 0.3
+tmux_ resize-window -x 100 -y 30
+# tmux shows its own copy of the screen at once and tells the program a little later.
+wait_for "the terminal to be 100 x 30" pane_size_is "30 100"
+wait_for "the screen after enlarging" screen_has "pause"
+sleep 0.3
+at_pause 2 || fail "keys typed at the enlarge notice reached the tour (now at pause $(pause_shown))"
+step b 3
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC after the notice"
+
+# 10. No sound device: the status line says so, and stderr names SDL's reason after exit.
+run=$(new_run)
+start_demo "$run" "SDL_AUDIODRIVER=no-such-driver"
+wait_for "the status without sound" screen_has "no sound device"
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC without a sound device"
+grep -q "^orvademo: no sound device (.\+)$" "$run/stderr" ||
+    fail "no line on stderr about the missing sound device: $(cat "$run/stderr")"
+
+# 11. Nothing to print with: the notice is also on stderr after exit.
+run=$(new_run)
+rm "$run/bin/lp"
+start_demo "$run" "PATH=$run/bin"
+wait_for "the title" at_pause 1
+tmux_ send-keys -t 0 F12
+wait_for "the chapter menu" screen_has "1..9 choose"
+tmux_ send-keys -t 0 9
+wait_for "chapter 9" at_pause 71
+step Enter 72
+tmux_ send-keys -t 0 Space
+check_ending "$run" 0 "the order form without lp"
+grep -q "^orvademo: Nothing printed: this system has no print spooler (lp).$" "$run/stderr" ||
+    fail "the print notice is not on stderr: $(cat "$run/stderr")"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "viewer end-to-end checks passed"

@@ -1,0 +1,343 @@
+// The viewer's controls around the tour: back, chapters, auto mode and the status line, on a
+// front end with a virtual clock, against the headless replay of the guided path.
+#include "viewer/viewer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "tests/tour_fixture.hpp"
+#include "tests/whole_tour.hpp"
+#include "tour/guided_path.hpp"
+#include "viewer/chapter_menu.hpp"
+#include "viewer/status_line.hpp"
+
+namespace orva::testing {
+namespace {
+
+// The front end ran past the end of what a test wanted to see.
+struct FrontEndStopped {};
+
+// A front end on the headless replay's virtual clock: each scripted key is typed once the
+// program has waited 0.5 s for a key, and the viewer's filter sees it first; what was shown last,
+// the status line and the tones are kept.
+class ScriptedFrontEnd final : public FrontEnd {
+  public:
+    ScriptedFrontEnd(Micros utc_start, std::vector<std::string> keys, Micros stop_at = 0)
+        : utc_start_(utc_start), keys_(std::move(keys)), stop_at_(stop_at) {}
+
+    Micros monotonic_now() override { return now_; }
+    Micros utc_now() override { return utc_start_ + now_; }
+    void present(std::span<const std::uint8_t, kPageShownBytes> page0,
+                 const CursorState&) override {
+        std::copy(page0.begin(), page0.end(), shown_.bytes.begin());
+    }
+    std::string read_key() override {
+        if (pending_.empty()) return {};
+        std::string key = std::move(pending_.front());
+        pending_.pop_front();
+        return key;
+    }
+    void wait_for_key() override {
+        if (!pending_.empty()) return;
+        if (next_ >= keys_.size()) throw KeysExhausted{};
+        advance(now_ + HeadlessPlatform::kKeyDelay);
+        type(keys_[next_++]);
+    }
+    void wait_for_key_until(Micros deadline) override {
+        if (next_ < keys_.size() && now_ + HeadlessPlatform::kKeyDelay <= deadline) {
+            wait_for_key();
+        } else {
+            advance(std::max(now_, deadline));
+        }
+    }
+    void sleep_until(Micros deadline) override { advance(std::max(now_, deadline)); }
+    void sound_tone(const Tone& tone) override {
+        if (!muted_) tones_.push_back(tone);
+    }
+    void stop_tones() override {}
+    void run_command(const std::string& command_line) override {
+        commands_.push_back(command_line);
+    }
+    void set_key_filter(KeyFilter filter) override { filter_ = std::move(filter); }
+    void set_status(std::string text) override { status_ = std::move(text); }
+    void set_muted(bool muted) override { muted_ = muted; }
+    std::string sound_problem() const override { return {}; }
+
+    const Screen& shown() const { return shown_; }
+    const std::string& status() const { return status_; }
+    bool muted() const { return muted_; }
+    const std::vector<Tone>& tones() const { return tones_; }
+    const std::vector<std::string>& commands() const { return commands_; }
+
+  private:
+    void advance(Micros to) {
+        now_ = to;
+        if (stop_at_ != 0 && now_ > stop_at_) throw FrontEndStopped{};
+    }
+    void type(const std::string& key) {
+        if (filter_ && filter_(key)) return;
+        pending_.push_back(key);
+    }
+
+    Micros utc_start_;
+    Micros now_ = 0;
+    std::vector<std::string> keys_;
+    std::size_t next_ = 0;
+    Micros stop_at_;
+    std::deque<std::string> pending_;
+    KeyFilter filter_;
+    Screen shown_;
+    std::string status_;
+    bool muted_ = false;
+    std::vector<Tone> tones_;
+    std::vector<std::string> commands_;
+};
+
+const std::string kBack = key_from_name("BKSP").value();
+const std::string kF9 = key_from_name("F9").value();
+const std::string kF12 = key_from_name("F12").value();
+const std::string kEsc = key_from_name("ESC").value();
+
+Micros clock_start() {
+    Micros start = 0;
+    parse_utc_text("1991-10-01 14:30:00", start);
+    return start;
+}
+
+// The guided path's first n keys, as the program reads them.
+std::vector<std::string> path_keys(std::size_t n) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < n; ++i) keys.push_back(key_from_name(kGuidedPath[i].key).value());
+    return keys;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> keys,
+                                   const std::vector<std::string>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+// The headless replay of the whole guided path, run once: the screens at every pause.
+const TourRun& guided_run() {
+    static const std::unique_ptr<TourRun> run = [] {
+        auto tour = std::make_unique<TourRun>(kWholeTourKeys);
+        EXPECT_EQ(tour->run(), RunEnd::kEndedByItself);
+        return tour;
+    }();
+    return *run;
+}
+
+// The viewer on the scripted front end in a directory of lettered images; runs until the keys
+// run out (or the front end stops) and tells how it ended.
+class ViewerRun {
+  public:
+    explicit ViewerRun(std::vector<std::string> keys, ViewerOptions options = {},
+                       Micros stop_at = 0)
+        : directory_("viewer"), front_end_(clock_start(), std::move(keys), stop_at) {
+        TourRun::write_lettered_images(directory_.path());
+        options.files = FileFolders{{directory_.path()}, directory_.path()};
+        viewer_.emplace(front_end_, options);
+    }
+
+    enum class End { kEnded, kKeysRanOut, kStopped };
+    End run() {
+        try {
+            viewer_->run();
+        } catch (const KeysExhausted&) {
+            return End::kKeysRanOut;
+        } catch (const FrontEndStopped&) {
+            return End::kStopped;
+        }
+        return End::kEnded;
+    }
+
+    ScriptedFrontEnd& front_end() { return front_end_; }
+    Viewer& viewer() { return *viewer_; }
+
+  private:
+    ScratchFolder directory_;
+    ScriptedFrontEnd front_end_;
+    std::optional<Viewer> viewer_;
+};
+
+void expect_same_screen(const Screen& shown, const Screen& wanted, const std::string& what) {
+    for (int row = 1; row <= kRows; ++row) {
+        if (std::equal(shown.bytes.begin() + static_cast<long>(cell_offset(row, 1)),
+                       shown.bytes.begin() + static_cast<long>(cell_offset(row, 1) + 160),
+                       wanted.bytes.begin() + static_cast<long>(cell_offset(row, 1))))
+            continue;
+        ADD_FAILURE() << what << ": row " << row << " shows \"" << shown.text(row, 1, 80)
+                      << "\", wanted \"" << wanted.text(row, 1, 80) << "\"";
+        return;
+    }
+}
+
+// BKSP after n pauses (the tour at pause n + 1) shows pause n again, cell for cell.
+TEST(ViewerBack, StepsBackToThePauseBeforeCellForCell) {
+    for (std::size_t n : {1u, 2u, 5u, 15u, 18u, 19u, 26u, 34u, 45u, 55u, 67u, 70u, 71u}) {
+        ViewerRun run(path_keys(n) + std::vector<std::string>{kBack});
+        EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+        EXPECT_EQ(run.viewer().pause(), n) << "after " << n << " pauses";
+        expect_same_screen(run.front_end().shown(), guided_run().at_key(n),
+                           "back after " + std::to_string(n) + " pauses");
+    }
+}
+
+TEST(ViewerBack, RepeatsDownToTheFirstPauseAndStaysThere) {
+    const std::vector<std::string> backs(7, kBack);
+    ViewerRun run(path_keys(5) + backs);
+    EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_EQ(run.viewer().pause(), 1u);
+    expect_same_screen(run.front_end().shown(), guided_run().at_key(1), "back to the title");
+}
+
+TEST(ViewerBack, GoesOnAlongThePathAfterwards) {
+    // Two pauses back, then the path's keys 19 and 20 again: the tour takes them as before.
+    const auto keys = path_keys(20);
+    ViewerRun run(keys + std::vector<std::string>{kBack, kBack, keys[18], keys[19]});
+    EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_EQ(run.viewer().pause(), 21u);
+    expect_same_screen(run.front_end().shown(), guided_run().at_key(21), "back twice and on");
+}
+
+TEST(ViewerChapters, EachChapterReachesItsFirstPause) {
+    for (const Chapter& chapter : kChapters) {
+        const std::size_t first = first_step_of_chapter(chapter.number);
+        const std::string digit(1, static_cast<char>('0' + chapter.number));
+        ViewerRun run(path_keys(3) + std::vector<std::string>{kF12, digit});
+        EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+        EXPECT_EQ(run.viewer().pause(), first) << chapter.title;
+        expect_same_screen(run.front_end().shown(), guided_run().at_key(first),
+                           std::string(chapter.title));
+        EXPECT_NE(run.front_end().status().find("pause " + std::to_string(first) + " of 72"),
+                  std::string::npos)
+            << run.front_end().status();
+    }
+}
+
+TEST(ViewerChapters, BackFromAChapterGoesToThePauseBeforeIt) {
+    ViewerRun run({kF12, "5", kBack});
+    EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+    const std::size_t before = first_step_of_chapter(5) - 1;
+    EXPECT_EQ(run.viewer().pause(), before);
+    expect_same_screen(run.front_end().shown(), guided_run().at_key(before), "back from chapter 5");
+}
+
+TEST(ViewerChapters, TheMenuShowsOverTheScreenAndEscClosesIt) {
+    ViewerRun run(path_keys(3) + std::vector<std::string>{kF12});
+    EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+    const Screen& menu = run.front_end().shown();
+    bool titles_shown = true;
+    for (const Chapter& chapter : kChapters) {
+        bool found = false;
+        for (int row = 1; row <= kRows && !found; ++row)
+            found = menu.text(row, 1, 80).find(chapter.title) != std::string::npos;
+        titles_shown = titles_shown && found;
+    }
+    EXPECT_TRUE(titles_shown);
+
+    // Closed again, the tour goes on from the same pause with the next key.
+    ViewerRun closed(path_keys(3) + std::vector<std::string>{kF12, "x", kEsc} +
+                     std::vector<std::string>{path_keys(4).back()});
+    EXPECT_EQ(closed.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_EQ(closed.viewer().pause(), 5u);
+    expect_same_screen(closed.front_end().shown(), guided_run().at_key(5), "after the menu");
+}
+
+TEST(ViewerKeys, NeverReachTheTour) {
+    // F9 twice and BKSP at the title leave the tour where it was; the sound follows F9.
+    ViewerRun run({kF9});
+    EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_TRUE(run.front_end().muted());
+    EXPECT_NE(run.front_end().status().find("F9 sound (off)"), std::string::npos);
+    EXPECT_EQ(run.viewer().pause(), 1u);
+
+    ViewerRun twice({kF9, kBack, kF9});
+    EXPECT_EQ(twice.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_FALSE(twice.front_end().muted());
+    EXPECT_EQ(twice.viewer().pause(), 1u);
+    expect_same_screen(twice.front_end().shown(), guided_run().at_key(1), "the title");
+
+    ViewerOptions muted;
+    muted.muted = true;
+    ViewerRun from_start({}, muted);
+    from_start.run();
+    EXPECT_TRUE(from_start.front_end().muted());
+}
+
+TEST(ViewerAuto, WalksTheWholePathAndEndsWithoutPrinting) {
+    // With the replay's half second, auto mode types exactly the replay's keys at its times.
+    ViewerOptions options;
+    options.auto_delay = HeadlessPlatform::kKeyDelay;
+    ViewerRun run({}, options);
+    EXPECT_EQ(run.run(), ViewerRun::End::kEnded);
+    const std::size_t closing = guided_step("closing");
+    EXPECT_EQ(run.viewer().pause(), closing);
+    expect_same_screen(run.front_end().shown(), guided_run().at_key(closing), "the closing");
+    EXPECT_TRUE(run.front_end().commands().empty());
+    EXPECT_EQ(run.viewer().starts(), 1);
+}
+
+TEST(ViewerAuto, LoopsBackToTheTitle) {
+    ViewerOptions options;
+    options.auto_delay = 200'000;
+    options.loop = true;
+    // Stops well into the third time round.
+    ViewerRun run({}, options, 250'000'000);
+    EXPECT_EQ(run.run(), ViewerRun::End::kStopped);
+    EXPECT_GE(run.viewer().starts(), 2);
+    EXPECT_TRUE(run.front_end().commands().empty());
+}
+
+TEST(ViewerAuto, AKeyOfTheViewersOwnStillWorks) {
+    ViewerOptions options;
+    options.auto_delay = 600'000'000;  // longer than the test lets the clock run
+    ViewerRun run(path_keys(10) + std::vector<std::string>{kBack}, options, 300'000'000);
+    EXPECT_EQ(run.run(), ViewerRun::End::kStopped);
+    EXPECT_EQ(run.viewer().pause(), 10u);
+}
+
+TEST(StatusLine, FitsTheScreenWidthWithChapterPauseAndKeys) {
+    struct Case {
+        StatusFacts facts;
+        std::vector<std::string> holds;
+        std::vector<std::string> lacks;
+    };
+    const Case cases[] = {
+        {{1, false, false},
+         {"Chapter 1", "pause 1 of 72", "ESC ends", "BKSP back", "F12 chapters", "F9 sound"},
+         {"(off)", "no sound"}},
+        {{25, true, false}, {"Chapter 5", "pause 25 of 72", "F9 sound (off)"}, {"no sound"}},
+        {{72, false, true},
+         {"Chapter 9", "pause 72 of 72", "no sound device", "F12 chapters"},
+         {"F9"}},
+        {{500, false, false}, {"pause 72 of 72"}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string line = status_line(c.facts);
+        EXPECT_LE(line.size(), 80u) << line;
+        for (const std::string& text : c.holds)
+            EXPECT_NE(line.find(text), std::string::npos) << line << " lacks " << text;
+        for (const std::string& text : c.lacks)
+            EXPECT_EQ(line.find(text), std::string::npos) << line << " holds " << text;
+    }
+    for (std::size_t pause = 1; pause <= kGuidedPath.size(); ++pause)
+        for (const bool muted : {false, true})
+            for (const bool no_device : {false, true})
+                EXPECT_LE(status_line({pause, muted, no_device}).size(), 80u);
+}
+
+TEST(ChapterMenu, DigitsChooseChapters) {
+    const std::pair<std::string, int> cases[] = {{"1", 1}, {"9", 9},  {"0", 0}, {"a", 0},
+                                                 {"", 0},  {"12", 0}, {kF12, 0}};
+    for (const auto& [key, chapter] : cases) EXPECT_EQ(chapter_of_key(key), chapter) << key;
+}
+
+}  // namespace
+}  // namespace orva::testing
