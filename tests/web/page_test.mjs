@@ -47,11 +47,11 @@ function check(condition, message) {
 
 const DATA = fs.readdirSync(demo).filter((name) => /\.(bsv|doc|ex)$/i.test(name));
 
-function nativeReplay(keys, clock) {
+function nativeReplay(keys, clock, omit = '') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-'));
   const run = path.join(dir, 'run');
   fs.mkdirSync(run);
-  for (const name of DATA) fs.copyFileSync(path.join(demo, name), path.join(run, name));
+  for (const name of DATA) if (name !== omit) fs.copyFileSync(path.join(demo, name), path.join(run, name));
   const result = spawnSync(path.join(demo, 'orvademo-replay'),
     ['--keys', keys, '--out', path.join(dir, 'out'), '--dir', run, '--clock', clock.replace('T', ' ')],
     { cwd: run, encoding: 'utf8' });
@@ -62,7 +62,7 @@ function nativeReplay(keys, clock) {
     .map((line) => line.split('\t').map(Number));
   const commands = fs.readFileSync(path.join(out, 'commands.txt'), 'utf8').split('\n').slice(0, -1);
   const status = { 0: 'ended', 1: 'fatal', 3: 'waiting' }[result.status] || `exit ${result.status}`;
-  return { dir, status, snapshots, final: path.join(out, 'final.bsv'), tones, commands };
+  return { dir, status, stderr: result.stderr, snapshots, final: path.join(out, 'final.bsv'), tones, commands };
 }
 
 // The RGB pixels of an 8-bit RGB PNG written by the image tool.
@@ -182,6 +182,42 @@ async function replayCase(browser, url, { name, keys, clock }) {
         `${name}: commands ${JSON.stringify(state.commands)}, native ${JSON.stringify(native.commands)}`);
   await compareCanvas(name, page, native.final);
   await page.close();
+  fs.rmSync(native.dir, { recursive: true, force: true });
+}
+
+// A copy of the page whose data lacks one file: the tour stops with the console's fatal error where
+// it needs it, as the native replay does in a folder without it, with the same screens and tones.
+async function missingFileCase(browser) {
+  const omit = 'CLUSTER.BSV';
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-site-'));
+  for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(copy, name));
+  const packed = zlib.gunzipSync(fs.readFileSync(path.join(site, 'orvademo.data')));
+  const kept = [];
+  for (let at = 0; at < packed.length;) {
+    const length = packed[at];
+    const name = packed.toString('latin1', at + 1, at + 1 + length);
+    const size = packed.readUInt32LE(at + 1 + length);
+    const end = at + 5 + length + size;
+    if (name !== omit) kept.push(packed.subarray(at, end));
+    at = end;
+  }
+  check(kept.length > 0 && Buffer.concat(kept).length < packed.length, `missing file: ${omit} not in the data`);
+  fs.writeFileSync(path.join(copy, 'orvademo.data'), zlib.gzipSync(Buffer.concat(kept)));
+  const server = await serve(copy);
+  const native = nativeReplay(wholeScript, CLOCK, omit);
+  const { page, state } = await replay(browser, server.url, wholeScript, CLOCK);
+  check(native.status === 'fatal' && state.status === 'fatal',
+        `missing file: status ${state.status}, native ${native.status}`);
+  const want = `File not found: ${omit}`;
+  check(state.message.startsWith(want) && native.stderr.includes(want),
+        `missing file: message "${state.message}", native "${native.stderr.trim()}"`);
+  check(state.snapshots.length === native.snapshots.length &&
+        state.snapshots.every((s, i) => Buffer.from(s, 'base64').equals(native.snapshots[i])) &&
+        JSON.stringify(state.tones) === JSON.stringify(native.tones),
+        'missing file: the screens or tones before the error differ from the native replay\'s');
+  await page.close();
+  await server.close();
+  fs.rmSync(copy, { recursive: true, force: true });
   fs.rmSync(native.dir, { recursive: true, force: true });
 }
 
@@ -354,6 +390,7 @@ try {
   check(missing.length === 0, `functions on the stack at a wait that Asyncify does not rewrite ` +
         `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
   await canvasAtEveryPause(browser, server.url);
+  await missingFileCase(browser);
   await typeContract(browser, server.url);
   await keyTable(browser, server.url);
   await liveCase(browser, server.url);
