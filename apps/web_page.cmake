@@ -13,15 +13,19 @@ if(ORVA_ASYNCIFY_LIST)
   list(APPEND asyncify_options "-sASYNCIFY_ONLY=@${ORVA_ASYNCIFY_LIST}")
   set_property(TARGET orvademo-web APPEND PROPERTY LINK_DEPENDS ${ORVA_ASYNCIFY_LIST})
 endif()
+set_property(TARGET orvademo-web APPEND PROPERTY LINK_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/platform/web_page/read_only_files.js)
 if(ORVA_WEB_FUNCTION_NAMES)
   list(APPEND asyncify_options --profiling-funcs)
 endif()
 target_link_options(orvademo-web PRIVATE -fexceptions
   ${asyncify_options}
   -sMODULARIZE -sEXPORT_NAME=createOrvaModule -sENVIRONMENT=web
-  -sINVOKE_RUN=0 -sFILESYSTEM=1 -sEXIT_RUNTIME=0
+  -sINVOKE_RUN=0 -sFILESYSTEM=0 -sEXIT_RUNTIME=0
+  # The data files are served by a small read-only table of the page's own, not a file system.
+  --js-library ${PROJECT_SOURCE_DIR}/src/platform/web_page/read_only_files.js
   "-sEXPORTED_FUNCTIONS=_orva_run_tour,_orva_valid_keys,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,FS,allocateUTF8"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8"
   -sINITIAL_MEMORY=4194304 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144)
 
 # The tone synthesiser for the page's audio worklet: a standalone module without the runtime.

@@ -38,7 +38,7 @@ export function launch() {
     executablePath: CHROMIUM,
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
-           '--disable-background-timer-throttling'],
+           '--disable-background-timer-throttling', '--disable-dev-shm-usage'],
   });
 }
 

@@ -410,8 +410,7 @@ async function start() {
     const at = 256 * CELL_H + 2 * code;
     unicode.push(String.fromCharCode(atlas[at] | (atlas[at + 1] << 8)));
   }
-  module.FS.mkdir('/run');
-  for (const [name, bytes] of files) module.FS.writeFile(`/run/${name}`, bytes);
+  for (const [name, bytes] of files) module.addFile(`/run/${name}`, bytes);
   run();
 }
 
