@@ -116,6 +116,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase{"AlertsAtASlowerPause", guided_step("rotor"), 1.25}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The speaker silenced part way through a tone: the sound stops there, after a fade of the
+// synthesiser's length, and stays silent.
+TEST(Soundtrack, SilencingTheSpeakerCutsTheSoundingTone) {
+    std::vector<float> samples;
+    Soundtrack soundtrack([&](std::span<const float> piece) {
+        samples.insert(samples.end(), piece.begin(), piece.end());
+    });
+    Tone tone;
+    tone.frequency_hz = 440;
+    tone.start = 100'000;
+    tone.duration = 1'000'000;
+    soundtrack.tone_queued(50'000, tone);
+    soundtrack.tones_stopped(400'000);
+    soundtrack.render_until(1'500'000);
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(sample_of(1'500'000)));
+    const auto loud = [&](std::int64_t from, std::int64_t to) {
+        float most = 0;
+        for (std::int64_t i = from; i < to; ++i)
+            most = std::max(most, std::abs(samples[static_cast<std::size_t>(i)]));
+        return most;
+    };
+    EXPECT_EQ(loud(0, sample_of(100'000)), 0.0f);
+    EXPECT_GT(loud(sample_of(100'000), sample_of(400'000)), 0.2f);
+    const std::int64_t fade = kRate * 3 / 1000;
+    EXPECT_EQ(loud(sample_of(400'000) + fade, sample_of(1'500'000)), 0.0f);
+}
+
 // --- Video ------------------------------------------------------------------------------------
 
 struct VideoCase {

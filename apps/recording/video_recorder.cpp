@@ -243,8 +243,8 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_video(const AVCodec* codec,
     context->framerate = {kVideoFramesPerSecond, 1};
     context->gop_size = kKeyFrameSeconds * kVideoFramesPerSecond;
     context->bit_rate = 0;  // quality alone decides the size
-    // More threads than its tiles and rows can use only add waiting.
-    if (settings.format == VideoFormat::kWebm) context->thread_count = 4;
+    // At this size more threads than four only add waiting.
+    context->thread_count = 4;
     // The colour conversion is BT.601 in the studio range; the file says so.
     context->color_range = AVCOL_RANGE_MPEG;
     context->colorspace = AVCOL_SPC_SMPTE170M;

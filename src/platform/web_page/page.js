@@ -202,7 +202,6 @@ function keyDown(event) {
 let audio = null;       // the AudioContext, once a gesture allowed it
 let speaker = null;     // the worklet node running the tone synthesiser
 let soundOn = true;
-let synthModule = null; // the synthesiser's compiled wasm, handed to the worklet
 const pendingTones = [];
 let quietTimer = 0;
 let lastToneEnd = 0;
@@ -239,8 +238,11 @@ function settleAudio() {
   if (soundOn && left > -250) {
     if (audio.state === 'suspended') audio.resume();
     quietTimer = setTimeout(settleAudio, Math.max(left, 0) + 300);
-  } else if (audio.state === 'running') {
-    audio.suspend();
+  } else {
+    // A moment more, so that the fade-out of a stopped tone is rendered and the synthesiser is idle.
+    quietTimer = setTimeout(() => {
+      if (audio.state === 'running') audio.suspend();
+    }, 100);
   }
 }
 
