@@ -10,6 +10,7 @@
 
 #include "command_line.hpp"
 #include "console/errors.hpp"
+#include "console/printable_text.hpp"
 #include "data_folders.hpp"
 #include "platform/terminal_platform.hpp"
 #include "viewer/terminal_front_end.hpp"
@@ -120,8 +121,10 @@ int main(int argc, char** argv) {
         run_demonstration(options.data_directory, viewer_options(options, app.count("--auto") > 0));
     // After the terminal is back, so that these stay readable.
     if (!outcome.sound_problem.empty())
-        std::cerr << "orvademo: no sound device (" << outcome.sound_problem << ")\n";
-    if (!outcome.print_notice.empty()) std::cerr << "orvademo: " << outcome.print_notice << "\n";
-    if (!outcome.message.empty()) std::cerr << outcome.message << "\n";
+        std::cerr << "orvademo: no sound device (" << orva::printable_text(outcome.sound_problem)
+                  << ")\n";
+    if (!outcome.print_notice.empty())
+        std::cerr << "orvademo: " << orva::printable_text(outcome.print_notice) << "\n";
+    if (!outcome.message.empty()) std::cerr << orva::printable_text(outcome.message) << "\n";
     return outcome.status;
 }

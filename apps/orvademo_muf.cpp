@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "command_line.hpp"
+#include "console/printable_text.hpp"
 #include "propagation/muf_model.hpp"
 
 namespace {
@@ -34,8 +35,14 @@ std::string in_quotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-// A plain decimal number: optional sign, digits with an optional point, nothing else.
-std::optional<float> parse_decimal(std::string_view text, bool allow_sign) {
+// A plain decimal number (optional sign, digits with an optional point, nothing else): the float
+// the model computes with, and the number exactly enough that a range check sees past rounding.
+struct Decimal {
+    float value;
+    double exact;
+};
+
+std::optional<Decimal> parse_decimal(std::string_view text, bool allow_sign) {
     std::string_view digits = text;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
         if (!allow_sign) return std::nullopt;
@@ -54,11 +61,14 @@ std::optional<float> parse_decimal(std::string_view text, bool allow_sign) {
     if (count == 0 || points > 1) return std::nullopt;
     // from_chars takes no leading '+'.
     if (text.front() == '+') text.remove_prefix(1);
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+    Decimal number{0, 0};
+    const char* const last = text.data() + text.size();
+    const auto as_float = std::from_chars(text.data(), last, number.value);
+    const auto as_double = std::from_chars(text.data(), last, number.exact);
+    if (as_float.ec != std::errc{} || as_float.ptr != last || as_double.ec != std::errc{} ||
+        !std::isfinite(number.value))
         return std::nullopt;
-    return value;
+    return number;
 }
 
 std::optional<int> parse_whole(std::string_view text, std::size_t max_digits) {
@@ -94,11 +104,10 @@ float parse_coordinate(std::string_view text, char positive, char negative, floa
         throw UsageError(what + " " + in_quotes(original) + " is not a number" +
                          (signed_and_lettered ? " (a hemisphere letter takes no sign)" : ""));
     }
-    const float degrees = sign * *value;
-    if (std::fabs(degrees) > limit)
+    if (std::fabs(value->exact) > limit)
         throw UsageError(what + " is out of range -" + std::to_string(int(limit)) + ".." +
                          std::to_string(int(limit)));
-    return degrees;
+    return sign * value->value;
 }
 
 struct Station {
@@ -139,10 +148,10 @@ Date parse_date(std::string_view text) {
 float parse_in_range(std::string_view text, float low, float high, const std::string& option) {
     const auto value = parse_decimal(text, true);
     if (!value) throw UsageError(option + " " + in_quotes(text) + " is not a number");
-    if (*value < low || *value > high)
+    if (value->exact < low || value->exact > high)
         throw UsageError(option + " must be in " + std::to_string(int(low)) + ".." +
                          std::to_string(int(high)));
-    return *value;
+    return value->value;
 }
 
 struct Request {
@@ -225,7 +234,7 @@ int main(int argc, char** argv) {
     } catch (const UsageError& error) {
         return orva::usage_error(app, error.what());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "orvademo-muf: %s\n", error.what());
+        std::fprintf(stderr, "orvademo-muf: %s\n", orva::printable_text(error.what()).c_str());
         return 1;
     }
 }

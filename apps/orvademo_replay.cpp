@@ -11,6 +11,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "console/printable_text.hpp"
 #include "data_folders.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
@@ -90,12 +91,13 @@ int main(int argc, char** argv) {
     try {
         recordings.emplace(options.recording.request, clock_start);
     } catch (const std::exception& failure) {
-        std::cerr << "orvademo-replay: " << failure.what() << "\n";
+        std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";
         return kFatal;
     }
     std::filesystem::create_directories(options.out, error);
     if (!std::filesystem::is_directory(options.out, error)) {
-        std::cerr << "orvademo-replay: cannot create " << options.out.string() << "\n";
+        std::cerr << "orvademo-replay: cannot create " << orva::printable_text(options.out.string())
+                  << "\n";
         return orva::kUsageErrorStatus;
     }
 
@@ -121,16 +123,16 @@ int main(int argc, char** argv) {
         status = kFatal;
         fatal_message = fatal.what();
     } catch (const std::exception& failure) {  // a screen that could not be written
-        std::cerr << "orvademo-replay: " << failure.what() << "\n";
+        std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";
         return kFatal;
     }
     try {
         orva::write_headless_output(options.out, platform, console.page(0));
         platform.finish_recordings(console.page(0).first<orva::kPageShownBytes>());
     } catch (const std::exception& failure) {
-        std::cerr << "orvademo-replay: " << failure.what() << "\n";
+        std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";
         return kFatal;
     }
-    if (status == kFatal) std::cerr << fatal_message << "\n";
+    if (status == kFatal) std::cerr << orva::printable_text(fatal_message) << "\n";
     return status;
 }

@@ -11,6 +11,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "console/printable_text.hpp"
 #include "data_folders.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(options.out);
         orva::write_headless_output(options.out, platform, console.page(0));
     } catch (const std::exception& failure) {
-        std::cerr << "orvademo-wwv: " << failure.what() << "\n";
+        std::cerr << "orvademo-wwv: " << orva::printable_text(failure.what()) << "\n";
         return 1;
     }
     return 0;

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libncurses-dev libsdl2-dev libpng-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  unifont tmux sox clang-format man-db
+  unifont tmux sox clang-format clang man-db
   dpkg-dev file  # cpack -G DEB reads the dependencies of the programs with these
   emscripten chromium python3  # the web page, its tests in a real browser and its server
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then
+# runs each fuzzing target for a short fixed number of executions (a clang build of its own).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -9,3 +10,4 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON -DORVA_
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+"$root/scripts/run-fuzz.sh" 20000

@@ -263,6 +263,8 @@ TEST(LogBook, ShowsEveryFieldInItsColumnAndTheOldestCommentBelow) {
         {long_comment, long_comment.substr(0, 78), long_comment.substr(78, 78)},
         {std::string(100, 'c'), std::string(78, 'c'), std::string(22, 'c') + std::string(56, ' ')},
         {"", std::string(78, ' '), std::string(78, ' ')},
+        // Bytes of the file are glyphs: a form feed, line feed, bell or tab in it acts on nothing.
+        {"\f\n\a\t\r\x1c", "\f\n\a\t\r\x1c" + std::string(72, ' '), std::string(78, ' ')},
     };
     for (const CommentCase& comment : comments) {
         SCOPED_TRACE(comment.comment.size());

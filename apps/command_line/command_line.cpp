@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "console/printable_text.hpp"
+
 #ifndef ORVA_VERSION
 #define ORVA_VERSION "unknown"
 #endif
@@ -104,7 +106,7 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const
 }
 
 int usage_error(const CLI::App& app, const std::string& message) {
-    std::cerr << top_level(app).get_name() << ": " << message << " (see --help)\n";
+    std::cerr << top_level(app).get_name() << ": " << printable_text(message) << " (see --help)\n";
     return kUsageErrorStatus;
 }
 

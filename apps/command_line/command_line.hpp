@@ -22,7 +22,8 @@ void set_synopsis(CLI::App& app, const std::string& synopsis);
 // argument) it has printed what it had to say and the exit status is returned.
 std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const* argv);
 
-// Prints "PROGRAM: MESSAGE (see --help)" on stderr and returns the usage error status.
+// Prints "PROGRAM: MESSAGE (see --help)" on stderr, control characters of the message escaped,
+// and returns the usage error status.
 int usage_error(const CLI::App& app, const std::string& message);
 
 }  // namespace orva

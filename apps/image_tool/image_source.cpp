@@ -1,8 +1,10 @@
 #include "image_source.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,8 @@
 
 #include "console/attribute.hpp"
 #include "console/cp437.hpp"
+#include "console/printable_text.hpp"
+#include "console/regular_file.hpp"
 #include "console/screen_image.hpp"
 
 namespace orva {
@@ -279,20 +283,18 @@ std::string write_image_source(std::string_view name, const ScreenPage& page) {
 }
 
 ScreenPage read_screen_image_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path.string() + ": cannot open file");
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::runtime_error(path.string() + ": cannot read file");
+    const std::string file = read_bounded_file(path, kLongestScreenImageFile);
+    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
+    const std::string shown = printable_text(path.string());
     if (bytes.size() < kScreenImageHeaderBytes)
-        throw std::runtime_error(path.string() + ": not a screen image (shorter than its " +
+        throw std::runtime_error(shown + ": not a screen image (shorter than its " +
                                  std::to_string(kScreenImageHeaderBytes) + "-byte header)");
     ScreenImageHeader header;
     if (!decode_screen_image_header(bytes, header) || header.identifier != kScreenImageIdentifier)
-        throw std::runtime_error(path.string() + ": not a screen image (no FDh header)");
+        throw std::runtime_error(shown + ": not a screen image (no FDh header)");
     const std::size_t data_bytes = bytes.size() - kScreenImageHeaderBytes;
     if (header.length > data_bytes)
-        throw std::runtime_error(path.string() + ": truncated screen image (its header gives " +
+        throw std::runtime_error(shown + ": truncated screen image (its header gives " +
                                  std::to_string(header.length) + " bytes, the file holds " +
                                  std::to_string(data_bytes) + ")");
     // The data must land inside display memory, which starts at B800:0000.
@@ -309,23 +311,30 @@ ScreenPage read_screen_image_file(const std::filesystem::path& path) {
 }
 
 void write_file_whole(const std::filesystem::path& path, std::string_view bytes) {
+    const std::string shown = printable_text(path.string());
+    // Only a regular file is replaced: a device, FIFO, folder or link given as output is refused.
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw std::runtime_error(shown + ": exists and is not a regular file; not written");
     const std::filesystem::path temporary =
         path.string() + ".part" + std::to_string(static_cast<long>(::getpid()));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (out) out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw std::runtime_error(path.string() + ": cannot write file");
-        }
+    OpenedFile out = create_new_regular_file(temporary);
+    if (out.problem != FileProblem::kNone)
+        throw std::runtime_error(shown + ": cannot write file (" +
+                                 describe_problem(out.problem, out.error) + ")");
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t count = ::write(out.fd.get(), bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        written = count > 0;
+        if (written) done += static_cast<std::size_t>(count);
     }
+    written = ::close(out.fd.release()) == 0 && written;
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
+    if (written) std::filesystem::rename(temporary, path, error);
+    if (!written || error) {
         std::filesystem::remove(temporary, error);
-        throw std::runtime_error(path.string() + ": cannot write file");
+        throw std::runtime_error(shown + ": cannot write file");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/display_memory.hpp"
+#include "console/screen_image.hpp"
 
 namespace orva {
 
@@ -43,13 +44,19 @@ std::string write_image_source(std::string_view name, const ScreenPage& page);
 // True when `name` may stand on the `image` line: letters, digits, '.', '_' and '-'.
 bool is_image_name(std::string_view name);
 
+// The longest screen image file: its header and the most data bytes a header can promise.
+inline constexpr std::size_t kLongestScreenImageFile = kScreenImageHeaderBytes + 0xFFFF;
+// The longest readable source the tool reads: many times what a screen with remarks needs.
+inline constexpr std::size_t kLongestImageSource = std::size_t{1} << 20;
+
 // Page 0 as it stands after loading the screen image file at `path` into blank display memory.
 // Throws std::runtime_error for an unreadable file, one without the FDh header, one shorter than
 // its header says, or one that would load outside display memory.
 ScreenPage read_screen_image_file(const std::filesystem::path& path);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so a failed write
-// never leaves a partial file. Throws std::runtime_error.
+// never leaves a partial file. An existing `path` that is not a regular file (a device, FIFO,
+// folder or link) is refused. Throws std::runtime_error.
 void write_file_whole(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace orva

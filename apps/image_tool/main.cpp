@@ -1,13 +1,13 @@
 // orvabsv: compiles the readable sources of the screen images into .BSV files, and shows any
 // .BSV file on a terminal, as a PNG picture or as a source again.
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "command_line.hpp"
+#include "console/printable_text.hpp"
+#include "console/regular_file.hpp"
 #include "console/screen_image.hpp"
 #include "image_source.hpp"
 #include "png_render.hpp"
@@ -23,14 +23,6 @@ constexpr const char* kSynopsis =
     "orvabsv show FILE.BSV [--colours 24|256|16]\n"
     "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]\n"
     "orvabsv decompile FILE.BSV [SOURCE.txt]";
-
-std::string read_text_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot open file");
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::runtime_error(path + ": cannot read file");
-    return text;
-}
 
 // Every command's arguments; each command reads its own.
 struct Arguments {
@@ -105,9 +97,10 @@ Commands add_commands(CLI::App& app, Arguments& arguments) {
 void compile(const Arguments& arguments) {
     orva::ImageSource source;
     try {
-        source = orva::parse_image_source(read_text_file(arguments.input));
+        source = orva::parse_image_source(
+            orva::read_bounded_file(arguments.input, orva::kLongestImageSource));
     } catch (const orva::SourceError& error) {
-        throw std::runtime_error(arguments.input + ": " + error.what());
+        throw std::runtime_error(orva::printable_text(arguments.input) + ": " + error.what());
     }
     const auto file = orva::encode_screen_image(source.page);
     orva::write_file_whole(
@@ -134,7 +127,8 @@ void decompile(const Arguments& arguments) {
     const std::filesystem::path input = arguments.input;
     const std::string name = input.filename().string();
     if (!orva::is_image_name(name))
-        throw std::runtime_error(input.string() + ": file name cannot stand on an 'image' line");
+        throw std::runtime_error(orva::printable_text(input.string()) +
+                                 ": file name cannot stand on an 'image' line");
     const std::string text = orva::write_image_source(name, orva::read_screen_image_file(input));
     if (!arguments.output.empty()) {
         orva::write_file_whole(arguments.output, text);
@@ -156,7 +150,7 @@ int main(int argc, char** argv) {
         if (commands.png->parsed()) png(arguments);
         if (commands.decompile->parsed()) decompile(arguments);
     } catch (const std::exception& error) {
-        std::cerr << "orvabsv: " << error.what() << "\n";
+        std::cerr << "orvabsv: " << orva::printable_text(error.what()) << "\n";
         return kFailed;
     }
     return 0;

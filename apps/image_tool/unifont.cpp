@@ -1,11 +1,12 @@
 #include "unifont.hpp"
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <unordered_map>
 
 #include "console/cp437.hpp"
+#include "console/printable_text.hpp"
+#include "console/regular_file.hpp"
 
 namespace orva {
 namespace {
@@ -24,8 +25,7 @@ Cp437Font load_unifont_cp437(const std::filesystem::path& path) {
     for (int code = 0; code < 256; ++code)
         ++wanted[cp437_to_unicode(static_cast<std::uint8_t>(code))];
 
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path.string() + ": cannot open font");
+    std::istringstream in(read_bounded_file(path, kLongestFontFile));
     std::unordered_map<char32_t, GlyphRows> found;
     std::string line;
     while (std::getline(in, line) && found.size() < wanted.size()) {
@@ -56,8 +56,9 @@ Cp437Font load_unifont_cp437(const std::filesystem::path& path) {
         const auto glyph = found.find(code_point);
         if (glyph == found.end()) {
             std::ostringstream message;
-            message << path.string() << ": no 8x16 glyph for code " << code << " (U+" << std::hex
-                    << std::uppercase << static_cast<unsigned long>(code_point) << ")";
+            message << printable_text(path.string()) << ": no 8x16 glyph for code " << code
+                    << " (U+" << std::hex << std::uppercase
+                    << static_cast<unsigned long>(code_point) << ")";
             throw std::runtime_error(message.str());
         }
         font[static_cast<std::size_t>(code)] = glyph->second;

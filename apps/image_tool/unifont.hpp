@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
@@ -12,6 +13,9 @@ inline constexpr int kGlyphHeight = 16;
 // An 8x16 bitmap per code-page-437 code: one byte per scan line, bit 7 the leftmost pixel.
 using GlyphRows = std::array<std::uint8_t, kGlyphHeight>;
 using Cp437Font = std::array<GlyphRows, 256>;
+
+// The longest font file read: a few times the whole of GNU Unifont's plane 0.
+inline constexpr std::size_t kLongestFontFile = std::size_t{16} << 20;
 
 inline constexpr const char* kDefaultUnifontPath = "/usr/share/unifont/unifont.hex";
 

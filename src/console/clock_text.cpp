@@ -69,8 +69,14 @@ bool parse_utc_text(const std::string& text, Micros& utc) {
     if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month,
                                          &day, &hour, &minute, &second, &tail) != 6)
         return false;
-    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
-        return false;
+    // Exactly "YYYY-MM-DD HH:MM:SS": digits everywhere else, no sign or blank standing for one.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char separator = i == 4 || i == 7     ? '-'
+                               : i == 10            ? ' '
+                               : i == 13 || i == 16 ? ':'
+                                                    : 0;
+        if (separator != 0 ? text[i] != separator : text[i] < '0' || text[i] > '9') return false;
+    }
     if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59 || hour < 0 ||
         minute < 0 || second < 0 || year < 1)
         return false;

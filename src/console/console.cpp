@@ -1,6 +1,9 @@
 #include "console/console.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -9,8 +12,8 @@
 #include "console/clock_text.hpp"
 #include "console/decimal_number.hpp"
 #include "console/errors.hpp"
-#include "console/file_handle.hpp"
 #include "console/file_lookup.hpp"
+#include "console/regular_file.hpp"
 #include "console/screen_image.hpp"
 
 namespace orva {
@@ -149,6 +152,10 @@ void Console::print_text(std::string_view text) {
     }
 }
 
+void Console::print_glyphs(std::string_view text) {
+    for (char c : text) put_character(static_cast<std::uint8_t>(c));
+}
+
 void Console::print_line(std::string_view text) {
     print_text(text);
     line_end();
@@ -244,12 +251,24 @@ void Console::copy_page(int source, int destination) {
 }
 
 void Console::load_screen_image(std::string_view file_name) {
-    const auto path = find_file_in(folders_, file_name);
+    const auto path = find_entry_in(folders_, file_name);
     if (!path) throw FatalError(file_not_found_text(folders_, file_name));
-    const FileHandle file(std::fopen(path->c_str(), "rb"));
-    if (!file) throw FatalError(file_not_found_text(folders_, file_name));
+    OpenedFile file = open_regular_file(*path);
+    if (file.problem == FileProblem::kMissing)
+        throw FatalError(file_not_found_text(folders_, file_name));
+    if (file.problem != FileProblem::kNone)
+        throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
     std::vector<std::uint8_t> bytes(kLongestImageFile);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t count = read(file.fd.get(), bytes.data() + got, bytes.size() - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0)
+            throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    bytes.resize(got);
     place_screen_image(bytes, memory_);
 }
 

@@ -37,6 +37,9 @@ class Console {
     void set_color(std::optional<int> foreground, std::optional<int> background = std::nullopt);
     void print_text(std::string_view text);
     void print_line(std::string_view text = {});
+    // Like print_text, but every byte is shown as its glyph: for text from files, whose control
+    // codes must not clear, scroll or beep.
+    void print_glyphs(std::string_view text);
     // A number without a picture: a blank (or "-"), the shortest decimal digits, one blank.
     void print_number(double value);
     // "#" repeated n times: the number rounded, right-aligned in n columns.

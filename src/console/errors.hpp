@@ -19,5 +19,6 @@ inline constexpr const char* kIllegalFunctionCall = "Illegal function call";
 inline constexpr const char* kFileNotFound = "File not found";
 inline constexpr const char* kBadRecordNumber = "Bad record number";
 inline constexpr const char* kBadFileMode = "Bad file mode";
+inline constexpr const char* kPathFileAccessError = "Path/File access error";
 
 }  // namespace orva

@@ -7,11 +7,17 @@
 #include "console/letter_case.hpp"
 
 namespace orva {
+namespace {
+
+bool is_plain_name(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
+}  // namespace
 
 std::optional<std::filesystem::path> find_file_any_case(const std::filesystem::path& directory,
                                                         std::string_view name) {
-    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
-        return std::nullopt;
+    if (!is_plain_name(name)) return std::nullopt;
     std::error_code error;
     const auto exact = directory / std::string(name);
     if (std::filesystem::is_regular_file(exact, error)) return exact;
@@ -21,6 +27,25 @@ std::optional<std::filesystem::path> find_file_any_case(const std::filesystem::p
             return entry.path();
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> find_entry_any_case(const std::filesystem::path& directory,
+                                                         std::string_view name) {
+    if (!is_plain_name(name)) return std::nullopt;
+    std::error_code error;
+    const auto exact = directory / std::string(name);
+    if (std::filesystem::exists(std::filesystem::symlink_status(exact, error))) return exact;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        if (same_ignoring_case(entry.path().filename().string(), name)) return entry.path();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> find_entry_in(const FileFolders& folders,
+                                                   std::string_view name) {
+    for (const auto& folder : folders.search)
+        if (auto found = find_entry_any_case(folder, name)) return found;
+    return find_entry_any_case(folders.new_files, name);
 }
 
 std::optional<std::filesystem::path> find_file_in(const FileFolders& folders,

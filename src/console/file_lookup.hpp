@@ -13,6 +13,11 @@ namespace orva {
 std::optional<std::filesystem::path> find_file_any_case(const std::filesystem::path& directory,
                                                         std::string_view name);
 
+// The directory entry called `name` in `directory`, found regardless of letter case (an exact
+// match wins), whatever it is: a file, a link (even a dangling one), a FIFO, a directory.
+std::optional<std::filesystem::path> find_entry_any_case(const std::filesystem::path& directory,
+                                                         std::string_view name);
+
 // Where the program's files are: each is looked for in the folders of `search` in turn, then in
 // `new_files`, where a file the program creates goes.
 struct FileFolders {
@@ -23,6 +28,10 @@ struct FileFolders {
 // The file called `name` in the first folder of `folders` that holds it, regardless of letter case.
 std::optional<std::filesystem::path> find_file_in(const FileFolders& folders,
                                                   std::string_view name);
+
+// The entry called `name`, of whatever kind, in the first folder of `folders` that has one.
+std::optional<std::filesystem::path> find_entry_in(const FileFolders& folders,
+                                                   std::string_view name);
 
 // "File not found: NAME (looked in A, B)", the folders being those of `folders.search`.
 std::string file_not_found_text(const FileFolders& folders, std::string_view name);

@@ -1,9 +1,12 @@
 #include "console/record_file.hpp"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <numeric>
+#include <system_error>
 
 #include "console/errors.hpp"
 #include "console/file_lookup.hpp"
@@ -13,34 +16,53 @@ namespace orva {
 RecordFile::RecordFile(const FileFolders& folders, std::string_view file_name, int record_length,
                        std::vector<int> field_widths)
     : record_length_(record_length), widths_(std::move(field_widths)) {
-    const int width_sum = std::accumulate(widths_.begin(), widths_.end(), 0);
+    const long width_sum = std::accumulate(widths_.begin(), widths_.end(), 0L);
     if (record_length_ < 1 || width_sum > record_length_ ||
         std::any_of(widths_.begin(), widths_.end(), [](int width) { return width < 0; }))
         throw FatalError(kIllegalFunctionCall);
-    if (file_name.empty() || file_name.find('/') != std::string_view::npos)
+    if (file_name.empty() || file_name.find('/') != std::string_view::npos || file_name == "." ||
+        file_name == "..")
         throw FatalError("Bad file name");
-    auto path = find_file_in(folders, file_name);
-    if (!path) {
-        // Created empty when missing; an existing file is only ever opened for reading.
+    const auto found = find_entry_in(folders, file_name);
+    OpenedFile opened;
+    if (found) {
+        opened = open_regular_file(*found);
+    } else {
         std::error_code error;
         std::filesystem::create_directories(folders.new_files, error);
-        path = folders.new_files / std::string(file_name);
-        FileHandle created(std::fopen(path->c_str(), "ab"));
-        if (!created) throw FatalError("Path/File access error");
+        opened = create_new_regular_file(folders.new_files / std::string(file_name));
     }
-    file_.reset(std::fopen(path->c_str(), "rb"));
-    if (!file_) throw FatalError("Path/File access error");
+    if (opened.problem != FileProblem::kNone)
+        throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
+    file_ = std::move(opened.fd);
+    size_ = opened.size;
     for (int width : widths_) fields_.emplace_back(static_cast<std::size_t>(width), ' ');
+}
+
+long RecordFile::record_count() const {
+    return static_cast<long>((static_cast<unsigned long long>(size_) + record_length_ - 1) /
+                             static_cast<unsigned long long>(record_length_));
 }
 
 void RecordFile::read(long record_number) {
     if (record_number < 1) throw FatalError(kBadRecordNumber);
     std::string record(static_cast<std::size_t>(record_length_), ' ');
-    const long long position = static_cast<long long>(record_number - 1) * record_length_;
+    // A record that starts beyond what a file offset can hold lies past the end of any file.
+    constexpr off_t kLargestOffset = std::numeric_limits<off_t>::max();
+    const auto index = static_cast<unsigned long long>(record_number - 1);
     std::size_t got = 0;
-    if (std::fseek(file_.get(), static_cast<long>(position), SEEK_SET) == 0)
-        got = std::fread(record.data(), 1, record.size(), file_.get());
-    std::clearerr(file_.get());
+    if (index <= static_cast<unsigned long long>(kLargestOffset / record_length_)) {
+        const auto position = static_cast<off_t>(index) * record_length_;
+        // A seek and reads rather than pread, which the web page's file table does not serve.
+        if (lseek(file_.get(), position, SEEK_SET) == position) {
+            while (got < record.size()) {
+                const ssize_t count = ::read(file_.get(), record.data() + got, record.size() - got);
+                if (count < 0 && errno == EINTR) continue;
+                if (count <= 0) break;
+                got += static_cast<std::size_t>(count);
+            }
+        }
+    }
     // Past the end of the file a record reads as blanks.
     std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), ' ');
     std::size_t at = 0;
@@ -49,12 +71,6 @@ void RecordFile::read(long record_number) {
         at += static_cast<std::size_t>(widths_[i]);
     }
     last_record_ = record_number;
-}
-
-long RecordFile::record_count() const {
-    struct stat status {};
-    if (::fstat(::fileno(file_.get()), &status) != 0 || status.st_size < 0) return 0;
-    return static_cast<long>((status.st_size + record_length_ - 1) / record_length_);
 }
 
 const std::string& RecordFile::field(int field_number) const {

@@ -1,18 +1,20 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "console/file_handle.hpp"
 #include "console/file_lookup.hpp"
+#include "console/regular_file.hpp"
 
 namespace orva {
 
 // A file of fixed-length records cut into fixed-width text fields. An existing file is only ever
-// read; a missing one is created empty in the folders' `new_files`. A record past the end of the
-// file reads as blanks.
+// read, and only if it is a regular file (a link to one is followed); a missing one is created
+// empty as a new regular file in the folders' `new_files`, never through a link. A record past the
+// end of the file reads as blanks. Opening fails with FatalError("Path/File access error: NAME").
 class RecordFile {
   public:
     RecordFile(const FileFolders& folders, std::string_view file_name, int record_length,
@@ -20,13 +22,14 @@ class RecordFile {
 
     void read(long record_number);  // 1-based; below 1 throws FatalError("Bad record number")
     long last_record_read() const { return last_record_; }
-    // Records the file holds, a short last one included (0 when its size cannot be told).
-    long record_count() const;
     const std::string& field(int field_number) const;  // 1-based
     int field_count() const { return static_cast<int>(fields_.size()); }
+    // Records in the file as it was opened, a short last one included.
+    long record_count() const;
 
   private:
-    FileHandle file_;
+    FileDescriptor file_;
+    off_t size_ = 0;
     int record_length_;
     std::vector<int> widths_;
     std::vector<std::string> fields_;

@@ -9,6 +9,8 @@ void draw_text(Console& console, const ScreenText& text) {
     console.locate(text.row, text.column);
     if (text.how == kLine) {
         console.print_line(text.text);
+    } else if (text.how == kGlyphs) {
+        console.print_glyphs(text.text);
     } else {
         console.print_text(text.text);
     }

@@ -17,11 +17,13 @@ struct Colours {
 // Both current colours carry on.
 inline constexpr Colours kKeep{};
 
-// How a text is written after `locate`: with print_text (the cursor stays after the text) or with
-// print_line (the cursor moves to the start of the next row).
-enum class How { kInline, kLine };
+// How a text is written after `locate`: with print_text (the cursor stays after the text), with
+// print_line (the cursor moves to the start of the next row) or, for text read from a file, with
+// print_glyphs (as print_text, but control codes are shown, never acted on).
+enum class How { kInline, kLine, kGlyphs };
 inline constexpr How kInline = How::kInline;
 inline constexpr How kLine = How::kLine;
+inline constexpr How kGlyphs = How::kGlyphs;
 
 // One text of a scene: where it goes, what it says, how it is written and in which colours.
 // Written as {row, column, text, how, colours} or, inline, {row, column, text, colours}.
@@ -39,7 +41,7 @@ struct ScreenText {
         : ScreenText(row_, column_, text_, kInline, colours_) {}
 };
 
-// set_color (a no-op for kKeep), locate, then print_text or print_line.
+// set_color (a no-op for kKeep), locate, then print_text, print_line or print_glyphs.
 void draw_text(Console& console, const ScreenText& text);
 
 // Draws the texts in order, each as draw_text does.

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
+#include "console/regular_file.hpp"
 #include "console/screen_image.hpp"
 
 namespace orva {
@@ -17,10 +17,9 @@ std::string shortest(double value) {
     return std::string(buffer, result.ptr);
 }
 
+// Each output is a new file: never written through a link or into a FIFO or device in the way.
 void write_file(const std::filesystem::path& path, const void* data, std::size_t size) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!file) throw std::runtime_error("cannot write " + path.string());
+    write_new_file(path, std::string_view(static_cast<const char*>(data), size));
 }
 
 void write_screen(const std::filesystem::path& path, std::span<const std::uint8_t> page0) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/file_lookup.hpp"
+#include "console/platform.hpp"
 
 namespace orva {
 
@@ -14,16 +15,28 @@ namespace orva {
 // nullopt for any other command line.
 std::optional<std::string> print_command_file(std::string_view command_line);
 
-enum class SpoolResult { kQueued, kNoSpooler, kRefused };
+enum class SpoolResult { kQueued, kNoSpooler, kRefused, kInterrupted };
 
 struct SpoolOutcome {
     SpoolResult result = SpoolResult::kQueued;
-    int exit_status = 0;  // the spooler's, when it refused the job
+    int exit_status = 0;    // the spooler's, when it refused the job
+    int signal_number = 0;  // the signal that ended the wait, when interrupted
+};
+
+// What the wait for the spooler keeps an eye on besides it: when `fd` turns readable,
+// `take_signal` says whether a signal has come that ends the program.
+struct SpoolWatch {
+    int fd = -1;
+    std::function<std::optional<int>()> take_signal;
+    // How long the spooler has to end after the signal is passed on, before it is killed.
+    Micros grace = 2'000'000;
 };
 
 // Hands `file` to the host's print spooler (lp), without a shell, and waits for it. The spooler
-// reads nothing from the terminal and runs with no signal blocked.
-SpoolOutcome spool_file(const std::filesystem::path& file);
+// runs in a process group of its own, reads nothing from the terminal and runs with no signal
+// blocked. A signal taken meanwhile is passed on to the spooler's group, which is killed when it
+// has not ended within the grace time; the outcome is then kInterrupted with that signal.
+SpoolOutcome spool_file(const std::filesystem::path& file, const SpoolWatch& watch = {});
 
 using Spooler = std::function<SpoolOutcome(const std::filesystem::path&)>;
 

@@ -13,7 +13,7 @@ namespace orva {
 
 SignalChannel::SignalChannel() {
     sigemptyset(&signals_);
-    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP})
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP})
         sigaddset(&signals_, number);
     pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
     fd_ = signalfd(-1, &signals_, SFD_NONBLOCK | SFD_CLOEXEC);

@@ -6,9 +6,9 @@
 
 namespace orva {
 
-// The terminal's own signals (SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP), blocked on the
-// calling thread and taken in through a descriptor while the object lives, so that a key wait can
-// sleep on the terminal and the signals together.
+// The terminal's own signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT, SIGTSTP),
+// blocked on the calling thread and taken in through a descriptor while the object lives, so that
+// a key wait can sleep on the terminal and the signals together.
 class SignalChannel {
   public:
     SignalChannel();

@@ -229,11 +229,25 @@ Decoded decode_unfinished(std::string_view text) {
 
 void TerminalKeyDecoder::feed(std::string_view bytes, Micros now) {
     if (bytes.empty()) return;
+    // Bytes that waited past their time were a key of their own (a lone ESC read during a tone,
+    // say): they are settled before the new bytes join them.
+    if (!pending_.empty() && now - last_byte_time_ >= kEscapeWait) {
+        while (auto key = next_pending(now)) settled_.push_back(std::move(*key));
+    }
     pending_.append(bytes);
     last_byte_time_ = now;
 }
 
 std::optional<std::string> TerminalKeyDecoder::next(Micros now) {
+    if (!settled_.empty()) {
+        std::string key = std::move(settled_.front());
+        settled_.pop_front();
+        return key;
+    }
+    return next_pending(now);
+}
+
+std::optional<std::string> TerminalKeyDecoder::next_pending(Micros now) {
     while (!pending_.empty()) {
         auto decoded = decode(pending_);
         if (!decoded) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ class TerminalKeyDecoder {
     std::optional<Micros> wake_time() const;
 
   private:
+    std::optional<std::string> next_pending(Micros now);
+
+    std::deque<std::string> settled_;  // keys complete before the latest bytes came
     std::string pending_;
     Micros last_byte_time_ = 0;
 };

@@ -37,6 +37,7 @@ namespace orva {
 namespace {
 
 constexpr char kCtrlC = 3;
+constexpr char kCtrlBackslash = 0x1C;
 constexpr char kCtrlZ = 26;
 constexpr Micros kNoticeTime = 3'000'000;
 
@@ -320,7 +321,9 @@ void TerminalPlatform::State::resize() {
 
 void TerminalPlatform::State::queue_decoded_keys() {
     while (auto key = decoder.next(monotonic_micros())) {
+        // In raw mode the terminal sends these as bytes instead of raising their signals.
         if (*key == std::string(1, kCtrlC)) throw Interrupted{SIGINT};
+        if (*key == std::string(1, kCtrlBackslash)) throw Interrupted{SIGQUIT};
         if (*key == std::string(1, kCtrlZ)) {
             suspend();
             continue;
@@ -337,18 +340,26 @@ void TerminalPlatform::State::queue_decoded_keys() {
     }
 }
 
-void TerminalPlatform::State::suspend() {
-    if (audio) audio->pause();
-    def_prog_mode();
-    curses->release();
-    // Stopped the way the shell expects of Ctrl-Z: SIGTSTP, let through for a moment (a shell
-    // without job control has it ignored, and the program simply goes on).
+namespace {
+
+// Stopped the way the shell expects of Ctrl-Z: SIGTSTP, let through for a moment (a shell without
+// job control has it ignored, and the program simply goes on).
+void stop_as_asked() {
     sigset_t stop_signal;
     sigemptyset(&stop_signal);
     sigaddset(&stop_signal, SIGTSTP);
     kill(getpid(), SIGTSTP);
     pthread_sigmask(SIG_UNBLOCK, &stop_signal, nullptr);
     pthread_sigmask(SIG_BLOCK, &stop_signal, nullptr);
+}
+
+}  // namespace
+
+void TerminalPlatform::State::suspend() {
+    if (audio) audio->pause();
+    def_prog_mode();
+    curses->release();
+    stop_as_asked();
     // Continued (fg): the terminal may show anything by now, at any size.
     reset_prog_mode();
     resize();
@@ -503,9 +514,30 @@ void TerminalPlatform::run_command(const std::string& command_line) {
     const auto spool_with_terminal_released = [&](const std::filesystem::path& file) {
         def_prog_mode();
         s.curses->release();
-        const SpoolOutcome outcome = spool_file(file);
+        // The signals that end the program end the wait for the spooler too; Ctrl-Z stops the
+        // program meanwhile (the terminal is the shell's already), and a resize waits.
+        bool resized = false;
+        SpoolWatch watch{s.signals.fd(), [&]() -> std::optional<int> {
+                             while (const auto number = s.signals.take()) {
+                                 if (*number == SIGTSTP) {
+                                     stop_as_asked();
+                                     resized = true;
+                                 } else if (*number == SIGWINCH || *number == SIGCONT) {
+                                     resized = true;
+                                 } else {
+                                     return number;
+                                 }
+                             }
+                             return std::nullopt;
+                         }};
+        const SpoolOutcome outcome = spool_file(file, watch);
+        if (outcome.result == SpoolResult::kInterrupted) throw Interrupted{outcome.signal_number};
         reset_prog_mode();
-        s.redraw();
+        if (resized) {
+            s.resize();
+        } else {
+            s.redraw();
+        }
         return outcome;
     };
     const std::string notice =

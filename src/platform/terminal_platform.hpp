@@ -11,9 +11,10 @@
 
 namespace orva {
 
-// The run was ended from outside: SIGINT (or Ctrl-C typed at the terminal), SIGTERM or SIGHUP
-// (also when the terminal goes away). Thrown from the key and wait services once the terminal is
-// about to be given back; the program ends with status 128 + signal.
+// The run was ended from outside: SIGINT (or Ctrl-C typed at the terminal), SIGQUIT (or Ctrl-\),
+// SIGTERM or SIGHUP (also when the terminal goes away). Thrown from the key and wait services and
+// from the wait for the print spooler once the terminal is about to be given back; the program
+// ends with status 128 + signal.
 struct Interrupted {
     int signal_number;
 };
@@ -33,9 +34,9 @@ using KeyFilter = std::function<bool(const std::string& key)>;
 // The console on a real terminal (through ncursesw) and the speaker on the host's sound device.
 // Page 0 is drawn in the middle of the terminal with code-page-437 glyphs and the CGA colours;
 // keys are read straight from the terminal and decoded into the program's keys; SIGINT, SIGTERM,
-// SIGHUP and SIGWINCH are taken in through a signal descriptor while it runs. Construct it on the
-// thread that runs the program, before any other thread starts, so that no thread takes those
-// signals the ordinary way. The terminal is given back as it was when the object goes away.
+// SIGHUP, SIGQUIT and SIGWINCH are taken in through a signal descriptor while it runs. Construct it
+// on the thread that runs the program, before any other thread starts, so that no thread takes
+// those signals the ordinary way. The terminal is given back as it was when the object goes away.
 // Ctrl-Z (or SIGTSTP) gives the terminal back and silences the speaker while the program is
 // stopped; when it is continued the screen is drawn again in full.
 class TerminalPlatform final : public Platform {

@@ -100,15 +100,16 @@ void show_entry(Console& console, int row) {
         if (f.column == 0) continue;
         const bool call_sign = f.field == kCallSignField;
         const int newest_call = row == kNewestRow ? kNewestCallColour : kOlderCallColour;
+        // The file's bytes are shown as glyphs: a control code in a log book acts on nothing.
         const std::string text = shown_text(f, console.record_field(f.field));
-        draw_text(console,
-                  {row, f.column, text, Colours{call_sign ? newest_call : kEntryColour, 0}});
+        draw_text(console, {row, f.column, text, kGlyphs,
+                            Colours{call_sign ? newest_call : kEntryColour, 0}});
     }
     const std::string_view comment = console.record_field(kCommentField);
     for (const CommentRow& r : kCommentRows) {
         const auto part =
             comment.substr(static_cast<std::size_t>(r.first), static_cast<std::size_t>(r.count));
-        draw_text(console, {r.row, kCommentColumn, part, kKeep});
+        draw_text(console, {r.row, kCommentColumn, part, kGlyphs, kKeep});
     }
 }
 

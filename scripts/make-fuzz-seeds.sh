@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Writes the image-source compiler's seed corpus again: the seven screen-image sources and the
+# generated sources of fuzz/make_image_source_seeds.cpp, all of which compile, so that the fuzzer
+# starts past the parser. The other targets' seeds are small files kept as they are.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-fuzz"
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORVA_FUZZ=ON -DORVA_TESTS=OFF -DORVA_BENCH=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target make_image_source_seeds >/dev/null
+corpus="$root/fuzz/corpus/image_source"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+cp "$root"/assets/images/*.txt "$corpus"/
+"$build/fuzz/make_image_source_seeds" "$corpus"
+echo "make-fuzz-seeds: $(ls "$corpus" | wc -l) sources in $corpus"

@@ -1,0 +1,91 @@
+#include "console/printable_text.hpp"
+
+#include <cstdint>
+
+namespace orva {
+namespace {
+
+void append_hex(std::string& out, unsigned char byte) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    out += "\\x";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0xF];
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (no overlong forms, no
+// surrogates), or 0.
+std::size_t utf8_sequence_length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string printable_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text[0]);
+        if (byte >= 0x80) {
+            const std::size_t length = utf8_sequence_length(text);
+            // U+0080..U+009F are the C1 controls.
+            const bool c1 =
+                length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
+            if (length == 0 || c1) {
+                append_hex(out, byte);
+                text.remove_prefix(1);
+            } else {
+                out.append(text.substr(0, length));
+                text.remove_prefix(length);
+            }
+            continue;
+        }
+        text.remove_prefix(1);
+        switch (byte) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case 0x1B:
+                out += "\\e";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    append_hex(out, byte);
+                } else {
+                    out += static_cast<char>(byte);
+                }
+        }
+    }
+    return out;
+}
+
+}  // namespace orva

@@ -1,0 +1,137 @@
+#include "console/regular_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "console/printable_text.hpp"
+
+namespace orva {
+namespace {
+
+[[noreturn]] void fail(const std::filesystem::path& path, const std::string& reason) {
+    throw std::runtime_error(printable_text(path.string()) + ": " + reason);
+}
+
+OpenedFile checked_regular(FileDescriptor fd) {
+    OpenedFile opened;
+    struct stat status {};
+    if (fstat(fd.get(), &status) != 0) {
+        opened.problem = FileProblem::kNoAccess;
+        opened.error = errno;
+        return opened;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        opened.problem = FileProblem::kNotRegular;
+        return opened;
+    }
+    // Reads and writes of a regular file wait for nothing; the descriptor goes back to blocking.
+    const int flags = fcntl(fd.get(), F_GETFL);
+    if (flags >= 0) fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    opened.fd = std::move(fd);
+    opened.size = status.st_size;
+    return opened;
+}
+
+}  // namespace
+
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+OpenedFile open_regular_file(const std::filesystem::path& path) {
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd) {
+        OpenedFile failed;
+        failed.error = errno;
+        failed.problem = errno == ENOENT ? FileProblem::kMissing : FileProblem::kNoAccess;
+        return failed;
+    }
+    return checked_regular(std::move(fd));
+}
+
+OpenedFile create_new_regular_file(const std::filesystem::path& path) {
+    FileDescriptor fd(
+        open(path.c_str(),
+             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!fd) {
+        OpenedFile failed;
+        failed.error = errno;
+        failed.problem = FileProblem::kNoAccess;
+        return failed;
+    }
+    return checked_regular(std::move(fd));
+}
+
+std::string describe_problem(FileProblem problem, int error) {
+    switch (problem) {
+        case FileProblem::kNone:
+            return "no problem";
+        case FileProblem::kNotRegular:
+            return "not a regular file";
+        case FileProblem::kTooLarge:
+            return "too large";
+        case FileProblem::kMissing:
+        case FileProblem::kNoAccess:
+            break;
+    }
+    return std::strerror(error);
+}
+
+std::string read_bounded_file(const std::filesystem::path& path, std::size_t limit) {
+    OpenedFile file = open_regular_file(path);
+    if (file.problem != FileProblem::kNone) fail(path, describe_problem(file.problem, file.error));
+    if (static_cast<unsigned long long>(file.size) > limit)
+        fail(path, "larger than " + std::to_string(limit) + " bytes");
+    std::string bytes;
+    // One byte more than the limit shows a file that grew after it was measured.
+    bytes.resize(limit + 1);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t count = read(file.fd.get(), bytes.data() + got, bytes.size() - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) fail(path, std::strerror(errno));
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    if (got > limit) fail(path, "larger than " + std::to_string(limit) + " bytes");
+    bytes.resize(got);
+    return bytes;
+}
+
+void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode))
+            fail(path, S_ISLNK(status.st_mode) ? "is a symbolic link; not written"
+                                               : "exists and is not a regular file; not written");
+        // A new file, not the old one rewritten: a hard link to the old one keeps its bytes.
+        if (unlink(path.c_str()) != 0) fail(path, std::strerror(errno));
+    } else if (errno != ENOENT) {
+        fail(path, std::strerror(errno));
+    }
+    OpenedFile file = create_new_regular_file(path);
+    if (file.problem != FileProblem::kNone) fail(path, describe_problem(file.problem, file.error));
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = write(file.fd.get(), bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) fail(path, std::strerror(errno));
+        written += static_cast<std::size_t>(count);
+    }
+    if (close(file.fd.release()) != 0) fail(path, std::strerror(errno));
+}
+
+}  // namespace orva

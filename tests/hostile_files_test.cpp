@@ -1,0 +1,307 @@
+// The console's files in a run folder that holds something else than plain files where the program
+// looks: FIFOs, links, directories, devices, unreadable and huge files. Nothing may hang, nothing
+// may be written outside the folder, and every refusal is the console's one-line error.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/errors.hpp"
+#include "console/printable_text.hpp"
+#include "console/record_file.hpp"
+#include "console/regular_file.hpp"
+#include "platform/headless_platform.hpp"
+
+namespace orva {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The run folder as the only place the program looks in and creates files.
+FileFolders only(const fs::path& folder) {
+    return {{folder}, folder};
+}
+
+void write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A run folder and, beside it, an "outside" folder that the program must never touch.
+class HostileFolder : public ::testing::Test {
+  protected:
+    HostileFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() /
+                ("orva-hostile-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(run());
+        fs::create_directories(outside());
+    }
+    ~HostileFolder() override {
+        std::error_code ignored;
+        fs::permissions(run(), fs::perms::owner_all, ignored);
+        fs::remove_all(root_, ignored);
+    }
+
+    fs::path run() const { return root_ / "run"; }
+    fs::path outside() const { return root_ / "outside"; }
+
+    // Every entry of the outside folder with its size.
+    std::vector<std::string> outside_listing() const {
+        std::vector<std::string> listing;
+        for (const auto& entry : fs::recursive_directory_iterator(outside())) {
+            std::error_code error;
+            const auto size = entry.is_regular_file(error) ? fs::file_size(entry.path()) : 0;
+            listing.push_back(entry.path().string() + " " + std::to_string(size));
+        }
+        return listing;
+    }
+
+    fs::path root_;
+};
+
+std::string fatal_message(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const FatalError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+// One way of putting something where the program looks for a file called `name`.
+struct Entry {
+    const char* what;
+    std::function<void(const fs::path& at, const fs::path& outside)> make;
+    bool readable;        // a regular file (or a link to one) the program may read
+    bool needs_non_root;  // root reads and writes past permissions
+};
+
+const std::vector<Entry>& hostile_entries() {
+    static const std::vector<Entry> entries = {
+        {"a regular file", [](const fs::path& at, const fs::path&) { write(at, "245"); }, true,
+         false},
+        {"a link to a regular file outside",
+         [](const fs::path& at, const fs::path& outside) {
+             write(outside / "target", "245");
+             fs::create_symlink(outside / "target", at);
+         },
+         true, false},
+        {"a FIFO",
+         [](const fs::path& at, const fs::path&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, false,
+         false},
+        {"a link to a FIFO outside",
+         [](const fs::path& at, const fs::path& outside) {
+             ASSERT_EQ(mkfifo((outside / "fifo").c_str(), 0600), 0);
+             fs::create_symlink(outside / "fifo", at);
+         },
+         false, false},
+        {"a dangling link",
+         [](const fs::path& at, const fs::path& outside) {
+             fs::create_symlink(outside / "planted", at);
+         },
+         false, false},
+        {"a directory", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
+         false, false},
+        {"a link to a device node",
+         [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/zero", at); }, false,
+         false},
+        {"an unreadable file",
+         [](const fs::path& at, const fs::path&) {
+             write(at, "245");
+             fs::permissions(at, fs::perms::none);
+         },
+         false, true},
+    };
+    return entries;
+}
+
+TEST_F(HostileFolder, TheLogBookIsReadOnlyFromARegularFileAndNeverWrittenThroughALink) {
+    for (const Entry& entry : hostile_entries()) {
+        SCOPED_TRACE(entry.what);
+        if (entry.needs_non_root && geteuid() == 0) continue;
+        fs::remove_all(run());
+        fs::remove_all(outside());
+        fs::create_directories(run());
+        fs::create_directories(outside());
+        entry.make(run() / "LOGBOOK.EX", outside());
+        const auto before = outside_listing();
+        std::optional<RecordFile> file;
+        const std::string message = fatal_message([&] {
+            file.emplace(only(run()), "logbook.ex", 256, std::vector<int>{10, 246});
+        });
+        if (entry.readable) {
+            EXPECT_EQ(message, "");
+            ASSERT_TRUE(file);
+            file->read(1);
+            EXPECT_EQ(file->field(1), "245       ");
+            EXPECT_EQ(file->record_count(), 1);
+        } else {
+            EXPECT_EQ(message, "Path/File access error: logbook.ex");
+        }
+        EXPECT_EQ(outside_listing(), before) << "nothing outside the run folder changes";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(run() / "logbook.ex")))
+            << "no second log book beside the first";
+    }
+}
+
+TEST_F(HostileFolder, AMissingLogBookIsCreatedEmptyInTheRunFolderOrNotAtAll) {
+    {
+        RecordFile file(only(run()), "logbook.ex", 256, {10});
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(run() / "logbook.ex")));
+        EXPECT_EQ(fs::file_size(run() / "logbook.ex"), 0u);
+        EXPECT_EQ(file.record_count(), 0);
+    }
+    if (geteuid() != 0) {
+        fs::remove(run() / "logbook.ex");
+        fs::permissions(run(), fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(fatal_message([&] { RecordFile(only(run()), "logbook.ex", 256, {10}); }),
+                  "Path/File access error: logbook.ex");
+        EXPECT_TRUE(fs::is_empty(run()));
+    }
+}
+
+TEST_F(HostileFolder, RecordsOfAHugeSparseLogBookAndRecordNumbersPastAnyOffsetReadAsBlanks) {
+    const fs::path log = run() / "logbook.ex";
+    write(log, std::string(10, '7'));
+    constexpr off_t kTenGiB = off_t{10} << 30;
+    ASSERT_EQ(truncate(log.c_str(), kTenGiB), 0);
+    RecordFile file(only(run()), "logbook.ex", 256, {10});
+    EXPECT_EQ(file.record_count(), kTenGiB / 256);
+    file.read(1);
+    EXPECT_EQ(file.field(1), std::string(10, '7'));
+    file.read(kTenGiB / 256);
+    EXPECT_EQ(file.field(1), std::string(10, '\0')) << "the hole reads as the zeros it holds";
+    for (long record :
+         {kTenGiB / 256 + 1, LONG_MAX / 256, LONG_MAX / 256 + 2, LONG_MAX - 1, LONG_MAX}) {
+        SCOPED_TRACE(record);
+        file.read(record);
+        EXPECT_EQ(file.field(1), std::string(10, ' '));
+        EXPECT_EQ(file.last_record_read(), record);
+    }
+}
+
+TEST_F(HostileFolder, AScreenImageThatIsNoRegularFileIsAnAccessErrorAndAMissingOneNotFound) {
+    HeadlessPlatform platform(0, {});
+    Console console(platform, only(run()));
+    const std::string not_found = "File not found: INTRO.bsv (looked in " + run().string() + ")";
+    for (const Entry& entry : hostile_entries()) {
+        SCOPED_TRACE(entry.what);
+        if (entry.needs_non_root && geteuid() == 0) continue;
+        fs::remove_all(run());
+        fs::remove_all(outside());
+        fs::create_directories(run());
+        fs::create_directories(outside());
+        entry.make(run() / "intro.BSV", outside());
+        const std::string message = fatal_message([&] { console.load_screen_image("INTRO.bsv"); });
+        // Three bytes are no header: the file was read. A link to nothing is a missing image.
+        const bool dangling = std::string(entry.what) == "a dangling link";
+        EXPECT_EQ(message, entry.readable ? "Bad file mode"
+                           : dangling     ? not_found
+                                          : "Path/File access error: INTRO.bsv");
+    }
+    fs::remove_all(run() / "intro.BSV");
+    EXPECT_EQ(fatal_message([&] { console.load_screen_image("INTRO.bsv"); }), not_found);
+}
+
+TEST(BoundedFiles, ReadsWholeRegularFilesUpToTheLimitAndNamesTheFileOtherwise) {
+    const fs::path directory =
+        fs::temp_directory_path() / ("orva-bounded-" + std::to_string(getpid()));
+    fs::create_directories(directory);
+    std::ofstream(directory / "ten") << "0123456789";
+    const fs::path odd_name = directory / "a\x1b[2Jb";
+    struct Case {
+        fs::path path;
+        std::size_t limit;
+        std::string result;  // the bytes, or the message
+    };
+    const std::vector<Case> cases = {
+        {directory / "ten", 10, "0123456789"},
+        {directory / "ten", 9, (directory / "ten").string() + ": larger than 9 bytes"},
+        {"/dev/zero", 100, "/dev/zero: not a regular file"},
+        {directory, 100, directory.string() + ": not a regular file"},
+        {directory / "none", 100, (directory / "none").string() + ": No such file or directory"},
+        {odd_name, 100, directory.string() + "/a\\e[2Jb: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        try {
+            EXPECT_EQ(read_bounded_file(c.path, c.limit), c.result);
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), c.result);
+        }
+    }
+    fs::remove_all(directory);
+}
+
+TEST(BoundedFiles, NewFilesReplaceRegularFilesOnlyAndNeverWriteThroughLinks) {
+    const fs::path directory = fs::temp_directory_path() / ("orva-new-" + std::to_string(getpid()));
+    fs::remove_all(directory);
+    fs::create_directories(directory / "outside");
+    const fs::path target = directory / "outside" / "target";
+    std::ofstream(target) << "keep";
+    fs::create_symlink(target, directory / "link");
+    fs::create_symlink(directory / "outside" / "planted", directory / "dangling");
+    fs::create_hard_link(target, directory / "hard");
+    fs::create_directory(directory / "folder");
+    ASSERT_EQ(mkfifo((directory / "fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        const char* error;  // the end of the message, or nullptr when it is written
+    };
+    for (const Case& c : {Case{"new", nullptr}, Case{"hard", nullptr},
+                          Case{"link", "is a symbolic link; not written"},
+                          Case{"dangling", "is a symbolic link; not written"},
+                          Case{"folder", "exists and is not a regular file; not written"},
+                          Case{"fifo", "exists and is not a regular file; not written"}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = directory / c.name;
+        try {
+            write_new_file(path, "written");
+            EXPECT_EQ(c.error, nullptr);
+            std::ifstream in(path);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "written");
+        } catch (const std::runtime_error& error) {
+            ASSERT_NE(c.error, nullptr) << error.what();
+            EXPECT_EQ(error.what(), path.string() + ": " + c.error);
+        }
+    }
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(directory / "outside" / "planted")));
+    fs::remove_all(directory);
+}
+
+TEST(PrintableText, ControlsAndBrokenUtf8AreEscapedAndTheRestKept) {
+    struct Case {
+        std::string text, shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"plain text 1991-10-01", "plain text 1991-10-01"},
+             {"\x1b]0;title\x07", "\\e]0;title\\x07"},
+             {"two\nlines\r\tand\\", "two\\nlines\\r\\tand\\\\"},
+             {std::string("nul\0del\x7f", 8), "nul\\x00del\\x7f"},
+             {"\xc2\x9b"
+              "31m",
+              "\\xc2\\x9b31m"},  // the C1 control CSI, in UTF-8
+             {"\x9b"
+              "31m",
+              "\\x9b31m"},  // and as a lone byte
+             {"glyphs ╔═╗ √ ñ \xf0\x9f\x93\xbb", "glyphs ╔═╗ √ ñ \xf0\x9f\x93\xbb"},
+             {"\xc0\xaf \xed\xa0\x80 \xe2\x95", "\\xc0\\xaf \\xed\\xa0\\x80 \\xe2\\x95"},
+         }) {
+        EXPECT_EQ(printable_text(c.text), c.shown) << c.shown;
+    }
+}
+
+}  // namespace
+}  // namespace orva

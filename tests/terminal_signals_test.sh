@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Signals reaching the real orvademo in a tmux terminal at a key wait, during a tone and while a
+# slow print spooler runs (a stand-in lp on PATH that ignores every signal): INT, TERM, HUP and
+# QUIT end it with 128 + the signal, TSTP then CONT lets it go on (ESC, or TERM while lp runs,
+# ends it then). Each time the terminal modes after equal those before, the alternate screen is
+# left, the cursor is visible, the stand-in lp is gone and nothing outside the run folder changed.
+# The terminal program also meets a FIFO as its log book. The cases run side by side, each in a
+# tmux server of its own.
+# Usage: bash terminal_signals_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
+set -u
+demo_dir=$(cd "$1" && pwd)
+source_dir=$2
+scratch_root=${3:?usage: bash terminal_signals_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+program="$demo_dir/orvademo"
+[ -x "$program" ] || { echo "FAIL: $program not built"; exit 1; }
+command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)"; exit 1; }
+mkdir -p "$scratch_root" || exit 1
+work=$(mktemp -d "$(cd "$scratch_root" && pwd)/signals.XXXXXX") || exit 1
+servers=()
+cleanup() {
+    for server in "${servers[@]}"; do tmux -L "$server" kill-server 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The guided keys, in order, and how many lead to the new-country alert and to the print command.
+mapfile -t guided < <(sed -n 's/^ *{"\([^"]*\)", "\([a-z0-9_]*\)", [0-9]*},$/\1 \2/p' \
+    "$source_dir/src/tour/guided_path.hpp")
+count_to() {  # the number of guided keys up to and including the one pressed at pause $1
+    local i
+    for i in "${!guided[@]}"; do
+        [ "${guided[$i]#* }" = "$1" ] && { echo $((i + 1)); return; }
+    done
+    echo 0
+}
+keys_to_tone=$(count_to spot_alert)
+keys_to_print=$(count_to printer_prompt)
+[ "$keys_to_tone" -gt 0 ] && [ "$keys_to_print" -gt 0 ] || { echo "FAIL: no guided keys"; exit 1; }
+
+# The stand-in spooler: ignores every signal it can and sleeps, noting its process id first.
+mkdir -p "$work/bin" "$work/outside"
+cat >"$work/bin/lp" <<'EOF'
+#!/bin/sh
+trap '' INT TERM HUP QUIT TSTP
+echo $$ >lp.pid
+exec sleep 600
+EOF
+chmod 755 "$work/bin/lp"
+echo "keep" >"$work/outside/target"
+outside_state() { find "$work/outside" -printf '%p %y %s %T@\n' | sort; }
+outside_before=$(outside_state)
+
+# One case: its folder, its tmux server, its result file. Prints nothing; writes FAIL lines.
+run_case() {
+    local name=$1 point=$2 signal=$3 expected=$4
+    local run="$work/$name/run" server="orva-sig-$$-$name" result="$work/$name/result"
+    tmux_() { tmux -L "$server" -f /dev/null "$@"; }
+    fail() { echo "FAIL: $name: $*" >>"$result"; }
+    wait_for() {  # wait_for SECONDS WHAT COMMAND...
+        local seconds=$1 what=$2
+        shift 2
+        for _ in $(seq $((seconds * 10))); do
+            "$@" && return 0
+            sleep 0.1
+        done
+        fail "timed out waiting for $what; the screen:"
+        tmux_ capture-pane -p | grep -v "^ *$" >>"$result"; echo "status: $(cat "$run/status" 2>/dev/null) stderr: $(head -c 200 "$run/stderr" 2>/dev/null)" >>"$result"
+        return 1
+    }
+    screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
+    # The first $1 guided keys typed ahead in one burst, as the bytes a terminal sends for them,
+    # the way the replay's ahead: keys come. ESC goes as ESC and a stray UTF-8 continuation byte,
+    # which ends it at once and is no key, so that no ESC joins the key after it.
+    send_guided_keys() {
+        local i key bytes=()
+        for ((i = 0; i < $1; i++)); do
+            key=${guided[$i]%% *}
+            case $key in
+                ESC) bytes+=(1b 80) ;;
+                ENTER) bytes+=(0d) ;;
+                SPACE) bytes+=(20) ;;
+                UP) bytes+=(1b 5b 41) ;;
+                INS) bytes+=(1b 5b 32 7e) ;;
+                F1) bytes+=(1b 4f 50) ;;
+                ALT-?) bytes+=(1b "$(printf %02x "'${key#ALT-}")") ;;
+                ?) bytes+=("$(printf %02x "'$key")") ;;
+                *) fail "no bytes for key $key" ;;
+            esac
+        done
+        tmux_ send-keys -t 0 -H "${bytes[@]}"
+    }
+
+    mkdir -p "$run"
+    cp "$demo_dir"/*.[Bb][Ss][Vv] "$demo_dir"/REGISTER.DOC "$demo_dir"/logbook.ex "$run/"
+    if [ "$point" = fifo ]; then
+        rm "$run/logbook.ex"
+        mkfifo "$run/logbook.ex"
+    fi
+    tmux_ new-session -d -x 100 -y 30 -e TERM=xterm-256color -e LANG=C.UTF-8 \
+        -e SDL_AUDIODRIVER=dummy \
+        "cd '$run'; export PATH='$work/bin':\$PATH; stty -g >modes_before; bash -c 'echo \$\$ >pid; exec \"$program\"' 2>stderr;
+         echo \$? >status; stty -g >modes_after; exec sleep 600" || { fail "no tmux"; return; }
+    wait_for 10 "the program to start" test -s "$run/pid" || return
+    wait_for 10 "the title" screen_has "A M A T E U R" || return
+    case $point in
+        key) ;;
+        tone)
+            send_guided_keys "$keys_to_tone"
+            wait_for 60 "the klaxon" screen_has "The New COUNTRY alert sounds like this" || return ;;
+        lp)
+            send_guided_keys "$keys_to_print"
+            wait_for 60 "the stand-in lp" test -s "$run/lp.pid" || return ;;
+        fifo)
+            send_guided_keys "$(count_to log_book)" ;;
+    esac
+    local pid
+    pid=$(cat "$run/pid")
+    case $signal in
+        TSTP)
+            kill -TSTP "$pid"
+            sleep 0.5
+            kill -CONT "$pid"
+            sleep 0.5
+            if [ "$point" = lp ]; then kill -TERM "$pid"; else tmux_ send-keys -t 0 Escape; fi ;;
+        -) ;;
+        *) kill -"$signal" "$pid" ;;
+    esac
+    wait_for 20 "the program to end" test -s "$run/status" || return
+    local status
+    status=$(cat "$run/status")
+    [ "$status" = "$expected" ] || fail "exit status $status, expected $expected ($(head -c 300 "$run/stderr"))"
+    wait_for 10 "the terminal modes after" test -s "$run/modes_after" || return
+    cmp -s "$run/modes_before" "$run/modes_after" || fail "terminal modes not restored"
+    [ "$(tmux_ display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+    [ "$(tmux_ display -p '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+    if [ -s "$run/lp.pid" ] && kill -0 "$(cat "$run/lp.pid")" 2>/dev/null &&
+        ! grep -q '^State:.*Z' "/proc/$(cat "$run/lp.pid")/status" 2>/dev/null; then
+        fail "the stand-in lp still runs"
+        kill -KILL "$(cat "$run/lp.pid")"
+    fi
+    if [ "$point" = fifo ]; then
+        grep -qx "Path/File access error: logbook.ex" "$run/stderr" ||
+            fail "no \"Path/File access error: logbook.ex\" but: $(cat "$run/stderr")"
+    fi
+    touch "$result"
+}
+
+# name | where | signal (- for none) | exit status
+cases=()
+while IFS='|' read -r name point signal expected; do
+    cases+=("$name")
+    servers+=("orva-sig-$$-$name")
+    mkdir -p "$work/$name"
+    run_case "$name" "$point" "$signal" "$expected" &
+done <<'CASES'
+key-INT|key|INT|130
+key-TERM|key|TERM|143
+key-HUP|key|HUP|129
+key-QUIT|key|QUIT|131
+key-TSTP|key|TSTP|0
+tone-INT|tone|INT|130
+tone-TERM|tone|TERM|143
+tone-HUP|tone|HUP|129
+tone-QUIT|tone|QUIT|131
+tone-TSTP|tone|TSTP|0
+lp-INT|lp|INT|130
+lp-TERM|lp|TERM|143
+lp-HUP|lp|HUP|129
+lp-QUIT|lp|QUIT|131
+lp-TSTP|lp|TSTP|143
+fifo-log-book|fifo|-|1
+CASES
+wait
+
+failures=0
+for name in "${cases[@]}"; do
+    if [ ! -e "$work/$name/result" ]; then
+        echo "FAIL: $name: no result"
+        failures=$((failures + 1))
+    elif [ -s "$work/$name/result" ]; then
+        cat "$work/$name/result"
+        failures=$((failures + 1))
+    fi
+done
+[ "$(outside_state)" = "$outside_before" ] || { echo "FAIL: a file outside the run folders changed"; failures=$((failures + 1)); }
+[ "$(cat "$work/outside/target")" = keep ] || { echo "FAIL: the outside file was written"; failures=$((failures + 1)); }
+if [ "$failures" -ne 0 ]; then
+    echo "$failures case(s) failed"
+    exit 1
+fi
+echo "terminal signal checks passed"
