@@ -117,14 +117,16 @@ async function canvasPixels(page) {
   return { ...encoded, data: Buffer.from(encoded.data, 'base64') };
 }
 
-async function compareCanvas(name, page, native) {
-  const png = path.join(native.dir, 'final.png');
-  execFileSync(path.join(demo, 'orvabsv'), ['png', native.final, png]);
+// The canvas against `orvabsv png` of the screen image file `screenFile` (a snapshot or
+// final.bsv), in every cell that does not blink.
+async function compareCanvas(name, page, screenFile) {
+  const png = `${screenFile}.png`;
+  execFileSync(path.join(demo, 'orvabsv'), ['png', screenFile, png]);
   const expected = readPng(png);
   const canvas = await canvasPixels(page);
   if (!check(canvas.width === 640 && canvas.height === 400 && expected.width === 640 &&
              expected.height === 400, `${name}: canvas ${canvas.width}x${canvas.height}`)) return;
-  const screen = fs.readFileSync(native.final).subarray(7);
+  const screen = fs.readFileSync(screenFile).subarray(7);
   const wrong = [];
   for (let cell = 0; cell < 2000; ++cell) {
     if (screen[2 * cell + 1] & 0x80) continue;  // blinking: either phase may be showing
@@ -139,6 +141,22 @@ async function compareCanvas(name, page, native) {
     if (!same) wrong.push(`${row + 1}:${column + 1}`);
   }
   check(wrong.length === 0, `${name}: canvas cells differ from orvabsv png at ${wrong.slice(0, 8).join(' ')}`);
+}
+
+// The whole tour typed one key at a time in replay mode: at every pause the canvas has the
+// pixels `orvabsv png` draws of the native replay's snapshot there.
+async function canvasAtEveryPause(browser, url) {
+  const native = nativeReplay(wholeScript, CLOCK);
+  const snapshots = fs.readdirSync(path.join(native.dir, 'out')).filter((n) => /^\d{4}\.bsv$/.test(n)).sort();
+  const { page } = await replay(browser, url, [], CLOCK);
+  for (let i = 0; i < whole.length; ++i) {
+    // Waiting for key i + 1, the screen is the one snapshot i + 1 records when that key is taken.
+    await compareCanvas(`pause ${i + 1}`, page, path.join(native.dir, 'out', snapshots[i]));
+    await page.evaluate((key) => window.orvademo.type(key), whole[i]);
+    await page.waitForFunction(() => window.orvademo.state().status !== 'running');
+  }
+  await page.close();
+  fs.rmSync(native.dir, { recursive: true, force: true });
 }
 
 async function replayCase(browser, url, { name, keys, clock }) {
@@ -162,7 +180,7 @@ async function replayCase(browser, url, { name, keys, clock }) {
         `${name}: tones differ (${state.tones.length} against ${native.tones.length})`);
   check(JSON.stringify(state.commands) === JSON.stringify(native.commands),
         `${name}: commands ${JSON.stringify(state.commands)}, native ${JSON.stringify(native.commands)}`);
-  await compareCanvas(name, page, native);
+  await compareCanvas(name, page, native.final);
   await page.close();
   fs.rmSync(native.dir, { recursive: true, force: true });
 }
@@ -335,6 +353,7 @@ try {
   const missing = [...waitingFunctions].filter((name) => !rewritten.has(name));
   check(missing.length === 0, `functions on the stack at a wait that Asyncify does not rewrite ` +
         `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
+  await canvasAtEveryPause(browser, server.url);
   await typeContract(browser, server.url);
   await keyTable(browser, server.url);
   await liveCase(browser, server.url);
