@@ -44,8 +44,7 @@ void add_options(CLI::App& app, Options& options) {
         ->type_name("DIR");
     auto* automatic =
         app.add_option("--auto", options.auto_seconds,
-                       "Moves on by itself at a pause where no key comes within SECONDS "
-                       "(default 6); the closing ends the program without printing")
+                       "Moves on by itself where no key comes within SECONDS (default 6)")
             ->expected(0, 1)
             ->type_name("[SECONDS]")
             ->check(CLI::Range(0.0, kLongestAutoSeconds));

@@ -154,6 +154,9 @@ mkfifo "$work/out/fifo"
 mkdir "$work/out/folder"
 ln -s ../outside/target "$work/out/link"
 truncate -s 10G "$work/out/huge"
+# A device node of our own stands in for /dev/null, so that a fault cannot replace the system's.
+device="$work/out/null"
+mknod -m 666 "$device" c 1 3 2>/dev/null || device=/dev/full
 # arguments | what the one-line message says ("" for success)
 while IFS='|' read -r arguments message; do
     before=$(outside_state)
@@ -170,7 +173,7 @@ while IFS='|' read -r arguments message; do
     grep -q "basic_\|std::\|filesystem error" "$work/logs/err" && fail "orvabsv $arguments: library text"
     [ "$(outside_state)" = "$before" ] || fail "orvabsv $arguments: a file outside changed"
 done <<CASES
-compile "$source_file" /dev/null|/dev/null: exists and is not a regular file; not written
+compile "$source_file" "$device"|$(basename "$device"): exists and is not a regular file; not written
 compile "$source_file" "$work/out/fifo"|fifo: exists and is not a regular file
 compile "$source_file" "$work/out/folder"|folder: exists and is not a regular file
 compile "$source_file" "$work/out/link"|link: exists and is not a regular file

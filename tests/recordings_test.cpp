@@ -335,15 +335,18 @@ std::string expected_screen_json(double seconds, const ScreenPage& page) {
     for (int row = 0; row < kRows; ++row) {
         std::string text, fg = "[", bg = "[";
         for (int column = 0; column < kColumns; ++column) {
-            const auto at = static_cast<std::size_t>(2 * (row * kColumns + column));
+            const std::size_t at = cell_offset(row + 1, column + 1);
             text += cp437_to_utf8(page[at]);
             const std::uint8_t attribute = page[at + 1];
-            fg += (column ? "," : "") +
-                  std::to_string(
-                      kXterm256Colours[static_cast<std::size_t>(foreground_of(attribute))]);
-            bg += (column ? "," : "") +
-                  std::to_string(
-                      kXterm256Colours[static_cast<std::size_t>(background_of(attribute))]);
+            // Appended piece by piece: GCC 12 misreads "literal" + string as overlapping copies.
+            if (column) {
+                fg += ',';
+                bg += ',';
+            }
+            fg += std::to_string(
+                kXterm256Colours[static_cast<std::size_t>(foreground_of(attribute))]);
+            bg += std::to_string(
+                kXterm256Colours[static_cast<std::size_t>(background_of(attribute))]);
         }
         const char* comma = row ? "," : "";
         rows += comma + json_string(text);

@@ -44,13 +44,13 @@ new_run() {
 start_demo() {
     local run=$1 env=$2
     shift 2
-    local -a env_args=(-e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy
-        -e "PATH=$run/bin:/usr/bin:/bin")
+    local -a env_args=(-e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy)
     for assignment in $env; do env_args+=(-e "$assignment"); done
     tmux_ kill-server 2>/dev/null || true
     runs=$((runs + 1))
     tmux_ new-session -d -x 100 -y 30 "${env_args[@]}" \
-        "cd '$run'; stty -g >modes_before; sleep 0.3; '$program' $* 2>stderr;
+        "cd '$run'; export PATH='$run/bin':\"\$PATH\"; stty -g >modes_before; sleep 0.3;
+         '$program' $* 2>stderr;
          echo \$? >status; stty -g >modes_after; exec sleep 600"
 }
 
@@ -253,10 +253,10 @@ check_ending "$run" 0 "ESC without a sound device"
 grep -q "^orvademo: no sound device (.\+)$" "$run/stderr" ||
     fail "no line on stderr about the missing sound device: $(cat "$run/stderr")"
 
-# 11. Nothing to print with: the notice is also on stderr after exit.
+# 11. Nothing printed (the spooler fails): the notice is also on stderr after exit.
 run=$(new_run)
-rm "$run/bin/lp"
-start_demo "$run" "PATH=$run/bin"
+printf '#!/bin/sh\nexit 1\n' >"$run/bin/lp"
+start_demo "$run" ""
 wait_for "the title" at_pause 1
 tmux_ send-keys -t 0 F12
 wait_for "the chapter menu" screen_has "1..9 choose"
@@ -265,8 +265,22 @@ wait_for "chapter 9" at_pause 71
 step Enter 72
 tmux_ send-keys -t 0 Space
 check_ending "$run" 0 "the order form without lp"
-grep -q "^orvademo: Nothing printed: this system has no print spooler (lp).$" "$run/stderr" ||
+grep -q "^orvademo: Nothing printed: the print spooler (lp) ended with status 1" "$run/stderr" ||
     fail "the print notice is not on stderr: $(cat "$run/stderr")"
+
+# 12. Without --auto the order form is printed (through the stand-in lp), so the runs above that
+# printed nothing had a spooler to print with.
+run=$(new_run)
+start_demo "$run" ""
+wait_for "the title" at_pause 1
+tmux_ send-keys -t 0 F12
+wait_for "the chapter menu" screen_has "1..9 choose"
+tmux_ send-keys -t 0 9
+wait_for "chapter 9" at_pause 71
+step Enter 72
+tmux_ send-keys -t 0 Space
+check_ending "$run" 0 "the printed order form"
+grep -q "REGISTER.DOC" "$run/printed" 2>/dev/null || fail "the order form was not handed to lp"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

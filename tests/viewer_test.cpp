@@ -123,6 +123,13 @@ std::vector<std::string> operator+(std::vector<std::string> keys,
     return keys;
 }
 
+std::size_t first_pause_labelled(std::string_view label) {
+    for (std::size_t i = 0; i < kGuidedPath.size(); ++i)
+        if (kGuidedPath[i].label == label) return i + 1;
+    ADD_FAILURE() << "no pause " << label;
+    return 1;
+}
+
 // The headless replay of the whole guided path, run once: the screens at every pause.
 const TourRun& guided_run() {
     static const std::unique_ptr<TourRun> run = [] {
@@ -206,6 +213,31 @@ TEST(ViewerBack, GoesOnAlongThePathAfterwards) {
     expect_same_screen(run.front_end().shown(), guided_run().at_key(21), "back twice and on");
 }
 
+// Keys a window swallows (the MUF chart takes keys until ESC, the port selection only the one it
+// asks for) leave the tour at the same pause: the count stays, and back goes to the pause before.
+TEST(ViewerBack, SwallowedKeysStayAtTheirPause) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {
+        {"muf_chart", {"x", "y"}},
+        {"port_six", {"z", "1"}},
+        {"closing", {"q"}},
+    };
+    for (const Case& c : cases) {
+        const std::size_t at = first_pause_labelled(c.label);
+        ViewerRun run(path_keys(at - 1) + c.extra);
+        EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+        EXPECT_EQ(run.viewer().pause(), at) << c.label;
+        ViewerRun back(path_keys(at - 1) + c.extra + std::vector<std::string>{kBack});
+        EXPECT_EQ(back.run(), ViewerRun::End::kKeysRanOut);
+        EXPECT_EQ(back.viewer().pause(), at - 1) << c.label;
+        expect_same_screen(back.front_end().shown(), guided_run().at_key(at - 1),
+                           std::string("back from ") + c.label);
+    }
+}
+
 TEST(ViewerChapters, EachChapterReachesItsFirstPause) {
     for (const Chapter& chapter : kChapters) {
         const std::size_t first = first_step_of_chapter(chapter.number);
@@ -282,6 +314,17 @@ TEST(ViewerAuto, WalksTheWholePathAndEndsWithoutPrinting) {
     expect_same_screen(run.front_end().shown(), guided_run().at_key(closing), "the closing");
     EXPECT_TRUE(run.front_end().commands().empty());
     EXPECT_EQ(run.viewer().starts(), 1);
+}
+
+TEST(ViewerAuto, FindsItsWayAfterSwallowedKeys) {
+    ViewerOptions options;
+    options.auto_delay = HeadlessPlatform::kKeyDelay;
+    ViewerRun run(
+        path_keys(first_pause_labelled("muf_chart") - 1) + std::vector<std::string>{"x", "y", "z"},
+        options);
+    EXPECT_EQ(run.run(), ViewerRun::End::kEnded);
+    EXPECT_EQ(run.viewer().pause(), first_pause_labelled("closing"));
+    EXPECT_TRUE(run.front_end().commands().empty());
 }
 
 TEST(ViewerAuto, LoopsBackToTheTitle) {

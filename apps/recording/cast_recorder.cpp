@@ -48,7 +48,7 @@ std::string terminal_update(const std::array<std::uint8_t, kPageShownBytes>* bef
     for (int row = 0; row < kRows; ++row) {
         int next_column = -1;  // where the terminal's cursor stands after the last glyph written
         for (int column = 0; column < kColumns; ++column) {
-            const auto at = static_cast<std::size_t>(2 * (row * kColumns + column));
+            const std::size_t at = cell_offset(row + 1, column + 1);
             if (before && (*before)[at] == after[at] && (*before)[at + 1] == after[at + 1])
                 continue;
             if (column != next_column) out += cursor_to(row + 1, column + 1);

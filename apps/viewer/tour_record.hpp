@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,12 +21,5 @@ struct TourEvent {
 };
 
 using TourRecord = std::vector<TourEvent>;
-
-// How many keys the tour has taken.
-std::size_t keys_taken(const TourRecord& record);
-
-// The record up to the poll that took the last key, left out: played back, it leaves the tour at
-// the pause where it waited for that key. Empty when no key was taken.
-TourRecord record_before_last_key(const TourRecord& record);
 
 }  // namespace orva
