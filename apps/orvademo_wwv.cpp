@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "command_line.hpp"
 #include "console/clock_text.hpp"
@@ -87,7 +88,10 @@ int main(int argc, char** argv) {
         } catch (const orva::KeysExhausted&) {
             std::cerr << "orvademo-wwv: the keys ran out while the window waited\n";
         }
-        std::filesystem::create_directories(options.out);
+        std::error_code error;
+        std::filesystem::create_directories(options.out, error);
+        if (!std::filesystem::is_directory(options.out, error))
+            throw std::runtime_error("cannot create " + options.out.string());
         orva::write_headless_output(options.out, platform, console.page(0));
     } catch (const std::exception& failure) {
         std::cerr << "orvademo-wwv: " << orva::printable_text(failure.what()) << "\n";

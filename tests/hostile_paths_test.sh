@@ -200,6 +200,7 @@ while IFS='|' read -r arguments expected_status; do
     LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$work/logs/err" &&
         fail "$arguments: a control character reached stderr"
     [ "$(wc -l <"$work/logs/err")" -le 1 ] || fail "$arguments: more than one line"
+    grep -q "basic_\|std::\|filesystem error" "$work/logs/err" && fail "$arguments: library text"
 done <<CASES
 "$replay" --keys a --out "$work/out/r" --clock "+991-10-01 14:30:00"|2
 "$replay" --keys a --out "$work/out/r" --clock " 991-10-01 14:30:00"|2
@@ -213,6 +214,7 @@ done <<CASES
 "$replay" --keys a --out "$work/out/r" --clock \$'\e[31m'|2
 "$tool" show \$'/none/\e[2J\r\t.bsv'|1
 "$tool" \$'\e[31mcompile'|2
+"$wwv" /dev/null/out M,ESC|1
 "$muf" --home \$'\e[1m,0' --dx 0,0 --date 10-01 --ssn 5|2
 CASES
 grep -qF '\e]0;title\x07' <("$replay" --keys $'a,\e]0;title\a' --out "$work/out/r" 2>&1) ||

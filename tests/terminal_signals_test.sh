@@ -4,7 +4,9 @@
 # QUIT end it with 128 + the signal, TSTP then CONT lets it go on (ESC, or TERM while lp runs,
 # ends it then). Each time the terminal modes after equal those before, the alternate screen is
 # left, the cursor is visible, the stand-in lp is gone and nothing outside the run folder changed.
-# The terminal program also meets a FIFO as its log book. The cases run side by side, each in a
+# The terminal program also meets hostile run folders at its log book (a FIFO, a dangling link, a
+# link to a regular file, a directory, a device node, a 10 GiB sparse file; the unreadable file and
+# the read-only folder, which need another user, are the replay's cases in hostile_paths_test.sh). The cases run side by side, each in a
 # tmux server of its own.
 # Usage: bash terminal_signals_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
@@ -52,7 +54,7 @@ outside_before=$(outside_state)
 
 # One case: its folder, its tmux server, its result file. Prints nothing; writes FAIL lines.
 run_case() {
-    local name=$1 point=$2 signal=$3 expected=$4
+    local name=$1 point=$2 signal=$3 expected=$4 make=$5
     local run="$work/$name/run" server="orva-sig-$$-$name" result="$work/$name/result"
     tmux_() { tmux -L "$server" -f /dev/null "$@"; }
     fail() { echo "FAIL: $name: $*" >>"$result"; }
@@ -92,9 +94,9 @@ run_case() {
 
     mkdir -p "$run"
     cp "$demo_dir"/*.[Bb][Ss][Vv] "$demo_dir"/REGISTER.DOC "$demo_dir"/logbook.ex "$run/"
-    if [ "$point" = fifo ]; then
-        rm "$run/logbook.ex"
-        mkfifo "$run/logbook.ex"
+    # A hostile run folder: what stands where the log book is looked for.
+    if [ -n "$make" ]; then
+        (cd "$run" && eval "$make") || { fail "could not set up the run folder"; return; }
     fi
     tmux_ new-session -d -x 100 -y 30 -e TERM=xterm-256color -e LANG=C.UTF-8 \
         -e SDL_AUDIODRIVER=dummy \
@@ -110,8 +112,13 @@ run_case() {
         lp)
             send_guided_keys "$keys_to_print"
             wait_for 60 "the stand-in lp" test -s "$run/lp.pid" || return ;;
-        fifo)
-            send_guided_keys "$(count_to log_book)" ;;
+        folder)
+            # Up to the log book's listing: refused at once, or listed and then ended with ESC.
+            send_guided_keys "$(count_to log_view)"
+            if [ "$expected" = 0 ]; then
+                wait_for 60 "the log book's listing" screen_has "E<d>it  L<a>st" || return
+                tmux_ send-keys -t 0 Escape
+            fi ;;
     esac
     local pid
     pid=$(cat "$run/pid")
@@ -138,21 +145,22 @@ run_case() {
         fail "the stand-in lp still runs"
         kill -KILL "$(cat "$run/lp.pid")"
     fi
-    if [ "$point" = fifo ]; then
+    [ ! -e "$run/../planted" ] || fail "a log book was created through a link"
+    if [ "$point" = folder ] && [ "$expected" = 1 ]; then
         grep -qx "Path/File access error: logbook.ex" "$run/stderr" ||
             fail "no \"Path/File access error: logbook.ex\" but: $(cat "$run/stderr")"
     fi
     touch "$result"
 }
 
-# name | where | signal (- for none) | exit status
+# name | where | signal (- for none) | exit status | how the run folder is made hostile
 cases=()
-while IFS='|' read -r name point signal expected; do
+while IFS='|' read -r name point signal expected make; do
     cases+=("$name")
     servers+=("orva-sig-$$-$name")
     mkdir -p "$work/$name"
-    run_case "$name" "$point" "$signal" "$expected" &
-done <<'CASES'
+    run_case "$name" "$point" "$signal" "$expected" "$make" &
+done <<CASES
 key-INT|key|INT|130
 key-TERM|key|TERM|143
 key-HUP|key|HUP|129
@@ -168,7 +176,12 @@ lp-TERM|lp|TERM|143
 lp-HUP|lp|HUP|129
 lp-QUIT|lp|QUIT|131
 lp-TSTP|lp|TSTP|143
-fifo-log-book|fifo|-|1
+fifo-log-book|folder|-|1|rm logbook.ex; mkfifo logbook.ex
+dangling-link|folder|-|1|rm logbook.ex; ln -s ../planted logbook.ex
+link-to-regular|folder|-|0|mv logbook.ex ../log; ln -s ../log LOGBOOK.EX
+directory|folder|-|1|rm logbook.ex; mkdir logbook.ex
+device-node|folder|-|1|rm logbook.ex; mknod logbook.ex c 1 5 2>/dev/null || ln -s /dev/zero logbook.ex
+sparse-10-GiB|folder|-|0|truncate -s 10G logbook.ex
 CASES
 wait
 
