@@ -2,16 +2,28 @@
 # Installs the Debian packages the build, the demo and the tests need, when any is missing.
 set -euo pipefail
 
+# usage: install-deps.sh [demo|all]: "demo" is what building and running the programs needs,
+# "all" (the default) adds the tests', the benchmarks' and the web page's tools.
+group=${1:-all}
+case "$group" in
+  demo|all) ;;
+  *) echo "install-deps: unknown group \"$group\" (demo or all)" >&2; exit 2 ;;
+esac
+
 packages=(
   build-essential cmake pkg-config
-  libncurses-dev libsdl2-dev libpng-dev
-  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  unifont tmux sox clang-format clang man-db
-  dpkg-dev file  # cpack -G DEB reads the dependencies of the programs with these
-  emscripten chromium python3  # the web page, its tests in a real browser and its server
+  libncurses-dev libsdl2-dev libpng-dev libcli11-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
-  python3-pyte ffmpeg
 )
+if [ "$group" = all ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    unifont tmux sox clang-format clang man-db
+    dpkg-dev file  # cpack -G DEB reads the dependencies of the programs with these
+    emscripten chromium python3  # the web page, its tests in a real browser and its server
+    python3-pyte ffmpeg
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -20,7 +32,7 @@ for package in "${packages[@]}"; do
   fi
 done
 # The browser tests' JavaScript comes with npm; a node installed from elsewhere brings its own.
-command -v npm >/dev/null 2>&1 || missing+=(npm)
+[ "$group" = demo ] || command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

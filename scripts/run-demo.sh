@@ -2,7 +2,7 @@
 # Builds the programs and the screen images into build/demo and starts the demonstration.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" demo
 build="$root/build"
 log="$build/build.log"
 mkdir -p "$build"
