@@ -65,20 +65,7 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
-    if (device_ != 0) {
-        bool fading = false;
-        {
-            std::lock_guard lock(mutex_);
-            fading = !synth_->idle();
-            synth_->stop();
-        }
-        // Let the fade-out reach the speaker, so the program does not end on a pop.
-        if (fading) {
-            const auto samples = lead_samples_ + synth_->ramp_samples();
-            SDL_Delay(static_cast<Uint32>(samples * 1000 / synth_->sample_rate() + 10));
-        }
-        close_device();
-    }
+    pause();
     if (subsystem_started_) {
         StderrSilenced quiet;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -204,9 +191,10 @@ void SdlAudio::pause() {
         fading = !synth_->idle();
         synth_->stop();
     }
+    // Let the fade-out reach the speaker, so that the sound does not end on a pop.
     if (fading) {
         const auto samples = lead_samples_ + synth_->ramp_samples();
-        SDL_Delay(static_cast<Uint32>(samples * 1000 / synth_->sample_rate() + 5));
+        SDL_Delay(static_cast<Uint32>(samples * 1000 / synth_->sample_rate() + 10));
     }
     close_device();
 }
