@@ -9,6 +9,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "platform/headless_platform.hpp"
+#include "tests/tour_fixture.hpp"
 
 namespace orva {
 namespace {
@@ -37,13 +38,7 @@ struct Speaker {
     Console console;
 
     explicit Speaker(const std::string& clock = "1991-10-01 14:30:00", const std::string& keys = "")
-        : platform(utc(clock), parse_key_script(keys)), console(platform) {}
-
-    static Micros utc(const std::string& clock) {
-        Micros start = 0;
-        if (!parse_utc_text(clock, start)) throw std::invalid_argument(clock);
-        return start;
-    }
+        : platform(testing::utc_at(clock), parse_key_script(keys)), console(platform) {}
 
     std::vector<Tone> tones() const {
         std::vector<Tone> out;

@@ -20,11 +20,13 @@
 #include "console/record_file.hpp"
 #include "console/regular_file.hpp"
 #include "platform/headless_platform.hpp"
+#include "tests/scratch_folder.hpp"
 
 namespace orva {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScratchFolder;
 
 // The run folder as the only place the program looks in and creates files.
 FileFolders only(const fs::path& folder) {
@@ -38,22 +40,23 @@ void write(const fs::path& path, const std::string& bytes) {
 // A run folder and, beside it, an "outside" folder that the program must never touch.
 class HostileFolder : public ::testing::Test {
   protected:
-    HostileFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                ("orva-hostile-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(run());
-        fs::create_directories(outside());
-    }
+    HostileFolder() { make_folders_afresh(); }
+    // An unreadable entry must be reachable again for the scratch folder to go.
     ~HostileFolder() override {
         std::error_code ignored;
         fs::permissions(run(), fs::perms::owner_all, ignored);
-        fs::remove_all(root_, ignored);
     }
 
-    fs::path run() const { return root_ / "run"; }
-    fs::path outside() const { return root_ / "outside"; }
+    fs::path run() const { return scratch_ / "run"; }
+    fs::path outside() const { return scratch_ / "outside"; }
+
+    // Empty run and outside folders, for the next hostile entry.
+    void make_folders_afresh() const {
+        fs::remove_all(run());
+        fs::remove_all(outside());
+        fs::create_directories(run());
+        fs::create_directories(outside());
+    }
 
     // Every entry of the outside folder with its size.
     std::vector<std::string> outside_listing() const {
@@ -66,7 +69,7 @@ class HostileFolder : public ::testing::Test {
         return listing;
     }
 
-    fs::path root_;
+    ScratchFolder scratch_{"hostile"};
 };
 
 std::string fatal_message(const std::function<void()>& action) {
@@ -129,10 +132,7 @@ TEST_F(HostileFolder, TheLogBookIsReadOnlyFromARegularFileAndNeverWrittenThrough
     for (const Entry& entry : hostile_entries()) {
         SCOPED_TRACE(entry.what);
         if (entry.needs_non_root && geteuid() == 0) continue;
-        fs::remove_all(run());
-        fs::remove_all(outside());
-        fs::create_directories(run());
-        fs::create_directories(outside());
+        make_folders_afresh();
         entry.make(run() / "LOGBOOK.EX", outside());
         const auto before = outside_listing();
         std::optional<RecordFile> file;
@@ -197,10 +197,7 @@ TEST_F(HostileFolder, AScreenImageThatIsNoRegularFileIsAnAccessErrorAndAMissingO
     for (const Entry& entry : hostile_entries()) {
         SCOPED_TRACE(entry.what);
         if (entry.needs_non_root && geteuid() == 0) continue;
-        fs::remove_all(run());
-        fs::remove_all(outside());
-        fs::create_directories(run());
-        fs::create_directories(outside());
+        make_folders_afresh();
         entry.make(run() / "intro.BSV", outside());
         const std::string message = fatal_message([&] { console.load_screen_image("INTRO.bsv"); });
         // Three bytes are no header: the file was read. A link to nothing is a missing image.
@@ -214,9 +211,8 @@ TEST_F(HostileFolder, AScreenImageThatIsNoRegularFileIsAnAccessErrorAndAMissingO
 }
 
 TEST(BoundedFiles, ReadsWholeRegularFilesUpToTheLimitAndNamesTheFileOtherwise) {
-    const fs::path directory =
-        fs::temp_directory_path() / ("orva-bounded-" + std::to_string(getpid()));
-    fs::create_directories(directory);
+    const ScratchFolder scratch("bounded");
+    const fs::path& directory = scratch.path();
     std::ofstream(directory / "ten") << "0123456789";
     const fs::path odd_name = directory / "a\x1b[2Jb";
     struct Case {
@@ -240,12 +236,11 @@ TEST(BoundedFiles, ReadsWholeRegularFilesUpToTheLimitAndNamesTheFileOtherwise) {
             EXPECT_EQ(error.what(), c.result);
         }
     }
-    fs::remove_all(directory);
 }
 
 TEST(BoundedFiles, NewFilesReplaceRegularFilesOnlyAndNeverWriteThroughLinks) {
-    const fs::path directory = fs::temp_directory_path() / ("orva-new-" + std::to_string(getpid()));
-    fs::remove_all(directory);
+    const ScratchFolder scratch("new-files");
+    const fs::path& directory = scratch.path();
     fs::create_directories(directory / "outside");
     const fs::path target = directory / "outside" / "target";
     std::ofstream(target) << "keep";
@@ -278,7 +273,6 @@ TEST(BoundedFiles, NewFilesReplaceRegularFilesOnlyAndNeverWriteThroughLinks) {
     std::ifstream in(target);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
     EXPECT_FALSE(fs::exists(fs::symlink_status(directory / "outside" / "planted")));
-    fs::remove_all(directory);
 }
 
 TEST(PrintableText, ControlsAndBrokenUtf8AreEscapedAndTheRestKept) {

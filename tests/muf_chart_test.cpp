@@ -28,12 +28,6 @@ class WatchedPlatform : public HeadlessPlatform {
     std::vector<Page> presented;
 };
 
-Micros clock_at(const std::string& text) {
-    Micros utc = 0;
-    if (!parse_utc_text(text, utc)) throw std::invalid_argument(text);
-    return utc;
-}
-
 constexpr int kSunSymbol = 15;
 
 std::string blanks(std::size_t n) {
@@ -45,7 +39,7 @@ std::string blanks(std::size_t n) {
 class ChartWindow {
   public:
     ChartWindow(const std::string& keys, const std::string& clock)
-        : platform_(clock_at(clock), parse_key_script(keys)), console_(platform_) {
+        : platform_(utc_at(clock), parse_key_script(keys)), console_(platform_) {
         console_.set_view_rows();
         console_.set_color(7, 1);
         for (int row = 1; row <= 25; ++row) {
@@ -66,16 +60,7 @@ class ChartWindow {
         }
     }
 
-    Screen at_key(std::size_t n) const {
-        Screen screen;
-        const auto& screens = platform_.key_screens();
-        if (n < 1 || n > screens.size()) {
-            ADD_FAILURE() << "no key " << n << " was taken (" << screens.size() << " were)";
-            return screen;
-        }
-        screen.bytes = screens[n - 1];
-        return screen;
-    }
+    Screen at_key(std::size_t n) const { return screen_at_key(platform_, n); }
     bool page_0_restored() const {
         return std::equal(console_.page(0).begin(), console_.page(0).end(),
                           console_.page(2).begin());

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs orvademo-replay with its recordings as a user would: the files it writes, the outputs it
 # leaves as they were, the pause it takes, and bad paths refused without a trace.
+# Usage: bash replay_recordings_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
 demo_dir=$1
 source_dir=$2
 replay="$demo_dir/orvademo-replay"
-work=$(mktemp -d "${TMPDIR:-/tmp}/orva-recordings.XXXXXX")
+scratch_root=${3:?usage: bash replay_recordings_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+mkdir -p "$scratch_root" || exit 1
+work=$(mktemp -d "$(cd "$scratch_root" && pwd)/recordings.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 passed=0
 failed=0

@@ -55,6 +55,25 @@ struct Screen {
 };
 
 // The platform may be a HeadlessPlatform that records more of the run.
+// The UTC time of a "YYYY-MM-DD HH:MM:SS" text, for a headless platform's clock.
+inline Micros utc_at(const std::string& clock) {
+    Micros start = 0;
+    if (!parse_utc_text(clock, start)) throw std::invalid_argument(clock);
+    return start;
+}
+
+// Page 0 as it stood when the program took key n (1-based) on a headless platform.
+inline Screen screen_at_key(const HeadlessPlatform& platform, std::size_t n) {
+    Screen screen;
+    const auto& screens = platform.key_screens();
+    if (n < 1 || n > screens.size()) {
+        ADD_FAILURE() << "no key " << n << " was taken (" << screens.size() << " were)";
+        return screen;
+    }
+    screen.bytes = screens[n - 1];
+    return screen;
+}
+
 template <typename RunPlatform = HeadlessPlatform>
 class BasicTourRun {
   public:
@@ -83,9 +102,7 @@ class BasicTourRun {
     explicit BasicTourRun(const std::string& keys, const std::string& clock = "1991-10-01 14:30:00")
         : directory_("tour") {
         write_lettered_images(directory_.path());
-        Micros start = 0;
-        if (!parse_utc_text(clock, start)) throw std::invalid_argument(clock);
-        platform_ = std::make_unique<RunPlatform>(start, parse_key_script(keys));
+        platform_ = std::make_unique<RunPlatform>(utc_at(clock), parse_key_script(keys));
         console_ = std::make_unique<Console>(*platform_, directory_.path());
     }
 
@@ -104,16 +121,7 @@ class BasicTourRun {
     }
 
     // Page 0 as it stood when the program took key n (1-based).
-    Screen at_key(std::size_t n) const {
-        Screen screen;
-        const auto& screens = platform_->key_screens();
-        if (n < 1 || n > screens.size()) {
-            ADD_FAILURE() << "no key " << n << " was taken (" << screens.size() << " were)";
-            return screen;
-        }
-        screen.bytes = screens[n - 1];
-        return screen;
-    }
+    Screen at_key(std::size_t n) const { return screen_at_key(*platform_, n); }
     Screen final_screen() const { return Screen::of(*console_); }
     std::size_t keys_taken() const { return platform_->key_screens().size(); }
 

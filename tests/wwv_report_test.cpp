@@ -11,18 +11,12 @@
 namespace orva::testing {
 namespace {
 
-Micros clock_at(const std::string& text) {
-    Micros utc = 0;
-    if (!parse_utc_text(text, utc)) throw std::invalid_argument(text);
-    return utc;
-}
-
 // The WWV window opened over a stand-in cluster screen: 'c' in every cell, kept on page 2, with
 // the caller's "PRESS M" on page 0 only.
 class WwvWindow {
   public:
     explicit WwvWindow(const std::string& keys, const std::string& clock = "1991-10-01 14:30:00")
-        : platform_(clock_at(clock), parse_key_script(keys)), console_(platform_) {
+        : platform_(utc_at(clock), parse_key_script(keys)), console_(platform_) {
         set_up_wwv_table(vars);
         console_.set_view_rows();
         console_.set_color(7, 1);
@@ -45,16 +39,7 @@ class WwvWindow {
         }
     }
 
-    Screen at_key(std::size_t n) const {
-        Screen screen;
-        const auto& screens = platform_.key_screens();
-        if (n < 1 || n > screens.size()) {
-            ADD_FAILURE() << "no key " << n << " was taken (" << screens.size() << " were)";
-            return screen;
-        }
-        screen.bytes = screens[n - 1];
-        return screen;
-    }
+    Screen at_key(std::size_t n) const { return screen_at_key(platform_, n); }
     Screen page(int number) const {
         Screen screen;
         std::copy_n(console_.page(number).begin(), kPageShownBytes, screen.bytes.begin());

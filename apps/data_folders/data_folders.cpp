@@ -20,7 +20,7 @@ namespace {
 
 std::filesystem::path user_data_folder() {
     const char* data_home = std::getenv("XDG_DATA_HOME");
-    // The base directory specification counts only absolute paths.
+    // XDG_DATA_HOME counts only when it is an absolute path; anything else falls back to HOME.
     if (data_home != nullptr && data_home[0] == '/')
         return std::filesystem::path(data_home) / "orvademo";
     const char* home = std::getenv("HOME");

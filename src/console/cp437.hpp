@@ -64,21 +64,21 @@ template <std::size_t M>
 TextPart(const char (&)[M]) -> TextPart<M - 1>;
 TextPart(char)->TextPart<1>;
 
-template <TextPart... Parts>
+template <TextPart... Pieces>
 struct JoinedText {
     static constexpr auto chars = [] {
-        std::array<char, (Parts.chars.size() + ...)> all{};
+        std::array<char, (Pieces.chars.size() + ...)> all{};
         auto out = all.begin();
-        ((out = std::copy(Parts.chars.begin(), Parts.chars.end(), out)), ...);
+        ((out = std::copy(Pieces.chars.begin(), Pieces.chars.end(), out)), ...);
         return all;
     }();
 };
 
 // Literal texts and named glyphs joined into one text at compile time, e.g.
 // glyph_text<glyph::kUpArrow, " F3-Top ", glyph::kUpArrow>.
-template <TextPart... Parts>
-inline constexpr std::string_view glyph_text{JoinedText<Parts...>::chars.data(),
-                                             JoinedText<Parts...>::chars.size()};
+template <TextPart... Pieces>
+inline constexpr std::string_view glyph_text{JoinedText<Pieces...>::chars.data(),
+                                             JoinedText<Pieces...>::chars.size()};
 
 // The glyph of a code-page-437 character as a Unicode code point. Codes 1..31 and 127 give their
 // graphic glyphs (smileys, arrows, ...); code 0 shows as a blank and code 255 as a no-break space.
