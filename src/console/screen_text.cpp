@@ -4,8 +4,12 @@
 
 namespace orva {
 
+void set_colours(Console& console, Colours colours) {
+    console.set_color(colours.foreground, colours.background);
+}
+
 void draw_text(Console& console, const ScreenText& text) {
-    console.set_color(text.colours.foreground, text.colours.background);
+    set_colours(console, text.colours);
     console.locate(text.row, text.column);
     if (text.how == kLine) {
         console.print_line(text.text);

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/cga_colours.hpp"
+
 namespace orva {
 
 class Console;
@@ -16,6 +18,9 @@ struct Colours {
 
 // Both current colours carry on.
 inline constexpr Colours kKeep{};
+
+// set_color with the colours; a no-op for kKeep.
+void set_colours(Console& console, Colours colours);
 
 // How a text is written after `locate`: with print_text (the cursor stays after the text), with
 // print_line (the cursor moves to the start of the next row) or, for text read from a file, with
@@ -41,7 +46,7 @@ struct ScreenText {
         : ScreenText(row_, column_, text_, kInline, colours_) {}
 };
 
-// set_color (a no-op for kKeep), locate, then print_text, print_line or print_glyphs.
+// set_colours, locate, then print_text, print_line or print_glyphs.
 void draw_text(Console& console, const ScreenText& text);
 
 // Draws the texts in order, each as draw_text does.
