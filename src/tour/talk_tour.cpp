@@ -57,16 +57,16 @@ constexpr ScreenText kOptionsSummary[] = {
 };
 
 // The status line: radio, connection, and the rotator with its bearing between the brackets.
+constexpr Colours kStatusLine{colour::kYellow, colour::kRed};
 constexpr ScreenText kStatusLineBeforeBearing[] = {
-    {25, 26, "[ Radio  ON ]", Colours{colour::kYellow, colour::kRed}},
-    {25, 63, "[   Connected  ]", Colours{colour::kYellow, colour::kRed}},
-    {25, 40, "[ ", Colours{colour::kYellow, colour::kRed}},
+    {25, 26, "[ Radio  ON ]", kStatusLine},
+    {25, 63, "[   Connected  ]", kStatusLine},
+    {25, 40, "[ ", kStatusLine},
 };
 constexpr int kBearingColumn = 42;
 constexpr ScreenText kStatusLineAfterBearing[] = {
-    {25, 46, " ]", Colours{colour::kYellow, colour::kRed}},
-    {25, 49, glyph_text<"[", glyph::kLeftArrow, " Rotator ", glyph::kRightArrow, "]">,
-     Colours{colour::kYellow, colour::kRed}},
+    {25, 46, " ]", kStatusLine},
+    {25, 49, glyph_text<"[", glyph::kLeftArrow, " Rotator ", glyph::kRightArrow, "]">, kStatusLine},
 };
 
 constexpr ScreenText kBackOnTheCluster[] = {
