@@ -6,7 +6,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
 };
 
 // Serves `root` on a free port of 127.0.0.1; resolves to { url, close }.
@@ -49,10 +49,10 @@ export async function replay(browser, url, keys, clock, query = '') {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${url}index.html?virtual&clock=${clock}${query}`);
-  const stopped = () => window.orvademo && window.orvademo.state().status !== 'running';
+  const stopped = () => window.orvademo && window.orvademo.status() !== 'running';
   await page.waitForFunction(stopped, { timeout: 60000 });
   for (const part of Array.isArray(keys) ? keys : [keys]) {
-    const status = await page.evaluate(() => window.orvademo.state().status);
+    const status = await page.evaluate(() => window.orvademo.status());
     if (status !== 'waiting') break;
     await page.evaluate((script) => window.orvademo.type(script), part);
     await page.waitForFunction(stopped, { timeout: 60000 });

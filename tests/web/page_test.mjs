@@ -153,7 +153,7 @@ async function canvasAtEveryPause(browser, url) {
     // Waiting for key i + 1, the screen is the one snapshot i + 1 records when that key is taken.
     await compareCanvas(`pause ${i + 1}`, page, path.join(native.dir, 'out', snapshots[i]));
     await page.evaluate((key) => window.orvademo.type(key), whole[i]);
-    await page.waitForFunction(() => window.orvademo.state().status !== 'running');
+    await page.waitForFunction(() => window.orvademo.status() !== 'running');
   }
   await page.close();
   fs.rmSync(native.dir, { recursive: true, force: true });
@@ -283,7 +283,7 @@ async function replayTexts(browser, url, keys) {
     const at = [await readerText(page)];
     for (const key of keys) {
       await page.evaluate((k) => window.orvademo.type(k), key);
-      await page.waitForFunction(() => window.orvademo.state().status !== 'running');
+      await page.waitForFunction(() => window.orvademo.status() !== 'running');
       at.push(await readerText(page));
     }
     texts.push(at);
