@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr const char* kSynopsis = "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--mute]";
+constexpr const char* kSynopsis =
+    "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--mute] [--no-blink]";
 constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster program, in\n"
     "this terminal (at least 80 x 25), with its sound. Any key steps on, ESC ends the\n"
@@ -32,6 +33,7 @@ struct Options {
     std::vector<double> auto_seconds;  // none given: the default
     bool loop = false;
     bool muted = false;
+    bool no_blink = false;
 };
 
 void add_options(CLI::App& app, Options& options) {
@@ -52,6 +54,8 @@ void add_options(CLI::App& app, Options& options) {
                  "With --auto: starts again from the title after the closing")
         ->needs(automatic);
     app.add_flag("--mute", options.muted, "Starts with the sound off");
+    app.add_flag("--no-blink", options.no_blink,
+                 "Shows blinking text steadily, in the phase it can be read in");
 }
 
 orva::ViewerOptions viewer_options(const Options& options, bool automatic) {
@@ -78,14 +82,14 @@ struct Outcome {
 };
 
 // Everything that holds the terminal lives in here, so it is given back before main goes on.
-Outcome run_demonstration(const std::optional<std::filesystem::path>& data_directory,
-                          orva::ViewerOptions options) {
+Outcome run_demonstration(const Options& command_line, orva::ViewerOptions options) {
     Outcome outcome;
     try {
-        options.files = orva::find_file_folders(data_directory);
+        options.files = orva::find_file_folders(command_line.data_directory);
         orva::TerminalOptions terminal;
         terminal.files = options.files;
         terminal.muted = options.muted;
+        terminal.blink = !command_line.no_blink;
         orva::TerminalPlatform platform(terminal);
         outcome.sound_problem = platform.sound_problem();
         orva::TerminalFrontEnd front_end(platform);
@@ -118,7 +122,7 @@ int main(int argc, char** argv) {
     if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     std::setlocale(LC_ALL, "");
     const Outcome outcome =
-        run_demonstration(options.data_directory, viewer_options(options, app.count("--auto") > 0));
+        run_demonstration(options, viewer_options(options, app.count("--auto") > 0));
     // After the terminal is back, so that these stay readable.
     if (!outcome.sound_problem.empty())
         std::cerr << "orvademo: no sound device (" << orva::printable_text(outcome.sound_problem)

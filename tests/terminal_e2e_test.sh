@@ -41,15 +41,16 @@ write_code_chart() {
     } >"$file"
 }
 
-# Starts orvademo in a fresh 100 x 30 terminal on the files of directory $1, in a shell that notes the
-# terminal modes before and after, the program's process id and its exit status.
+# Starts orvademo in a fresh 100 x 30 terminal on the files of directory $1 (with the options
+# $2), in a shell that notes the terminal modes before and after, the program's process id and its
+# exit status.
 start_demo() {
-    local run=$1
+    local run=$1 extra=${2:-}
     rm -f "$run"/{pid,status,modes_before,modes_after}
     tmux_ kill-server 2>/dev/null || true
     runs=$((runs + 1))
     tmux_ new-session -d -x 100 -y 30 -e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy \
-        "cd '$run'; stty -g >modes_before; bash -c 'echo \$\$ >pid; exec \"$program\" --dir .' 2>stderr;
+        "cd '$run'; stty -g >modes_before; bash -c 'echo \$\$ >pid; exec \"$program\" --dir . $extra' 2>stderr;
          echo \$? >status; stty -g >modes_after; exec sleep 600"
     wait_for "the program to start" test -s "$run/pid"
 }
@@ -140,6 +141,17 @@ for sequence in $'\e[5m' $'\e[38;5;203m' $'\e[48;5;130m'; do
 done
 tmux_ send-keys -t 0 C-c
 check_ending "$chart" 130 "Ctrl-C"
+
+# --no-blink: the same row in the same colours, steady.
+start_demo "$chart" --no-blink
+wait_for "the code chart" screen_has "☺☻♥♦"
+row25=$(coloured_screen | sed -n 27p)
+for sequence in $'\e[38;5;203m' $'\e[48;5;130m'; do
+    grep -qF -- "$sequence" <<<"$row25" || fail "--no-blink: row 25 not light red on brown"
+done
+grep -qF -- $'\e[5m' <<<"$(coloured_screen)" && fail "--no-blink: a cell still blinks"
+tmux_ send-keys -t 0 C-c
+check_ending "$chart" 130 "Ctrl-C with --no-blink"
 
 # 3. SIGTERM and SIGHUP end it cleanly too.
 for signal in TERM:143 HUP:129; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The web page in headless Chromium against the native replay and image tool, and its scaling at
-# several device pixel ratios (tests/web).
+# The web page in headless Chromium against the native replay and image tool, its scaling at
+# several device pixel ratios, and its accessibility (tests/web).
 # usage: web_page_test.sh DEMO_DIR SOURCE_DIR
 set -euo pipefail
 demo=$1
@@ -23,3 +23,4 @@ keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' "$root/src/tour/
 node "$build/web-test/page_test.mjs" "$build/web" "$demo" "$keys" \
     "$root/src/platform/web_page/asyncify_functions.txt"
 node "$build/web-test/scaling_test.mjs" "$build/web"
+node "$build/web-test/access_test.mjs" "$build/web" "$keys" "$root"

@@ -201,7 +201,7 @@ void TerminalPlatform::State::set_up_colours() {
 attr_t TerminalPlatform::State::cell_attributes(std::uint8_t attribute, short& pair) const {
     const int foreground = foreground_of(attribute);
     const int background = background_of(attribute);
-    attr_t attributes = blinks(attribute) ? A_BLINK : A_NORMAL;
+    attr_t attributes = blinks(attribute) && options.blink ? A_BLINK : A_NORMAL;
     switch (colours) {
         case ColourMode::kNone:
             pair = 0;

@@ -25,6 +25,8 @@ struct TerminalOptions {
     bool sound = true;
     FileFolders files;   // where the file of a "PRINT file" command is found
     bool muted = false;  // starts with the sound off
+    // false: blinking cells are drawn in their visible phase, without the blink attribute
+    bool blink = true;
 };
 
 // Sees every key typed before the program does: true keeps the key from the program (read_key

@@ -47,9 +47,11 @@ export function launch(args = [], options = {}) {
 }
 
 // Loads the page in replay mode and types `keys` once the tour first waits; resolves to the
-// page's window.orvademo.state() when it stops again. `query` adds to the page's address.
-export async function replay(browser, url, keys, clock, query = '') {
+// page's window.orvademo.state() when it stops again. `query` adds to the page's address;
+// `prepare(page)` runs before it loads (to emulate a media feature, say).
+export async function replay(browser, url, keys, clock, query = '', prepare = async () => {}) {
   const page = await browser.newPage();
+  await prepare(page);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   // The page's own files must pass its Content-Security-Policy.

@@ -269,7 +269,7 @@ async function keyTable(browser, url) {
     [{ key: 'a', code: 'KeyA' }, 'a'], [{ key: 'M', code: 'KeyM' }, 'M'], [{ key: '7', code: 'Digit7' }, '7'],
     [{ key: '/', code: 'Slash' }, '/'], [{ key: ' ', code: 'Space' }, ' '], [{ key: ',', code: 'Comma' }, ','],
     [{ key: 'Enter', code: 'Enter' }, 'ENTER'], [{ key: 'Escape', code: 'Escape' }, 'ESC'],
-    [{ key: 'Backspace', code: 'Backspace' }, 'BKSP'], [{ key: 'Tab', code: 'Tab' }, 'TAB'],
+    [{ key: 'Backspace', code: 'Backspace' }, 'BKSP'], [{ key: 'Tab', code: 'Tab' }, null],
     [{ key: 'F1', code: 'F1' }, 'F1'], [{ key: 'F10', code: 'F10' }, 'F10'], [{ key: 'F12', code: 'F12' }, null],
     [{ key: 'F5', code: 'F5' }, null], [{ key: 'F11', code: 'F11' }, null],
     [{ key: 'ArrowUp', code: 'ArrowUp' }, 'UP'], [{ key: 'ArrowDown', code: 'ArrowDown' }, 'DOWN'],
@@ -292,7 +292,7 @@ async function keyTable(browser, url) {
 
 // --- Live mode -----------------------------------------------------------------------------------
 
-const readerText = (page) => page.evaluate(() => document.getElementById('reader').textContent);
+const readerText = (page) => page.evaluate(() => document.getElementById('text-lines').textContent);
 
 // The screen text at each pause as the replay shows it, at two clocks of the same hour: rows that
 // differ between them show the time and are left out of the comparison with the live page, whose
@@ -352,7 +352,7 @@ async function liveCase(browser, url) {
   await page.evaluate(() => addEventListener('orvademo-print', (event) => { window.printed = event.detail; }));
   const screenIs = (rows) => page.waitForFunction(
     (want) => {
-      const now = document.getElementById('reader').textContent.split('\n');
+      const now = document.getElementById('text-lines').textContent.split('\n');
       return want.every((row, r) => row === null || row === now[r]);
     }, { timeout: 30000, polling: 50 }, rows).then(() => true, () => false);
   const canvasChanges = [0, guidedStep('press_f1'), guidedStep('muf_chart') - 1];

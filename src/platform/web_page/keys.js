@@ -1,8 +1,9 @@
 // The keyboard: keyboard events named as the PC's keys (as in the replay's key scripts), the
 // queue the live tour takes them from, and the live tour's one wait.
 
+// Tab is left out: it moves the focus among the page's controls, and the tour takes no TAB.
 const NAMED_KEYS = {
-  Enter: 'ENTER', Escape: 'ESC', Backspace: 'BKSP', Tab: 'TAB',
+  Enter: 'ENTER', Escape: 'ESC', Backspace: 'BKSP',
   ArrowUp: 'UP', ArrowDown: 'DOWN', ArrowLeft: 'LEFT', ArrowRight: 'RIGHT',
   PageUp: 'PGUP', PageDown: 'PGDN', Home: 'HOME', End: 'END', Insert: 'INS', Delete: 'DEL',
 };
@@ -30,11 +31,13 @@ export function pcKey(event) {
 }
 
 // Calls onEvent for every key press (a gesture that may start the sound) and onKey with the PC
-// key of those that are one, whose default action the page then takes over.
-export function listenForKeys({ onEvent, onKey }) {
+// key of those that are one, whose default action the page then takes over; those that
+// pageKeeps(event) claims (a key on a control, the page's own keys) are left to the page.
+export function listenForKeys({ onEvent, onKey, pageKeeps = () => false }) {
   document.addEventListener('keydown', (event) => {
-    const key = pcKey(event);
     onEvent();
+    if (pageKeeps(event)) return;
+    const key = pcKey(event);
     if (key === null) return;
     event.preventDefault();
     onKey(key);

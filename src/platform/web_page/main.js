@@ -1,8 +1,12 @@
 // The page around the demonstration: loads the program and its data, connects the program's
 // calls to the screen, keys, sound, printing and replay modules, and runs the tour.
 // Live by default; ?virtual&clock=YYYY-MM-DDTHH:MM:SS replays on the virtual clock for tests;
-// ?aspect=4:3 shows the monitor's shape; ?clock= starts the live tour's clock there.
+// ?aspect=4:3 shows the monitor's shape; ?text shows the screen as text; ?clock= starts the live
+// tour's clock there.
 import * as screen from './screen.js';
+import * as screenText from './screen_text.js';
+import * as announcer from './announcer.js';
+import * as access from './access_controls.js';
 import * as keys from './keys.js';
 import * as sound from './sound.js';
 import * as replayApi from './replay_api.js';
@@ -26,6 +30,7 @@ function statusWhileRunning() {
 
 function run() {
   page.ended = false;
+  announcer.forget();
   controls.offerStartAgain(false);
   controls.showStatus(statusWhileRunning());
   page.program.ccall('orva_run_tour', null, ['number', 'string'], [page.replay ? 1 : 0, page.clock], { async: true });
@@ -34,7 +39,7 @@ function run() {
 function startAgain() {
   if (!page.ended || page.replay) return;
   run();
-  byId('screen').focus();
+  byId(screenText.textViewShown() ? 'text-view' : 'screen').focus();
 }
 
 function tourStopped(status, message) {
@@ -57,6 +62,32 @@ function pcKeyPressed(key) {
 
 function startSound() {
   if (!page.replay) sound.startSound();
+}
+
+// Keys on a control are the control's; the text view keeps the keys that scroll it while it
+// overflows; Alt+Shift+R reads the screen wherever the focus is. Everything else is the tour's.
+const CONTROLS = 'a[href], input, select, textarea, [role=slider], [role=listbox], [role=menu]';
+const SCROLL_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End']);
+
+function pageKeeps(event) {
+  if (access.isReadScreenKey(event)) {
+    event.preventDefault();
+    announcer.readScreen(screenText.currentRows());
+    return true;
+  }
+  const { target } = event;
+  if (!(target instanceof Element)) return false;
+  // A button takes Enter and Space; other keys typed there go on to the tour.
+  if (target.closest('button, summary, [role=button]')) return event.key === 'Enter' || event.key === ' ';
+  if (target.closest(CONTROLS)) return true;
+  const view = byId('text-view');
+  return target === view && SCROLL_KEYS.has(event.key) &&
+         (view.scrollHeight > view.clientHeight || view.scrollWidth > view.clientWidth);
+}
+
+// The tour waits for a key: the moment a screen reader hears what is new.
+function atPause() {
+  announcer.atPause(screenText.currentRows());
 }
 
 // The whole text, NUL bytes and all, goes to the program's key-script check (called directly:
@@ -94,10 +125,19 @@ async function loadData() {
 // What the program calls (platform/web_page_bridge.cpp); the two waits are the only calls that
 // suspend it.
 const bridge = {
-  present: (page0) => screen.present(page0),
+  present: (page0) => {
+    screen.present(page0);
+    screenText.present(page0);
+  },
   takeKey: keys.takeKey,
-  waitForKeyOrDeadline: keys.waitForKeyOrDeadline,
-  waitForMoreKeys: replayApi.waitForMoreKeys,
+  waitForKeyOrDeadline: (deadlineMs, onKey) => {
+    if (onKey) atPause();
+    return keys.waitForKeyOrDeadline(deadlineMs, onKey);
+  },
+  waitForMoreKeys: () => {
+    atPause();
+    return replayApi.waitForMoreKeys();
+  },
   noteWait: replayApi.noteWait,
   soundTone: sound.soundTone,
   stopTones: sound.stopTones,
@@ -113,20 +153,31 @@ async function start() {
   const [files, program] = await Promise.all([data, createOrvaModule({ orva: bridge })]);
   page.program = program;
   screen.setFont(files.get('glyphs.bin'));
+  screenText.setCharacters(screen.characters());
   files.delete('glyphs.bin');
   for (const [name, bytes] of files) program.addFile(`/run/${name}`, bytes);
   run();
 }
 
 const shape = params.get('aspect') === '4:3' ? '4:3' : 'exact';
-screen.setUpScreen({ canvas: byId('screen'), stage: byId('stage'), reader: byId('reader'), mode: shape });
+screen.setUpScreen({ canvas: byId('screen'), stage: byId('stage'), mode: shape });
+screenText.setUpTextView({ view: byId('text-view'), lines: byId('text-lines'), stage: byId('stage') });
+screenText.showTextView(params.has('text'));
+announcer.setUpAnnouncer(byId('reader'));
 controls.setUpControls(
   { frame: byId('frame'), bar: byId('bar'), status: byId('status'), again: byId('again'),
     sound: byId('sound'), shape: byId('shape'), full: byId('full') },
   { startAgain, setSound: (on) => { sound.setSoundOn(on); startSound(); }, setShape: screen.setScalingMode },
   shape);
+access.setUpAccessControls(
+  { text: byId('text'), read: byId('read'), blink: byId('blink') },
+  { showText: screenText.showTextView, readScreen: () => announcer.readScreen(screenText.currentRows()),
+    setBlinking: screen.setBlinking },
+  params.has('text'));
+access.showBlinking(screen.blinkingOn());
+screen.listenToBlinking(access.showBlinking);
 sound.listenToSpeaker(controls.showSpeaker);
-keys.listenForKeys({ onEvent: startSound, onKey: pcKeyPressed });
+keys.listenForKeys({ onEvent: startSound, onKey: pcKeyPressed, pageKeeps });
 byId('screen').addEventListener('click', () => { startSound(); startAgain(); });
 if (page.replay) {
   replayApi.offerReplayApi({

@@ -1,15 +1,17 @@
 // The PC's screen on the canvas: page 0 drawn cell by cell into a 640 x 400 source picture with
 // the glyph atlas and the palette the build writes, scaled onto the canvas as scaling.js says
-// (following resizes, zoom and moves between monitors), the blink, and the 25 rows as text for
-// screen readers.
+// (following resizes, zoom and moves between monitors), and the blink, which stops after 5 s of
+// blinking, or at once when the browser asks for reduced motion, unless the viewer turns it on.
 import { placePicture, SOURCE_WIDTH as WIDTH, SOURCE_HEIGHT as HEIGHT } from './scaling.js';
 
 const COLUMNS = 80, ROWS = 25, CELL_W = 8, CELL_H = 16, PAGE_BYTES = 4000;
 // The PC's blink: 16 frames on, 16 off.
 const BLINK_HALF_PERIOD_MS = 1000 / 1.875 / 2;
+// Blinking that lasts longer than this could not be stopped by the viewer in time.
+const BLINK_LASTS_MS = 5000;
 
 const screen = {
-  canvas: null, context: null, stage: null, reader: null,
+  canvas: null, context: null, stage: null,
   source: null, sourceContext: null, picture: null, pixels: null,
   prescaled: null,             // the 4:3 mode's integer prescale of the source
   glyphs: null,                // 256 x 16 rows, bit 7 leftmost
@@ -19,15 +21,21 @@ const screen = {
   anyShown: false,
   blinkOn: true,
   blinkTimer: 0,
-  readerText: '',
+  blinkEndTimer: 0,
+  // The blink stands in its visible phase once it has blinked its time, until no cell blinks.
+  blinkHeld: false,
+  blinkChoice: 'auto',         // 'on' or 'off' once the viewer chose; 'auto' blinks its time
+  reducedMotion: null,         // the media query, when the browser has one
+  onBlinkChange: () => {},
+  phaseChanges: 0,             // how often the blinking cells changed phase (the tests read it)
   firstScreenShown: false,
   mode: 'exact',
   fit: null,
   resolutionQuery: null,
 };
 
-export function setUpScreen({ canvas, stage, reader, mode }) {
-  Object.assign(screen, { canvas, stage, reader, mode });
+export function setUpScreen({ canvas, stage, mode }) {
+  Object.assign(screen, { canvas, stage, mode });
   screen.context = canvas.getContext('2d', { alpha: false });
   screen.source = document.createElement('canvas');
   screen.source.width = WIDTH;
@@ -38,6 +46,7 @@ export function setUpScreen({ canvas, stage, reader, mode }) {
   new ResizeObserver(fitScreen).observe(stage);
   addEventListener('resize', fitScreen);
   followResolution();
+  followMotionPreference();
   fitScreen();
 }
 
@@ -59,6 +68,7 @@ export function setFont(atlas) {
 }
 
 export const shownPage = () => screen.shown;
+export const characters = () => screen.unicode;
 export const scalingMode = () => screen.mode;
 
 export function setScalingMode(mode) {
@@ -110,40 +120,79 @@ function show(page, onlyBlinking) {
   keepBlinking(blinking);
 }
 
-// A timer runs only while some cell blinks.
+// A timer runs only while some cell blinks and blinking is allowed.
 function keepBlinking(blinking) {
-  if (blinking && !screen.blinkTimer) {
+  if (!blinking) screen.blinkHeld = false;
+  const blinks = blinking && blinkingAllowed() && !screen.blinkHeld;
+  if (blinks && !screen.blinkTimer) {
     screen.blinkTimer = setInterval(flipBlink, BLINK_HALF_PERIOD_MS);
-  } else if (!blinking && screen.blinkTimer) {
-    clearInterval(screen.blinkTimer);
-    screen.blinkTimer = 0;
-    screen.blinkOn = true;
+    if (screen.blinkChoice === 'auto') screen.blinkEndTimer = setTimeout(holdBlink, BLINK_LASTS_MS);
+  } else if (!blinks && screen.blinkTimer) {
+    stopBlinkTimers();
+    if (!screen.blinkOn) flipBlink();
   }
+}
+
+function stopBlinkTimers() {
+  clearInterval(screen.blinkTimer);
+  clearTimeout(screen.blinkEndTimer);
+  screen.blinkTimer = 0;
+  screen.blinkEndTimer = 0;
+}
+
+function blinkingAllowed() {
+  if (screen.blinkChoice !== 'auto') return screen.blinkChoice === 'on';
+  return !(screen.reducedMotion && screen.reducedMotion.matches);
 }
 
 function flipBlink() {
   screen.blinkOn = !screen.blinkOn;
+  screen.phaseChanges += 1;
+  screen.canvas.dataset.phaseChanges = String(screen.phaseChanges);
   show(screen.shown, true);
 }
 
-function screenText(page) {
-  const lines = [];
-  for (let row = 0; row < ROWS; ++row) {
-    let line = '';
-    for (let column = 0; column < COLUMNS; ++column) line += screen.unicode[page[2 * (row * COLUMNS + column)]];
-    lines.push(line.trimEnd());
-  }
-  return lines.join('\n');
+// The blink has blinked its time: the blinking cells stay in their visible phase.
+function holdBlink() {
+  screen.blinkHeld = true;
+  keepBlinking(true);
+  screen.onBlinkChange(false);
+}
+
+// Whether the blinking cells blink: the viewer's choice overrides the time limit and the
+// browser's preference.
+export function setBlinking(on) {
+  screen.blinkChoice = on ? 'on' : 'off';
+  screen.blinkHeld = false;
+  clearTimeout(screen.blinkEndTimer);
+  screen.blinkEndTimer = 0;
+  keepBlinking(hasBlinkingCells());
+}
+
+export const blinkingOn = () => blinkingAllowed() && !screen.blinkHeld;
+
+// listener(blinking) hears when the page stops or starts the blink itself.
+export function listenToBlinking(listener) {
+  screen.onBlinkChange = listener;
+}
+
+function hasBlinkingCells() {
+  for (let cell = 0; cell < COLUMNS * ROWS; ++cell) if (screen.shown[2 * cell + 1] & 0x80) return true;
+  return false;
+}
+
+// prefers-reduced-motion stops the blink at once, and a change of it is followed.
+function followMotionPreference() {
+  if (!window.matchMedia) return;
+  screen.reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
+  screen.reducedMotion.addEventListener('change', () => {
+    if (screen.anyShown) keepBlinking(hasBlinkingCells());
+    screen.onBlinkChange(blinkingOn());
+  });
 }
 
 export function present(page) {
   show(page, false);
-  // Text changes only: a cursor move or a colour change has nothing new to read.
-  const text = screenText(page);
-  if (text !== screen.readerText) {
-    screen.readerText = text;
-    screen.reader.textContent = text;
-  }
 }
 
 // --- Scaling onto the canvas -------------------------------------------------------------------

@@ -1,0 +1,321 @@
+// The page for viewers who do not see, hear or tolerate motion as the tour assumes: axe-core finds
+// no violation at any pause of the guided path; the screen reader's live region says only what is
+// new, once a pause; the text view holds the screen as selectable text that survives 200 % zoom;
+// the blink stops; every control works from the keyboard with a visible focus and enough
+// contrast.
+// usage: node access_test.mjs SITE_DIR GUIDED_PATH_KEYS SOURCE_DIR
+import fs from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { serve, launch, replay } from './harness.mjs';
+
+const [site, wholeScript, source] = process.argv.slice(2);
+const whole = wholeScript.split(',');
+const CLOCK = '1991-10-01T14:30:00';
+const AXE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const REDUCED_MOTION = (page) => page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+const CONTROLS = ['sound', 'shape', 'full', 'text', 'read', 'blink'];
+
+const failures = [];
+function check(condition, message) {
+  if (!condition) failures.push(message);
+  return condition;
+}
+
+// The title's rows as the golden screen holds them.
+function goldenRows(label) {
+  const lines = fs.readFileSync(path.join(source, 'tests/golden', `${label}.txt`), 'utf8').split('\n');
+  const start = lines.indexOf('glyphs') + 1;
+  return lines.slice(start, start + 25).map((line) => line.slice(1, -1).trimEnd());
+}
+
+// What the page's announcer makes of a row (the same rule, kept here to see it from outside).
+const speech = (row) => row.replace(/[\u2500-\u259f\u25a0-\u25ff]/g, ' ').replace(/\s+/g, ' ').trim();
+
+async function typeKey(page, key) {
+  await page.evaluate((k) => window.orvademo.type(k), key);
+  await page.waitForFunction(() => window.orvademo.status() !== 'running', { timeout: 60000 });
+}
+
+const pageState = (page) => page.evaluate(() => {
+  const region = document.getElementById('reader');
+  const state = {
+    rows: document.getElementById('text-lines').textContent.split('\n'),
+    said: [...region.children].map((line) => line.textContent),
+    changes: window.regionChanges,
+  };
+  window.regionChanges = 0;
+  return state;
+});
+
+// The whole guided path a key at a time, with reduced motion: axe at every pause, the live region
+// changed at most once and holding at most the rows that changed (and the chapter line), and no
+// blinking cell ever changing phase.
+async function guidedPath(browser, url) {
+  const { page, errors } = await replay(browser, url, [], CLOCK, '', REDUCED_MOTION);
+  await page.evaluate(AXE);
+  let previous = null;
+  await page.evaluate(() => {
+    window.regionChanges = 0;
+    new MutationObserver((records) => { window.regionChanges += records.length; })
+      .observe(document.getElementById('reader'), { childList: true, subtree: true, characterData: true });
+  });
+  for (let pause = 1; pause <= whole.length; ++pause) {
+    const axe = await page.evaluate(async () => {
+      const result = await window.axe.run(document);
+      return { passes: result.passes.length, violations: result.violations
+        .map((v) => `${v.id} at ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`) };
+    });
+    check(axe.passes >= 10 && axe.violations.length === 0,
+          `pause ${pause}: axe (${axe.passes} rules passed): ${axe.violations.join('; ')}`);
+    const state = await pageState(page);
+    if (previous) {
+      const changed = state.rows.map((row, r) => row !== previous.rows[r]);
+      const changedSpeech = state.rows.filter((row, r) => changed[r]).map(speech).filter(Boolean);
+      check(state.changes <= 1, `pause ${pause}: the live region changed ${state.changes} times`);
+      const rowsSaid = state.said.filter((line) => !/^Chapter \d+, .*: pause \d+ of \d+$/.test(line));
+      if (state.changes === 1) {
+        check(state.said.length <= changed.filter(Boolean).length + 1 && rowsSaid.length <= changed.filter(Boolean).length,
+              `pause ${pause}: the live region holds ${state.said.length} lines, ${changed.filter(Boolean).length} rows changed`);
+        check(JSON.stringify(rowsSaid) === JSON.stringify(changedSpeech),
+              `pause ${pause}: the live region says ${JSON.stringify(rowsSaid)}, not the changed rows ${JSON.stringify(changedSpeech)}`);
+      } else {
+        check(changedSpeech.length === 0, `pause ${pause}: rows changed but nothing was said: ${JSON.stringify(changedSpeech)}`);
+      }
+    } else {
+      check(state.said.length > 0 && state.said.length <= 26, `pause 1: the live region holds ${state.said.length} lines`);
+    }
+    previous = state;
+    if (pause < whole.length) await typeKey(page, whole[pause - 1]);
+  }
+  const phaseChanges = await page.evaluate(() => Number(document.getElementById('screen').dataset.phaseChanges || 0));
+  check(phaseChanges === 0, `reduced motion: the blinking cells changed phase ${phaseChanges} times`);
+  check(errors.length === 0, `guided path: page errors ${errors.join('; ')}`);
+
+  // Asked for, the whole screen is read: by the key wherever the focus is, and by the control.
+  for (const how of ['key', 'control']) {
+    if (how === 'key') {
+      await page.focus('#screen');
+      await page.keyboard.down('Alt');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('KeyR');
+      await page.keyboard.up('Shift');
+      await page.keyboard.up('Alt');
+    } else {
+      await page.focus('#read');
+      await page.keyboard.press('Enter');
+    }
+    const state = await pageState(page);
+    const rows = state.rows.map(speech).filter(Boolean);
+    check(JSON.stringify(state.said.slice(-rows.length)) === JSON.stringify(rows),
+          `read the screen (${how}): the live region holds ${state.said.length} lines, not the ${rows.length} rows`);
+  }
+  await page.close();
+}
+
+// A checksum of the canvas sampled in the page every 50 ms for `ms`; the times (from the first
+// screen) at which it changed.
+const canvasChanges = (page, ms) => page.evaluate((duration) => new Promise((resolve) => {
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const sum = () => {
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let total = 0;
+    for (let k = 0; k < data.length; k += 29) total = (total * 31 + data[k]) >>> 0;
+    return total;
+  };
+  const shown = performance.getEntriesByName('orvademo-first-screen')[0];
+  const from = shown ? shown.startTime : 0;
+  const changes = [];
+  let last = sum();
+  const started = performance.now();
+  const timer = setInterval(() => {
+    const now = sum();
+    if (now !== last) changes.push(performance.now() - from);
+    last = now;
+    if (performance.now() - started >= duration) {
+      clearInterval(timer);
+      resolve({ changes, last });
+    }
+  }, 50);
+}), ms);
+
+// The title's blink: the PC's for 5 s, then its visible phase; at once the visible phase with
+// reduced motion; the control turns it on again either way.
+async function blinking(browser, url) {
+  const calm = await replay(browser, url, [], CLOCK, '', REDUCED_MOTION);
+  const still = await canvasChanges(calm.page, 1500);
+  check(still.changes.length === 0, `reduced motion: the title changed at ${still.changes.map(Math.round)} ms`);
+  check(await calm.page.$eval('#blink', (b) => b.getAttribute('aria-pressed')) === 'false',
+        'reduced motion: the blinking control does not show the blink off');
+  await calm.page.click('#blink');
+  const again = await canvasChanges(calm.page, 1000);
+  check(again.changes.length >= 2, 'reduced motion: the blinking control does not turn the blink on');
+  await calm.page.close();
+
+  const { page } = await replay(browser, url, [], CLOCK);
+  const seen = await canvasChanges(page, 7000);
+  const early = seen.changes.filter((t) => t < 5000), late = seen.changes.filter((t) => t > 5400);
+  check(early.length >= 10, `blink: only ${early.length} phase changes in the first 5 s`);
+  check(late.length === 0, `blink: still blinking at ${late.map(Math.round)} ms`);
+  check(seen.last === still.last, 'blink: stopped in the hidden phase, not the visible one');
+  check(await page.$eval('#blink', (b) => b.getAttribute('aria-pressed')) === 'false',
+        'blink: the blinking control does not show the blink stopped');
+  await page.click('#blink');
+  const resumed = await canvasChanges(page, 7000);
+  check(resumed.changes.length >= 20, `blink: turned on, it changed phase only ${resumed.changes.length} times in 7 s`);
+  await page.close();
+}
+
+// sRGB relative luminance and contrast of CSS colours (rgb()/rgba() as computed).
+function luminance(colour) {
+  const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map(Number).map((c) => {
+    const v = c / 255;
+    return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+const contrast = (a, b) => {
+  const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+  return (x + 0.05) / (y + 0.05);
+};
+
+// Tab from the screen reaches every control in the bar's order, each with a visible focus; the
+// controls' text, borders and focus rings have 4.5 : 1 against what they are drawn on; Enter and
+// Space work them.
+async function keyboard(browser, url) {
+  const { page } = await replay(browser, url, [], CLOCK);
+  await page.focus('#screen');
+  const order = [];
+  for (let i = 0; i < CONTROLS.length; ++i) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => {
+      const element = document.activeElement;
+      const style = getComputedStyle(element);
+      return { id: element.id, outline: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor };
+    }));
+  }
+  check(JSON.stringify(order.map((o) => o.id)) === JSON.stringify(CONTROLS),
+        `keyboard: Tab goes ${order.map((o) => o.id).join(', ')}, not ${CONTROLS.join(', ')}`);
+  const bar = await page.$eval('#bar', (element) => getComputedStyle(document.body).backgroundColor);
+  for (const focus of order) {
+    check(focus.outline !== 'none' && focus.width >= 2 && contrast(focus.colour, bar) >= 4.5,
+          `keyboard: ${focus.id} has no visible focus (${focus.outline} ${focus.width}px ${focus.colour})`);
+  }
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  check(await page.evaluate(() => document.activeElement.id) === CONTROLS.at(-2), 'keyboard: Shift+Tab does not go back');
+
+  const colours = await page.$$eval('#bar button', (buttons) => buttons.map((b) => {
+    const style = getComputedStyle(b);
+    return { id: b.id, fore: style.color, back: style.backgroundColor, border: style.borderTopColor };
+  }));
+  for (const { id, fore, back, border } of colours) {
+    check(contrast(fore, back) >= 4.5, `contrast: ${id}'s text ${fore} on ${back}`);
+    check(contrast(border, back) >= 4.5 && contrast(border, bar) >= 4.5, `contrast: ${id}'s border ${border}`);
+  }
+
+  // Enter and Space on the controls.
+  const pressed = (id) => page.$eval(`#${id}`, (b) => b.getAttribute('aria-pressed'));
+  await page.focus('#text');
+  await page.keyboard.press('Enter');
+  check(await pressed('text') === 'true' && await page.$eval('#text-view', (v) => !v.hidden),
+        'keyboard: Enter on the text view control does not show the text view');
+  await page.keyboard.press(' ');
+  check(await pressed('text') === 'false' && await page.$eval('#text-view', (v) => v.hidden),
+        'keyboard: Space on the text view control does not hide the text view');
+  for (const [id, key] of [['sound', 'Enter'], ['blink', ' ']]) {
+    const before = await pressed(id);
+    await page.focus(`#${id}`);
+    await page.keyboard.press(key);
+    check(await pressed(id) !== before, `keyboard: ${key} on ${id} changes nothing`);
+  }
+  const mode = await page.$eval('#screen', (c) => c.dataset.mode);
+  await page.focus('#shape');
+  await page.keyboard.press('Enter');
+  check(await page.$eval('#screen', (c) => c.dataset.mode) !== mode, 'keyboard: Enter on the shape control changes nothing');
+  await page.close();
+
+  // Live: Enter on a control is the control's, a letter typed there goes on to the tour.
+  const live = await browser.newPage();
+  await live.goto(`${url}?clock=${CLOCK}`);
+  const text = () => live.$eval('#text-lines', (p) => p.textContent);
+  await live.waitForFunction(() => document.getElementById('text-lines').textContent.includes('Press any key'));
+  const title = await text();
+  await live.focus('#text');
+  await live.keyboard.press('Enter');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  check(await text() === title, 'keyboard: Enter on a control moved the tour on');
+  await live.keyboard.press('a');
+  check(await live.waitForFunction((was) => document.getElementById('text-lines').textContent !== was,
+                                   { timeout: 10000 }, title).then(() => true, () => false),
+        'keyboard: a letter typed on a control did not reach the tour');
+  await live.close();
+}
+
+// ?text: the screen as text in a monospace font, selectable, the canvas out of the way; zoomed to
+// 200 % (a window half the size at twice the pixel ratio, or text twice the size) every corner of
+// it can still be scrolled into view.
+async function textView(browser, url) {
+  const { page } = await replay(browser, url, [], CLOCK, '&text');
+  const shown = await page.evaluate(() => {
+    const lines = document.getElementById('text-lines');
+    getSelection().selectAllChildren(lines);
+    return {
+      text: lines.textContent, selected: getSelection().toString(), font: getComputedStyle(lines).fontFamily,
+      canvas: getComputedStyle(document.getElementById('screen')).display,
+      view: !document.getElementById('text-view').hidden,
+    };
+  });
+  check(shown.view && shown.canvas === 'none', `text view: shown ${shown.view}, canvas ${shown.canvas}`);
+  check(shown.text === goldenRows('title').join('\n'), 'text view: the text is not the title screen');
+  check(shown.selected.replace(/\n$/, '') === shown.text, 'text view: selecting it does not give its text');
+  check(/monospace/.test(shown.font), `text view: font ${shown.font}`);
+  const zooms = [
+    { name: '100 %', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 }, fontSize: '' },
+    { name: '200 % zoom', viewport: { width: 640, height: 400, deviceScaleFactor: 2 }, fontSize: '' },
+    // The page's own 15 px, doubled.
+    { name: '200 % text', viewport: { width: 1280, height: 800, deviceScaleFactor: 1 }, fontSize: '30px' },
+  ];
+  for (const { name, viewport, fontSize } of zooms) {
+    await page.setViewport(viewport);
+    const reach = await page.evaluate(async (size) => {
+      document.documentElement.style.fontSize = size;
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const view = document.getElementById('text-view'), lines = document.getElementById('text-lines');
+      const inside = (a, b) => a.left >= b.left - 1 && a.top >= b.top - 1 && a.right <= b.right + 1 && a.bottom <= b.bottom + 1;
+      const room = view.getBoundingClientRect();
+      const onPage = inside(room, { left: 0, top: 0, right: innerWidth, bottom: innerHeight });
+      view.scrollTo(0, 0);
+      const first = lines.getBoundingClientRect();
+      const topLeft = first.left >= room.left - 1 && first.top >= room.top - 1;
+      view.scrollTo(view.scrollWidth, view.scrollHeight);
+      const last = lines.getBoundingClientRect();
+      const bottomRight = last.right <= room.right + 1 && last.bottom <= room.bottom + 1;
+      const height = parseFloat(getComputedStyle(lines).fontSize);
+      view.scrollTo(0, 0);
+      return { onPage, topLeft, bottomRight, height };
+    }, fontSize);
+    check(reach.onPage && reach.topLeft && reach.bottomRight, `text view at ${name}: cut off ${JSON.stringify(reach)}`);
+    if (fontSize) check(reach.height >= 30, `text view at ${name}: the text is ${reach.height}px high`);
+  }
+  await page.close();
+}
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  await guidedPath(browser, server.url);
+  await blinking(browser, server.url);
+  await keyboard(browser, server.url);
+  await textView(browser, server.url);
+} finally {
+  await browser.close();
+  await server.close();
+}
+if (failures.length) {
+  for (const failure of failures) console.error(`FAIL ${failure}`);
+  process.exit(1);
+}
+console.log(`access test: axe at ${whole.length} pauses, the live region, the blink, the keyboard and the text view all hold`);
