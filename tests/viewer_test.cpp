@@ -14,7 +14,7 @@
 #include "tests/tour_fixture.hpp"
 #include "tests/whole_tour.hpp"
 #include "tour/guided_path.hpp"
-#include "viewer/chapter_menu.hpp"
+#include "viewer/chapter_list.hpp"
 #include "viewer/status_line.hpp"
 
 namespace orva::testing {
@@ -24,8 +24,8 @@ namespace {
 struct FrontEndStopped {};
 
 // A front end on the headless replay's virtual clock: each scripted key is typed once the
-// program has waited 0.5 s for a key, and the viewer's filter sees it first; what was shown last,
-// the status line and the tones are kept.
+// program has waited 0.5 s for a key; what was shown last, the status line and the tones are
+// kept.
 class ScriptedFrontEnd final : public FrontEnd {
   public:
     ScriptedFrontEnd(Micros utc_start, std::vector<std::string> keys, Micros stop_at = 0)
@@ -64,8 +64,7 @@ class ScriptedFrontEnd final : public FrontEnd {
     void run_command(const std::string& command_line) override {
         commands_.push_back(command_line);
     }
-    void set_key_filter(KeyFilter filter) override { filter_ = std::move(filter); }
-    void set_status(std::string text) override { status_ = std::move(text); }
+    void show_status(const ViewerStatus& status) override { status_ = status_line(status); }
     void set_muted(bool muted) override { muted_ = muted; }
     std::string sound_problem() const override { return {}; }
 
@@ -80,10 +79,7 @@ class ScriptedFrontEnd final : public FrontEnd {
         now_ = to;
         if (stop_at_ != 0 && now_ > stop_at_) throw FrontEndStopped{};
     }
-    void type(const std::string& key) {
-        if (filter_ && filter_(key)) return;
-        pending_.push_back(key);
-    }
+    void type(const std::string& key) { pending_.push_back(key); }
 
     Micros utc_start_;
     Micros now_ = 0;
@@ -91,7 +87,6 @@ class ScriptedFrontEnd final : public FrontEnd {
     std::size_t next_ = 0;
     Micros stop_at_;
     std::deque<std::string> pending_;
-    KeyFilter filter_;
     Screen shown_;
     std::string status_;
     bool muted_ = false;
@@ -346,34 +341,59 @@ TEST(ViewerAuto, AKeyOfTheViewersOwnStillWorks) {
     EXPECT_EQ(run.viewer().pause(), 10u);
 }
 
-TEST(StatusLine, FitsTheScreenWidthWithChapterPauseAndKeys) {
+ViewerStatus status_with(std::size_t pause, bool muted = false, bool sound_device = true) {
+    ViewerStatus status = status_at_pause(pause);
+    status.muted = muted;
+    status.sound_device = sound_device;
+    return status;
+}
+
+// The line names only the keys that act at the pause, with blanks between its fields.
+TEST(StatusLine, SaysWhatActsAtEachPause) {
     struct Case {
-        StatusFacts facts;
+        ViewerStatus status;
         std::vector<std::string> holds;
         std::vector<std::string> lacks;
     };
+    ViewerStatus nothing_before = status_with(1);
+    nothing_before.nothing_before = true;
     const Case cases[] = {
-        {{1, false, false},
-         {"Chapter 1", "pause 1 of 72", "ESC ends", "BKSP back", "F12 chapters", "F9 sound"},
-         {"(off)", "no sound"}},
-        {{25, true, false}, {"Chapter 5", "pause 25 of 72", "F9 sound (off)"}, {"no sound"}},
-        {{72, false, true},
-         {"Chapter 9", "pause 72 of 72", "no sound device", "F12 chapters"},
-         {"F9"}},
-        {{500, false, false}, {"pause 72 of 72"}, {}},
+        {status_with(1),
+         {"1 Title and notice", "pause 1 of 72", "ESC ends", "F12 chapters", "F9 sound"},
+         {"(off)", "no sound", "BKSP"}},
+        {status_with(1, false, false), {"1 Title and notice", "no sound device"}, {"F9"}},
+        {nothing_before, {"nothing before it", "pause 1 of 72"}, {"BKSP"}},
+        {status_with(25, true), {"pause 25 of 72", "BKSP back", "F9 sound (off)"}, {"no sound"}},
+        {status_with(guided_step("notice")), {"pause 2 of 72", "BKSP back"}, {"ESC"}},
+        {status_with(guided_step("muf_chart")), {"ESC goes on"}, {"ESC ends"}},
+        {status_with(guided_step("port_six")), {"6 goes on"}, {"ESC"}},
+        {status_with(guided_step("port_one")), {"1 goes on"}, {"ESC"}},
+        {status_with(guided_step("closing")), {"ENTER goes on", "ESC ends"}, {}},
+        {status_with(72, false, false),
+         {"pause 72 of 72", "no sound device", "F12 chapters"},
+         {"F9", "device ESC", "deviceESC"}},
+        {status_with(500), {"pause 72 of 72"}, {}},
     };
     for (const Case& c : cases) {
-        const std::string line = status_line(c.facts);
-        EXPECT_LE(line.size(), 80u) << line;
+        const std::string line = status_line(c.status);
+        EXPECT_EQ(line.size(), 80u) << line;
         for (const std::string& text : c.holds)
             EXPECT_NE(line.find(text), std::string::npos) << line << " lacks " << text;
         for (const std::string& text : c.lacks)
             EXPECT_EQ(line.find(text), std::string::npos) << line << " holds " << text;
     }
-    for (std::size_t pause = 1; pause <= kGuidedPath.size(); ++pause)
-        for (const bool muted : {false, true})
-            for (const bool no_device : {false, true})
-                EXPECT_LE(status_line({pause, muted, no_device}).size(), 80u);
+    // ESC is named as ending the tour exactly where it does.
+    for (std::size_t pause = 1; pause <= kGuidedPath.size(); ++pause) {
+        for (const bool muted : {false, true}) {
+            for (const bool device : {false, true}) {
+                const std::string line = status_line(status_with(pause, muted, device));
+                EXPECT_EQ(line.size(), 80u) << line;
+                EXPECT_NE(line.find("pause " + std::to_string(pause) + " of 72"),
+                          std::string::npos)
+                    << line;
+            }
+        }
+    }
 }
 
 TEST(ChapterMenu, DigitsChooseChapters) {

@@ -2,10 +2,11 @@
 
 #include "platform/terminal_platform.hpp"
 #include "viewer/front_end.hpp"
+#include "viewer/status_line.hpp"
 
 namespace orva {
 
-// The viewer's front end on the terminal platform.
+// The viewer's front end on the terminal platform: the status is the line below the screen.
 class TerminalFrontEnd final : public FrontEnd {
   public:
     explicit TerminalFrontEnd(TerminalPlatform& terminal) : terminal_(terminal) {}
@@ -26,8 +27,9 @@ class TerminalFrontEnd final : public FrontEnd {
     }
 
     void wait_for_key_until(Micros deadline) override { terminal_.wait_for_key_until(deadline); }
-    void set_key_filter(KeyFilter filter) override { terminal_.set_key_filter(std::move(filter)); }
-    void set_status(std::string text) override { terminal_.set_status(std::move(text)); }
+    void show_status(const ViewerStatus& status) override {
+        terminal_.set_status(status_line(status));
+    }
     void set_muted(bool muted) override { terminal_.set_muted(muted); }
     std::string sound_problem() const override { return terminal_.sound_problem(); }
 
