@@ -85,8 +85,8 @@ ShownPage ChapterList::drawn_over(const ShownPage& screen) const {
     frame_row(page, row++, glyph::kDoubleSide, ' ', glyph::kDoubleSide);
     frame_row(page, row, glyph::kDoubleBottomLeft, glyph::kDoubleRule, glyph::kDoubleBottomRight);
     centred(page, row,
-            glyph_text<" 1..9 or ", glyph::kUpArrow, glyph::kDownArrow, " ENTER ", glyph::kMiddleDot,
-                       " ESC closes ">);
+            glyph_text<" 1..9 choose ", glyph::kMiddleDot, " ", glyph::kUpArrow, glyph::kDownArrow,
+                       " ENTER ", glyph::kMiddleDot, " ESC closes ">);
     return page;
 }
 

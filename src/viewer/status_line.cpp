@@ -48,7 +48,12 @@ std::string where(const ViewerStatus& status) {
     std::string text = "pause " + std::to_string(status.pause) + " of " +
                        std::to_string(status.pauses);
     if (status.nothing_before) text += kDot + std::string("nothing before it");
-    if (status.auto_paused) text += kDot + std::string("auto paused");
+    if (status.auto_paused && status.resumes_in) {
+        text += kDot + std::string("auto in ") +
+                std::to_string((*status.resumes_in + 999'999) / 1'000'000) + " s";
+    } else if (status.auto_paused) {
+        text += kDot + std::string("auto paused");
+    }
     return text;
 }
 
