@@ -11,9 +11,9 @@ namespace orva {
 
 // What the tour takes at a pause, besides the key of the guided path.
 enum class PauseKeys : std::uint8_t {
-    kAnyKeyEscEnds,  // a plain key wait: any key goes on, and ESC ends the tour
-    kAnyKey,         // a window's key wait: any key goes on, ESC among them
-    kOnlyPathKey,    // a window that waits for one key: only the path's key goes on
+    kAnyKeyEscEnds,   // a plain key wait: any key goes on, and ESC ends the tour
+    kAnyKey,          // a window's key wait: any key goes on, ESC among them
+    kOnlyPathKey,     // a window that waits for one key: only the path's key goes on
     kPathKeyEscEnds,  // only the path's key goes on, and ESC ends the tour
 };
 
