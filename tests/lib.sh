@@ -59,6 +59,16 @@ make_scratch() {  # make_scratch NAME
     trap remove_scratch EXIT
 }
 
+# Runs orvademo-replay on the demo's files: run_replay OUT KEYS [more options]; sets status, keeps
+# stdout and stderr in $work/stdout and $work/err.
+run_replay() {
+    local out=$1 keys=$2
+    shift 2
+    "$demo_dir/orvademo-replay" --keys "$keys" --out "$out" --dir "$demo_dir" "$@" \
+        </dev/null >"$work/stdout" 2>"$work/err"
+    status=$?
+}
+
 # A test whose cases take long runs them in groups, one ctest entry each, side by side: the line
 # "test_groups=(NAME ...)" lists them (tests/CMakeLists.txt reads it), the function group_NAME
 # holds a group's cases, and the fourth argument picks one group; without it every group runs.
