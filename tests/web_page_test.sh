@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The web page in headless Chromium against the native replay and image tool (tests/web): the
-# group "build" builds the page beside the native build, the others check it side by side.
+# group "build" builds the page beside the native build, the others check it side by side, its
+# scaling at several device pixel ratios among them.
 # Usage: bash web_page_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR [GROUP]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(build whole_tours replays canvas missing_file type_contract live)
+test_groups=(build whole_tours replays canvas missing_file type_contract bounded_record content_policy live scaling)
 test_setup=build
 root=$source_dir
 demo=$demo_dir
@@ -37,7 +38,10 @@ group_replays() { page_test replays; }
 group_canvas() { page_test canvas; }
 group_missing_file() { page_test missing_file; }
 group_type_contract() { page_test type_contract; }
+group_bounded_record() { page_test bounded_record; }
+group_content_policy() { page_test content_policy; }
 group_live() { page_test live; }
+group_scaling() { node "$build/web-test/scaling_test.mjs" "$build/web" || fail "the page's scaling"; }
 
 run_groups
 finish
