@@ -123,15 +123,15 @@ TEST_F(AlertTiming, KeysTypedAfterAnAlertStartTheNextOneLater) {
 }
 
 TEST(ClusterTourKeys, EscAfterAltLEndsBeforeTheLogScreensAreLoaded) {
-    TourRun esc(keys_up_to(key::kAltL, "ESC"));
+    TourRun esc(keys_up_to(key::kLogSearch, "ESC"));
     std::filesystem::remove(esc.directory() / "view.bsv");
     std::filesystem::remove(esc.directory() / "ORVALOG.bsv");
     EXPECT_EQ(esc.run(), RunEnd::kEndedByItself);
-    EXPECT_EQ(esc.keys_taken(), static_cast<std::size_t>(key::kAltL));
+    EXPECT_EQ(esc.keys_taken(), static_cast<std::size_t>(key::kLogSearch));
     for (int row : {1, 12, 25})
         EXPECT_EQ(esc.final_screen().text(row, 1, 80), std::string(80, ' ')) << row;
 
-    TourRun on(keys_up_to(key::kAltL, "q"));
+    TourRun on(keys_up_to(key::kLogSearch, "q"));
     std::filesystem::remove(on.directory() / "view.bsv");
     EXPECT_EQ(on.run(), RunEnd::kFatal);
     EXPECT_EQ(on.fatal_message(),
@@ -144,9 +144,9 @@ TEST(ClusterTourKeys, EscInTheWindowsGoesOnAndEscAtACommandEnds) {
     EXPECT_EQ(table_esc.run(), RunEnd::kEndedByItself);
     EXPECT_EQ(table_esc.keys_taken(), kWholeTourKeyCount);
 
-    TourRun step_esc(keys_up_to(key::kS, "ESC"));
+    TourRun step_esc(keys_up_to(key::kAlertSetup, "ESC"));
     EXPECT_EQ(step_esc.run(), RunEnd::kEndedByItself);
-    EXPECT_EQ(step_esc.keys_taken(), static_cast<std::size_t>(key::kS));
+    EXPECT_EQ(step_esc.keys_taken(), static_cast<std::size_t>(key::kAlertSetup));
     for (const RecordedTone& tone : step_esc.platform().tones())
         EXPECT_NE(tone.frequency_hz, 987) << "no alert sounds after ESC";
 }

@@ -4,7 +4,6 @@
 # nothing behind.
 set -u
 demo_dir=$1
-source_dir=$2
 scratch_root=${3:?usage: bash install_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
 build=$(cd "$demo_dir/.." && pwd)
 mkdir -p "$scratch_root" || exit 1
@@ -13,8 +12,7 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
 programs=(orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv)
-guided_keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z0-9_]*", [0-9]*},$/\1/p' \
-    "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
+guided_keys=$("$demo_dir/orvademo-replay" --guided-path | cut -f1 | paste -sd,)
 [[ -n $guided_keys ]] || fail "the guided path's keys are not found"
 
 # Runs the installed orvademo in a tmux terminal in FOLDER to its first window, and ends it with ESC.

@@ -4,7 +4,6 @@
 # Usage: bash replay_recordings_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
 demo_dir=$1
-source_dir=$2
 replay="$demo_dir/orvademo-replay"
 scratch_root=${3:?usage: bash replay_recordings_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
 mkdir -p "$scratch_root" || exit 1
@@ -35,7 +34,7 @@ starts_with() {  # starts_with FILE OFFSET HEX
     [ "$(od -An -tx1 -j "$2" -N $((${#3} / 2)) "$1" | tr -d ' \n')" = "$3" ]
 }
 
-guided_keys=$(sed -n 's/^    {"\([^"]*\)", "[a-z_0-9]*", [0-9]},$/\1/p' "$source_dir/src/tour/guided_path.hpp" | paste -sd, -)
+guided_keys=$("$replay" --guided-path | cut -f1 | paste -sd,)
 opening=$(echo "$guided_keys" | cut -d, -f1-7)
 check "the guided path's keys are read" [ -n "$opening" ]
 

@@ -4,7 +4,6 @@
 # Usage: bash replay_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
 demo_dir=$1
-source_dir=$2
 replay="$demo_dir/orvademo-replay"
 scratch_root=${3:?usage: bash replay_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
 mkdir -p "$scratch_root" || exit 1
@@ -56,7 +55,7 @@ check "ESC ends with 0" [ "$status" = 0 ]
 check "ESC clears the view" cmp -s <(tail -c +8 "$work/d/final.bsv" | head -c 3840 | od -v -An -tx1 | tr -s ' \n' ' ' | sed 's/ 20 07//g' | tr -d ' ') /dev/null
 
 # The whole tour along its guided path (the program's own list of pauses and their keys).
-guided_keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z0-9_]*", [0-9]*},$/\1/p' "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
+guided_keys=$("$replay" --guided-path | cut -f1 | paste -sd,)
 check "the guided path's keys are read" [ -n "$guided_keys" ]
 run_replay "$work/tour" "$guided_keys"
 check "the guided path ends by itself" [ "$status" = 0 ]

@@ -170,8 +170,8 @@ struct EscCase {
 // window it only goes on.
 TEST(TalkTourKeys, EscEndsAtTheTourWaitsOnly) {
     const EscCase cases[] = {
-        {key::kPressM, key::kPressM},
-        {key::kPressP, key::kPressP},
+        {key::kTalkCommands, key::kTalkCommands},
+        {key::kPortPrompt, key::kPortPrompt},
         {key::kTalkWindows, key::kTalkWindows},
         {key::kDxSpot, key::kDxSpot},
         {key::kTerminalHelp, kWholeTourKeyCount},

@@ -11,7 +11,6 @@
 # Usage: bash terminal_signals_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
 demo_dir=$(cd "$1" && pwd)
-source_dir=$2
 scratch_root=${3:?usage: bash terminal_signals_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
 program="$demo_dir/orvademo"
 [ -x "$program" ] || { echo "FAIL: $program not built"; exit 1; }
@@ -26,8 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The guided keys, in order, and how many lead to the new-country alert and to the print command.
-mapfile -t guided < <(sed -n 's/^ *{"\([^"]*\)", "\([a-z0-9_]*\)", [0-9]*},$/\1 \2/p' \
-    "$source_dir/src/tour/guided_path.hpp")
+mapfile -t guided < <("$demo_dir/orvademo-replay" --guided-path | cut -f1,2 --output-delimiter=' ')
 count_to() {  # the number of guided keys up to and including the one pressed at pause $1
     local i
     for i in "${!guided[@]}"; do
