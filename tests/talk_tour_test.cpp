@@ -170,12 +170,9 @@ struct EscCase {
 // window it only goes on.
 TEST(TalkTourKeys, EscEndsAtTheTourWaitsOnly) {
     const EscCase cases[] = {
-        {key::kTalkCommands, key::kTalkCommands},
-        {key::kPortPrompt, key::kPortPrompt},
-        {key::kTalkWindows, key::kTalkWindows},
-        {key::kDxSpot, key::kDxSpot},
-        {key::kTerminalHelp, kWholeTourKeyCount},
-        {key::kCommandWindow, kWholeTourKeyCount},
+        {key::kTalkCommands, key::kTalkCommands}, {key::kPortPrompt, key::kPortPrompt},
+        {key::kTalkWindows, key::kTalkWindows},   {key::kDxSpot, key::kDxSpot},
+        {key::kTerminalHelp, kWholeTourKeyCount}, {key::kCommandWindow, kWholeTourKeyCount},
     };
     for (const EscCase& c : cases) {
         TourRun run(keys_with(c.key, "ESC"));
