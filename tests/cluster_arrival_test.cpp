@@ -22,7 +22,6 @@ class ClusterArrival : public ::testing::Test {
 TEST_F(ClusterArrival, TheArrivalEndsWithTheClusterHelpsKey) {
     EXPECT_EQ(run.keys_taken(), static_cast<std::size_t>(key::kClusterHelp));
     EXPECT_FALSE(run.platform().keys_left());
-    EXPECT_EQ(run.vars().call_result, 0);
 }
 
 TEST_F(ClusterArrival, TheLastLineAndThePagesLeftBehind) {

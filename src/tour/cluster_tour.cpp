@@ -276,7 +276,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             break;
         case AfterKey::kShowWwvTable:
             console.copy_page(kCleanClusterScreenPage, kShownPage);
-            vars.call_result = show_wwv_report(console, vars.wwv);
+            show_wwv_report(console, vars.wwv);
             console.set_view_rows();
             restore_help_box(console);
             break;
@@ -284,7 +284,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             console.set_color(kExplanationForeground, kExplanationBackground);
             console.copy_page(kCleanClusterScreenPage, kShownPage);
             draw_texts(console, kWwvReportOpened);
-            vars.call_result = show_wwv_report(console, vars.wwv);
+            show_wwv_report(console, vars.wwv);
             console.set_view_rows();
             restore_help_box(console);
             break;
@@ -297,7 +297,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             show_comms_halted(console, vars.packet_history, vars.screen_to_restore);
             break;
         case AfterKey::kShowNotepad:
-            show_notepad(console, vars.notepad_text, vars.screen_to_restore);
+            show_notepad(console);
             restore_help_box(console);
             break;
         case AfterKey::kNothing:

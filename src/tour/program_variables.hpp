@@ -19,8 +19,6 @@ struct ProgramVariables {
     // The tour's shared row counter; a 16-bit integer on purpose.
     std::int16_t loop_row = 0;
     std::string last_key;
-    // Receives the result of every function-style module call; nothing reads it.
-    double call_result = 0;
 
     // The WWV report's table, DX position and sun times.
     WwvReportState wwv;
@@ -40,9 +38,8 @@ struct ProgramVariables {
     std::string morse_text;
     std::string cw_plain_text;
 
-    // Arguments of the command window and the notepad; never assigned.
+    // The command window's argument; never assigned.
     std::string connect_target;
-    std::string notepad_text;
     // Rotator bearing of the status line; never assigned, so it shows 0.
     double rotor_bearing = 0;
 };

@@ -33,7 +33,7 @@ inline constexpr std::string_view kMorseDx = "- . .   - . . -";
 
 // Loads the cluster operating screen and fills in its world time and the operator's sunrise and
 // sunset times.
-void show_cluster_screen(Console& console, ProgramVariables& vars);
+void show_cluster_screen(Console& console);
 
 // Watches the clock until `seconds` have passed, also across midnight; reads no key.
 void pause_for_seconds(Console& console, float seconds);

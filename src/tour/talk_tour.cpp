@@ -159,7 +159,7 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    vars.call_result = show_quick_help(console, kTerminalScreenHelp);
+    show_quick_help(console, kTerminalScreenHelp);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
     open_window(console, vars, 14, 12, 14);
@@ -167,7 +167,7 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    vars.call_result = show_command_window(console, vars.connect_target);
+    show_command_window(console, vars.connect_target);
     draw_texts(console, kCommandWindowExplained);
     // Any key goes on here, ESC included.
     vars.last_key = console.wait_for_any_key();
@@ -178,7 +178,7 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    vars.call_result = select_ports(console, vars.port_options);
+    select_ports(console, vars.port_options);
 
     console.set_color(0, 11);
     vars.morse_text = kCwMorse;
@@ -191,7 +191,7 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     // Back on the cluster screen.
-    show_cluster_screen(console, vars);
+    show_cluster_screen(console);
     draw_texts(console, kStatusLineBeforeBearing);
     console.locate(25, kBearingColumn);
     console.print_formatted("###", vars.rotor_bearing);

@@ -22,8 +22,7 @@ constexpr ScreenText kWindowTexts[] = {
 
 }  // namespace
 
-void show_notepad(Console& console, std::string_view /*notepad_text*/,
-                  double /*screen_to_restore*/) {
+void show_notepad(Console& console) {
     console.set_view_rows();
     console.set_color(10, 0);
     draw_box(console, kFrame, BoxStyle::kDouble);
