@@ -4,6 +4,8 @@
 // platform that also notes when each screen was shown and each key was taken.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -147,6 +149,38 @@ class TimedPlatform : public HeadlessPlatform {
 };
 
 using TimedTourRun = BasicTourRun<TimedPlatform>;
+
+using ToneList = std::vector<std::pair<int, double>>;
+
+// The tones a routine sounds alone, on a console of its own at the replay's default clock.
+template <typename Routine>
+ToneList tones_sounded_by(Routine&& routine) {
+    HeadlessPlatform platform(utc_at("1991-10-01 14:30:00"), {});
+    Console console(platform);
+    routine(console);
+    ToneList tones;
+    for (const RecordedTone& tone : platform.tones())
+        tones.emplace_back(tone.frequency_hz, tone.duration_ticks);
+    return tones;
+}
+
+// The golden tone track (tests/golden/tones.tsv): Hz and ticks of every tone of the guided path.
+inline ToneList golden_tone_track() {
+    std::ifstream in(std::filesystem::path(ORVA_SOURCE_DIR) / "tests/golden/tones.tsv");
+    ToneList tones;
+    double start_ms = 0;
+    int hz = 0;
+    double ticks = 0;
+    while (in >> start_ms >> hz >> ticks) tones.emplace_back(hz, ticks);
+    return tones;
+}
+
+// Index of the first place where `expected` runs in `track`, exactly.
+inline std::optional<std::size_t> find_in_track(const ToneList& track, const ToneList& expected) {
+    const auto at = std::search(track.begin(), track.end(), expected.begin(), expected.end());
+    if (expected.empty() || at == track.end()) return std::nullopt;
+    return static_cast<std::size_t>(at - track.begin());
+}
 
 // The tones a Morse rendering sounds with the given element lengths.
 inline std::vector<std::pair<int, double>> morse_tones(std::string_view rendering, double dot,

@@ -201,9 +201,6 @@ constexpr ScreenText kModeAlert[] = {
      kKeep},
 };
 
-constexpr std::string_view kMorseBand = "- . . .   . -   - .   - . .";
-constexpr std::string_view kMorseSsb = ". . .   . . .   - . . .";
-
 constexpr ScreenText kLogView[] = {
     {11, 20, "From this screen you will see the last", kLine, kKeep},
     {12, 20, "ten log entries or all the entries", kLine, kKeep},

@@ -28,8 +28,17 @@ inline constexpr int kClusterScreenPage = kReturnScreenPage;
 // The clean cluster screen with the help box standing, while the tour walks through its keys.
 inline constexpr int kHelpBoxScreenPage = kReturnScreenPage;
 
-// The spot alert's Morse letters "DX".
+// The alerts' Morse letters: "DX", "BAND" and the mode alert's "SSB".
 inline constexpr std::string_view kMorseDx = "- . .   - . . -";
+inline constexpr std::string_view kMorseBand = "- . . .   . -   - .   - . .";
+inline constexpr std::string_view kMorseSsb = ". . .   . . .   - . . .";
+
+// The sentence the CW window types and its Morse: one blank inside a letter, two between letters,
+// five between words.
+inline constexpr std::string_view kCwPlainText = "I CAN SEND CW OUT THE PRINTER PORT";
+inline constexpr std::string_view kCwMorse =
+    ". .     - . - .  . -  - .     . . .  .  - .  - . .     - . - .  . - -     - - -  . . -  -   "
+    "  -  . . . .  .     . - - .  . - .  . .  - .  -  .  . - .     . - - .  - - -  . - .  -";
 
 // Loads the cluster operating screen and fills in its world time and the operator's sunrise and
 // sunset times.

@@ -107,13 +107,6 @@ constexpr ScreenText kSpotExplained[] = {
     {7, 2, "below BAND STATUS we see how many countries we have on this band.", kLine, kKeep},
 };
 
-// "I CAN SEND CW OUT THE PRINTER PORT": one blank inside a letter, two between letters, five
-// between words.
-constexpr std::string_view kCwMorse =
-    ". .     - . - .  . -  - .     . . .  .  - .  - . .     - . - .  . - -     - - -  . . -  -   "
-    "  -  . . . .  .     . - - .  . - .  . .  - .  -  .  . - .     . - - .  - - -  . - .  -";
-constexpr std::string_view kCwPlainText = "I CAN SEND CW OUT THE PRINTER PORT";
-
 constexpr double kCwHz = 800;
 constexpr double kCwDotTicks = 1.5;
 constexpr double kCwDashTicks = 3.5;
