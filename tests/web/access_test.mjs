@@ -3,14 +3,17 @@
 // new, once a pause; the text view holds the screen as selectable text that survives 200 % zoom;
 // the blink stops; every control works from the keyboard with a visible focus and enough
 // contrast.
-// usage: node access_test.mjs SITE_DIR GUIDED_PATH_KEYS SOURCE_DIR
+// usage: node access_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { serve, launch, replay } from './harness.mjs';
 
-const [site, wholeScript, source] = process.argv.slice(2);
-const whole = wholeScript.split(',');
+const [site, demo, source] = process.argv.slice(2);
+// The guided path's keys, a pause a line (key, label, chapter, chapter title).
+const whole = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'], { encoding: 'utf8' })
+  .split('\n').filter(Boolean).map((line) => line.split('\t')[0]);
 const CLOCK = '1991-10-01T14:30:00';
 const AXE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const REDUCED_MOTION = (page) => page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
