@@ -10,7 +10,7 @@ out="$root/docs/recordings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$root/scripts/install-deps.sh"
-cmake --build "$build" --target orvademo-replay images >/dev/null
+cmake --build "$build" --target orvademo-replay orvademo-replay-video images >/dev/null
 mkdir -p "$out"
 
 # The guided path's keys, one for each pause of the tour, as the program keeps them.

@@ -21,6 +21,7 @@
 #include "recordings.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
+#include "video_recorder.hpp"
 
 namespace orva::testing {
 
@@ -47,7 +48,10 @@ inline Micros recording_clock_start() {
 // One recorded run of the keys, with the virtual pause before each key.
 struct RecordedRun {
     RecordedRun(const std::string& keys, Micros pause, const RecordingRequest& request)
-        : recordings(request, recording_clock_start()),
+        : recordings(request,
+                     RunPlan{recording_clock_start(), parse_key_script(keys), pause,
+                             FileFolders{{ORVA_DEMO_DIR}, ORVA_DEMO_DIR}},
+                     make_video_recorder),
           platform(recording_clock_start(), parse_key_script(keys), pause, recordings.recorders()) {
         Console console(platform, ORVA_DEMO_DIR);
         ProgramVariables vars;

@@ -9,6 +9,7 @@
 #include "console/errors.hpp"
 #include "console/keys.hpp"
 #include "tour/guided_path.hpp"
+#include "tour/pause_counter.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 #include "viewer/chapter_menu.hpp"
@@ -95,8 +96,9 @@ class Viewer::Session final : public Platform {
     // The record up to the key that moved the tour on to the pause it is at (or on from), that
     // key left out: played back, it stops at the pause before.
     TourRecord record_before_last_pause() const {
-        if (pause_keys_.empty()) return {};
-        return TourRecord(record_.begin(), record_.begin() + static_cast<long>(pause_keys_.back()));
+        const std::vector<std::size_t>& pause_keys = pauses_.pause_keys();
+        if (pause_keys.empty()) return {};
+        return TourRecord(record_.begin(), record_.begin() + static_cast<long>(pause_keys.back()));
     }
 
     Micros monotonic_now() override {
@@ -133,7 +135,7 @@ class Viewer::Session final : public Platform {
     void present(std::span<const std::uint8_t, kPageShownBytes> page0,
                  const CursorState& cursor) override {
         std::copy(page0.begin(), page0.end(), page_.begin());
-        if (key_unproven_ && page_ != page_at_key_) moved_on_ = true;
+        pauses_.presented(page_);
         cursor_ = cursor;
         have_page_ = true;
         if (mode_ == Mode::kLive) live_.present(page0, cursor);
@@ -162,12 +164,10 @@ class Viewer::Session final : public Platform {
     void wait_for_key() override {
         // Back at a key wait with nothing done since the last key: the tour swallowed that key
         // (a window that takes only some keys), and is still at the same pause.
-        if (key_unproven_ && !moved_on_) {
-            pause_keys_.pop_back();
-            viewer_.pause_ = pause_keys_.size() + 1;
+        if (pauses_.waiting()) {
+            viewer_.pause_ = pauses_.pause();
             if (mode_ == Mode::kLive) viewer_.show_status();
         }
-        key_unproven_ = false;
         if (mode_ == Mode::kReplay && next_ >= plan_.replay.size()) go_live();
         if (mode_ == Mode::kReplay) return;
         if (mode_ == Mode::kFastForward) {
@@ -195,7 +195,7 @@ class Viewer::Session final : public Platform {
         }
         // Nobody pressed a key for the whole delay: the guided path's key for this pause.
         wait_began_.reset();
-        const std::size_t pause = pause_keys_.size() + 1;
+        const std::size_t pause = pauses_.pause();
         if (pause > kGuidedPath.size()) throw AutoFinished{};
         const std::string_view label = kGuidedPath[pause - 1].label;
         if (label == "closing" || label == "printer_prompt") throw AutoFinished{};
@@ -203,7 +203,7 @@ class Viewer::Session final : public Platform {
     }
 
     void sleep_until(Micros deadline) override {
-        moved_on_ = true;
+        pauses_.acted();
         if (mode_ == Mode::kFastForward) fast_now_ = std::max(fast_now_, deadline);
         if (mode_ != Mode::kLive) return;
         wait_began_.reset();  // the tour is busy, not at a pause
@@ -215,7 +215,7 @@ class Viewer::Session final : public Platform {
     }
 
     void sound_tone(const Tone& tone) override {
-        moved_on_ = true;
+        pauses_.acted();
         if (mode_ != Mode::kLive) return;
         Tone on_front_end = tone;
         on_front_end.start -= monotonic_offset_;
@@ -227,7 +227,7 @@ class Viewer::Session final : public Platform {
     }
 
     void run_command(const std::string& command_line) override {
-        moved_on_ = true;
+        pauses_.acted();
         // Nothing is printed while playing back, nor ever in auto mode.
         if (mode_ != Mode::kLive || viewer_.options_.auto_delay) return;
         live_.run_command(command_line);
@@ -249,14 +249,9 @@ class Viewer::Session final : public Platform {
 
     void note(TourEvent::Kind kind, Micros value) { record_.push_back({kind, value, {}}); }
 
-    // A key moves the tour on to the next pause unless it turns out to be swallowed; one that
-    // comes before the last one did anything counts with it.
     void took_key(std::size_t at) {
-        if (!key_unproven_ || moved_on_) pause_keys_.push_back(at);
-        key_unproven_ = true;
-        moved_on_ = false;
-        page_at_key_ = page_;
-        viewer_.pause_ = pause_keys_.size() + 1;
+        pauses_.key_taken(at, page_);
+        viewer_.pause_ = pauses_.pause();
         wait_began_.reset();
         if (mode_ == Mode::kLive) viewer_.show_status();
     }
@@ -305,7 +300,7 @@ class Viewer::Session final : public Platform {
             MenuOpen& operator=(const MenuOpen&) = delete;
             bool& flag_;
         } open(viewer_.menu_open_);
-        const std::size_t at = std::min(pause_keys_.size(), kGuidedPath.size() - 1);
+        const std::size_t at = std::min(pauses_.pause() - 1, kGuidedPath.size() - 1);
         const ShownPage menu = with_chapter_menu(page_, kGuidedPath[at].chapter);
         CursorState hidden = cursor_;
         hidden.visible = false;
@@ -332,11 +327,7 @@ class Viewer::Session final : public Platform {
 
     TourRecord record_;
     // Where in the record each key that moved the tour on to a pause was taken.
-    std::vector<std::size_t> pause_keys_;
-    // The last key has not yet been seen to do anything: no new screen, tone or wait.
-    bool key_unproven_ = false;
-    bool moved_on_ = false;
-    ShownPage page_at_key_{};
+    PauseCounter pauses_;
     bool have_monotonic_ = false, have_utc_ = false;
     Micros last_monotonic_ = 0, last_utc_ = 0, monotonic_at_utc_ = 0;
     // Tour clock minus front-end clock, once live.
