@@ -38,7 +38,8 @@ struct Codecs {
     std::int64_t audio_bit_rate;
 };
 
-// Settings chosen for sharp text at a modest size: the screen holds still most of the time.
+// Settings chosen for sharp text at a modest size: the screen holds still most of the time, and
+// each picture is encoded once, so it must be sharp the first time.
 Codecs codecs_for(VideoFormat format) {
     if (format == VideoFormat::kWebm)
         return {"webm",
@@ -47,7 +48,7 @@ Codecs codecs_for(VideoFormat format) {
                 "webvtt",
                 {{"deadline", "realtime"},
                  {"cpu-used", "8"},
-                 {"crf", "26"},
+                 {"crf", "22"},
                  {"row-mt", "1"},
                  {"tile-columns", "1"}},
                 64'000};
@@ -406,7 +407,8 @@ void VideoRecorder::Encoder::update_pictures() {
 void VideoRecorder::Encoder::send_video_frame(std::int64_t frame) {
     const bool blinked = page_blinks && !video_blink_shows(frame);
     const bool key_due = frame - last_key_frame >= kKeyFrameEvery;
-    if (page_version == sent_version && blinked == sent_blinked && !key_due) return;
+    const bool changed = page_version != sent_version || blinked != sent_blinked;
+    if (!changed && !key_due) return;
     if (!pictures_current) update_pictures();
     AVFrame& picture = blinked ? *blinked_picture : *shown_picture;
     picture.pts = frame;
