@@ -3,55 +3,28 @@
 // spawn to exit, with its peak resident memory. The replay may take 1.5 times the bare build's
 // time and memory for the one-key run; the video program is measured beside them for reference.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "run_program.hpp"
 #include "tour/guided_path.hpp"
 
 namespace {
 
-struct RunCost {
-    double seconds = 0;
-    long peak_kib = 0;
-};
-
 // Runs `program` on `keys` with its outputs in a scratch folder, to its end.
-RunCost run_replay(const std::string& program, std::string keys) {
+orva::bench::ProgramRun run_replay(const std::string& program, const std::string& keys) {
     const auto out =
         std::filesystem::temp_directory_path() / ("replay-startup-" + std::to_string(::getpid()));
-    std::string path = program, keys_option = "--keys", out_option = "--out",
-                out_path = out.string(), dir_option = "--dir", dir_path = ORVA_DEMO_DIR;
-    std::vector<char*> arguments = {
-        path.data(),     keys_option.data(), keys.data(),     out_option.data(),
-        out_path.data(), dir_option.data(),  dir_path.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto began = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int error =
-        posix_spawn(&child, path.c_str(), &actions, nullptr, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("cannot start " + program);
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child) throw std::runtime_error("lost " + program);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const auto run = orva::bench::run_program(
+        {program, "--keys", keys, "--out", out.string(), "--dir", ORVA_DEMO_DIR});
     std::filesystem::remove_all(out);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(program + " did not end by itself");
-    return {seconds, usage.ru_maxrss};
+    if (run.exit_status != 0) throw std::runtime_error(program + " did not end by itself");
+    return run;
 }
 
 enum class Build { kBare, kReplay, kVideoProgram };
@@ -74,7 +47,7 @@ void replay_start(benchmark::State& state, Build build, Script script) {
     double total = 0;
     long peak = 0;
     for (auto _ : state) {
-        const RunCost cost = run_replay(program_of(build), keys);
+        const auto cost = run_replay(program_of(build), keys);
         state.SetIterationTime(cost.seconds);
         total += cost.seconds;
         peak = std::max(peak, cost.peak_kib);
