@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kSynopsis =
     "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]] [--mute] [--no-blink]\n"
-    "         [--window [--aspect exact|4:3]]";
+    "         [--captions] [--window [--aspect exact|4:3]]";
 constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster program, in\n"
     "this terminal (at least 80 x 25), with its sound. Any key steps on, ESC ends the\n"
@@ -41,6 +41,7 @@ struct Options {
     std::vector<double> kiosk_idle_seconds;  // none given: the default
     bool muted = false;
     bool no_blink = false;
+    bool captions = false;
     bool window = false;
     std::string aspect = "exact";
 };
@@ -71,6 +72,8 @@ void add_options(CLI::App& app, Options& options) {
     app.add_flag("--mute", options.muted, "Starts with the sound off");
     app.add_flag("--no-blink", options.no_blink,
                  "Shows blinking text steadily, in the phase it can be read in");
+    app.add_flag("--captions", options.captions,
+                 "Names each sound on the status line while it sounds (Morse spelt out)");
     auto* window =
         app.add_flag("--window", options.window,
                      "Shows the PC's screen in a desktop window instead of the terminal");
@@ -113,9 +116,10 @@ struct Outcome {
 
 // The viewer on a device platform until the tour ends, keeping what is to be said after it.
 template <typename Device>
-void run_viewer(Device& device, const orva::ViewerOptions& options, Outcome& outcome) {
+void run_viewer(Device& device, const orva::ViewerOptions& options, bool captions,
+                Outcome& outcome) {
     outcome.sound_problem = device.sound_problem();
-    orva::DeviceFrontEnd<Device> front_end(device);
+    orva::DeviceFrontEnd<Device> front_end(device, captions);
     orva::Viewer viewer(front_end, options);
     try {
         viewer.run();
@@ -155,7 +159,7 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
             window.files = options.files;
             window.muted = options.muted;
             orva::WindowPlatform platform(std::move(window));
-            run_viewer(platform, options, outcome);
+            run_viewer(platform, options, command_line.captions, outcome);
             return outcome;
         }
         orva::TerminalOptions terminal;
@@ -163,7 +167,7 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
         terminal.muted = options.muted;
         terminal.blink = !command_line.no_blink;
         orva::TerminalPlatform platform(terminal);
-        run_viewer(platform, options, outcome);
+        run_viewer(platform, options, command_line.captions, outcome);
     } catch (const orva::WindowClosed&) {
     } catch (const orva::Interrupted& interrupted) {
         outcome.status = 128 + interrupted.signal_number;

@@ -60,6 +60,50 @@ TEST_P(SoundCaptions, NameEachSoundAndSpellMorseLetterByLetterAtItsTime) {
     EXPECT_EQ(captions.back().end, last_sound->start + last_sound->duration);
 }
 
+// Fed a tone at a time, as the speaker gets them, the live captions come to the same texts, each
+// told while the sound it names is sounding: within its caption's time, or (Morse) after the
+// letter's last element has started, once the silence after it shows the letter is over; the
+// last letter once the sound is over. Before its first letter is over, Morse is named alone. A
+// caption told at the same moment as the next one never stands and is left out.
+TEST_P(SoundCaptions, LiveCaptionsTellTheSameTextsWhileTheSoundsSound) {
+    HeadlessPlatform platform(0, {});
+    Console console(platform);
+    GetParam().play(console);
+    const std::vector<Tone> tones = tones_of(platform);
+    const auto captions = sound_captions(tones);
+    struct Told {
+        std::string text;
+        Micros from;
+    };
+    std::vector<Told> told;
+    const auto tell = [&](const std::string& text, Micros from) {
+        if (!told.empty() && told.back().from == from) told.pop_back();
+        if (told.empty() || told.back().text != text) told.push_back({text, from});
+    };
+    LiveSoundCaptions live;
+    std::optional<LiveSoundCaptions::Shown> last;
+    for (const Tone& tone : tones) {
+        if (last && tone.start > last->until) tell(last->text_when_over, last->until);
+        if (auto caption = live.tone_handed(tone)) {
+            tell(caption->text, caption->from);
+            last = caption;
+        }
+    }
+    ASSERT_TRUE(last);
+    tell(last->text_when_over, last->until);
+    if (told.front().text == "[Morse] ") {
+        EXPECT_EQ(told.front().from, captions.front().start);
+        told.erase(told.begin());
+    }
+    std::vector<std::string> texts;
+    for (const Told& caption : told) texts.push_back(caption.text);
+    EXPECT_EQ(texts, GetParam().texts);
+    for (std::size_t i = 0; i < std::min(told.size(), captions.size()); ++i) {
+        EXPECT_GE(told[i].from, captions[i].start) << told[i].text;
+        EXPECT_LE(told[i].from, captions[i].end) << told[i].text;
+    }
+}
+
 // The CW demonstration's slower Morse: one blank inside a letter, two between letters, five
 // between words, each blank a silence as long as a dot.
 void play_slow_morse(Console& console, std::string_view rendering) {

@@ -3,11 +3,12 @@
 # its loop, the sound switched off, a terminal outside UTF-8, Ctrl-Z and fg, a terminal without an
 # alternate screen, keys at the "enlarge" notice, no sound device and nothing to print with. Each
 # numbered case is a group of its own (one ctest entry each).
+# With --captions the status line names the sounds as they sound.
 # Usage: bash viewer_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR [GROUP]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(back chapters auto loop sound c_locale suspend no_alternate_screen enlarge no_sound_device no_printer printer bursts)
+test_groups=(back chapters auto loop sound c_locale suspend no_alternate_screen enlarge no_sound_device no_printer printer bursts captions)
 
 program="$demo_dir/orvademo"
 tmux_server_prefix=orva-viewer
@@ -312,6 +313,36 @@ tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC after the bursts"
 }
 
+group_captions() {
+# 14. --captions: through the alerts the status line names each sound as it sounds, spells the
+# Morse as it is sent, and shows the status again once the sound is over.
+run=$(new_run)
+start_demo "$run" "" --captions
+wait_for "the title" at_pause 1
+tmux_ send-keys -t 0 F12
+wait_for "the chapter menu" screen_has "1..9 choose"
+tmux_ send-keys -t 0 5
+local first
+first=$(first_pause 5)
+wait_for "chapter 5" at_pause "$first"
+: >"$run/lines"
+for n in $(seq "$first" $((first + 4))); do
+    tmux_ send-keys -t 0 "$(path_key "$n")"
+    # Every status line shown while the alert sounds.
+    for _ in $(seq 120); do
+        tmux_ capture-pane -p | grep -o '\[[A-Z][^]]*\]\( [A-Z ]*\)\?' >>"$run/lines" || true
+        at_pause $((n + 1)) && ! tmux_ capture-pane -p | grep -q '\[[A-Z]' && break
+        sleep 0.05
+    done
+done
+for caption in "[Morse] D" "[Morse] DX" "[Klaxon: new country alert]" "[Morse] BAND" \
+    "[Siren: DX alert, a call or prefix spotted]" "[Morse] SSB"; do
+    grep -qxF -- "$caption" "$run/lines" || fail "--captions: the status line never showed \"$caption\""
+done
+timeout=20 wait_for "the status after the sounds" at_pause $((first + 5))
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC with captions"
+}
+
 run_groups
 finish
-
