@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "alerts/sound_captions.hpp"
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
@@ -20,7 +21,42 @@ namespace {
 
 constexpr const char* kRunDirectory = "/run";
 
-void run(orva::Platform& platform) {
+// Hands the page a caption for each tone as it goes to the speaker; everything else passes.
+class CaptionedPlatform final : public orva::Platform {
+  public:
+    explicit CaptionedPlatform(orva::Platform& platform) : platform_(platform) {}
+
+    orva::Micros monotonic_now() override { return platform_.monotonic_now(); }
+    orva::Micros utc_now() override { return platform_.utc_now(); }
+    void present(std::span<const std::uint8_t, orva::kPageShownBytes> page0,
+                 const orva::CursorState& cursor) override {
+        platform_.present(page0, cursor);
+    }
+    std::string read_key() override { return platform_.read_key(); }
+    void wait_for_key() override { platform_.wait_for_key(); }
+    void sleep_until(orva::Micros deadline) override { platform_.sleep_until(deadline); }
+    void sound_tone(const orva::Tone& tone) override {
+        platform_.sound_tone(tone);
+        if (const auto shown = captions_.tone_handed(tone))
+            orva::web_page::show_caption({shown->text, shown->text_when_over, shown->sound_start,
+                                          shown->from, shown->until, shown->linger_until});
+    }
+    void stop_tones() override {
+        platform_.stop_tones();
+        captions_.stopped();
+        orva::web_page::show_caption({});
+    }
+    void run_command(const std::string& command_line) override {
+        platform_.run_command(command_line);
+    }
+
+  private:
+    orva::Platform& platform_;
+    orva::LiveSoundCaptions captions_;
+};
+
+void run(orva::Platform& device) {
+    CaptionedPlatform platform(device);
     orva::Console console(platform, kRunDirectory);
     orva::ProgramVariables vars;
     const char* status = "ended";

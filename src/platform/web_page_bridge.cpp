@@ -24,6 +24,11 @@ EM_JS(void, js_sound_tone, (int hz, double start_us, double duration_us), {
     Module.orva.soundTone(hz, start_us, duration_us);
 });
 EM_JS(void, js_stop_tones, (), { Module.orva.stopTones(); });
+EM_JS(void, js_show_caption, (const char* text, const char* when_over, double sound_start_us,
+                              double from_us, double until_us, double linger_until_us), {
+    Module.orva.showCaption(UTF8ToString(text), UTF8ToString(when_over), sound_start_us, from_us,
+                            until_us, linger_until_us);
+});
 EM_JS(void, js_print_text, (const char* text), { Module.orva.printText(UTF8ToString(text)); });
 EM_JS(void, js_record_snapshot, (const std::uint8_t* page), {
     Module.orva.recordSnapshot(HEAPU8.slice(page, page + 4000));
@@ -75,6 +80,12 @@ void sound_tone(const Tone& tone) {
 
 void stop_tones() {
     js_stop_tones();
+}
+
+void show_caption(const Caption& caption) {
+    js_show_caption(caption.text.c_str(), caption.text_when_over.c_str(),
+                    static_cast<double>(caption.sound_start), static_cast<double>(caption.from),
+                    static_cast<double>(caption.until), static_cast<double>(caption.linger_until));
 }
 
 void print_text(const std::string& text) {

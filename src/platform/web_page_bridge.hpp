@@ -22,6 +22,18 @@ void wait(double deadline_ms, bool on_key);
 
 void sound_tone(const Tone& tone);
 void stop_tones();
+// A caption for the sound sounding (see alerts/sound_captions.hpp): `text` from `from` on,
+// `text_when_over` from `until` if nothing follows, gone at `linger_until`; the sound began at
+// `sound_start` (monotonic microseconds). The empty text: the caption goes at once.
+struct Caption {
+    std::string text;
+    std::string text_when_over;
+    Micros sound_start = 0;
+    Micros from = 0;
+    Micros until = 0;
+    Micros linger_until = 0;
+};
+void show_caption(const Caption& caption);
 // Shows a text in the browser's print dialog.
 void print_text(const std::string& text);
 

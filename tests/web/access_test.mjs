@@ -3,9 +3,12 @@
 // new, once a pause; the text view holds the screen as selectable text that survives 200 % zoom;
 // the blink stops; every control works from the keyboard with a visible focus and enough
 // contrast.
+// Every sound of the guided path has its caption at its time, as the recordings' captions have it,
+// and the Morse spells the tour's texts.
 // usage: node access_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { serve, launch, replay } from './harness.mjs';
@@ -306,10 +309,67 @@ async function textView(browser, url) {
   await page.close();
 }
 
+// The recordings' captions of the same run, from orvademo-replay --captions: [start, end, text] in ms.
+function nativeCaptions(keys) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-captions-'));
+  execFileSync(path.join(demo, 'orvademo-replay'), ['--keys', keys, '--out', path.join(dir, 'out'), '--dir', demo,
+    '--clock', CLOCK.replace('T', ' '), '--captions', path.join(dir, 'captions.vtt')], { cwd: dir, stdio: 'ignore' });
+  const vtt = fs.readFileSync(path.join(dir, 'captions.vtt'), 'utf8');
+  fs.rmSync(dir, { recursive: true, force: true });
+  const ms = (time) => time.split(':').reduce((total, part) => total * 60 + Number(part), 0) * 1000;
+  return [...vtt.matchAll(/^(\S+) --> (\S+)\n(.*)$/gm)].map(([, from, to, text]) => [ms(from), ms(to), text]);
+}
+
+// The guided path in one go: each caption the page showed as it came to stand ([from, text]),
+// against the recordings' cues and the tones the page played.
+async function captionsAlongThePath(browser, url) {
+  const listen = (p) => p.evaluateOnNewDocument(() => document.addEventListener('DOMContentLoaded', () => {
+    const region = document.getElementById('caption-reader');
+    window.captionsSaid = [];
+    new MutationObserver((records) => {
+      for (const record of records) for (const node of record.addedNodes) window.captionsSaid.push(node.textContent);
+    }).observe(region, { childList: true });
+  }));
+  const { page, state } = await replay(browser, url, whole.join(','), CLOCK, '', listen);
+  const cues = nativeCaptions(whole.join(','));
+  const shown = state.captions;
+  check(cues.length > 20, `captions: only ${cues.length} cues from orvademo-replay`);
+  for (const [start, end, text] of cues) {
+    check(shown.some(([from, said]) => said === text && from >= start - 1 && from <= end + 1),
+          `captions: "${text}" (${start}-${end} ms) not shown in its time`);
+  }
+  for (const [from, text] of shown) {
+    check(text === '[Morse] ' || cues.some(([, , cue]) => cue === text), `captions: "${text}" at ${from} ms is no cue`);
+  }
+  // Each run of tones back to back (a sound) has a caption from its first sounding tone on.
+  const ends = (tone) => tone[0] + Math.round(tone[2] / 18.2 * 1e6) / 1000;
+  const firsts = [];
+  let run = [];
+  state.tones.forEach((tone, i) => {
+    if (i > 0 && tone[0] > ends(state.tones[i - 1]) + 0.001) run = [];
+    run.push(tone);
+    if (tone[1] !== 0 && run.every((t) => t === tone || t[1] === 0)) firsts.push(tone[0]);
+  });
+  check(firsts.length >= 6, `captions: only ${firsts.length} sounds along the path`);
+  for (const start of firsts) {
+    check(shown.some(([from]) => Math.abs(from - start) <= 1), `captions: the sound at ${start} ms has no caption`);
+  }
+  // The CW window's Morse, spelt whole.
+  const plain = /kCwPlainText = "([^"]*)"/.exec(fs.readFileSync(path.join(source, 'src/tour/scenes.hpp'), 'utf8'))[1];
+  check(shown.some(([, text]) => text === `[Morse] ${plain}`), `captions: the Morse never spells "${plain}"`);
+  // Said once a sound, when it is over: the last cue of each (the one no other follows at once).
+  const said = await page.evaluate(() => window.captionsSaid);
+  const lasts = cues.filter(([, end], i) => i === cues.length - 1 || cues[i + 1][0] > end + 1).map((cue) => cue[2]);
+  check(JSON.stringify(said) === JSON.stringify(lasts),
+        `captions: said ${JSON.stringify(said)}, not once a sound ${JSON.stringify(lasts)}`);
+  await page.close();
+}
+
 const server = await serve(site);
 const browser = await launch();
 try {
   await guidedPath(browser, server.url);
+  await captionsAlongThePath(browser, server.url);
   await blinking(browser, server.url);
   await keyboard(browser, server.url);
   await textView(browser, server.url);

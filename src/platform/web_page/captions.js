@@ -1,52 +1,71 @@
-// Captions for the sounds: the program names each sound as its tones come (the alert's kind, the
-// Morse text spelt letter by letter); the caption stands under the screen while the sound lasts,
-// and a screen reader hears it once, when the sound is over, with all it came to say.
+// Captions for the sounds: the program names each sound as its tones reach the speaker (the
+// alert's kind, the Morse text spelt letter by letter). The caption stands under the screen while
+// the sound lasts and a moment after, and a screen reader hears it once, when the sound is over,
+// with all it came to say.
 
 const captions = {
   shown: null,        // the element under the screen
   region: null,       // a polite live region of its own, apart from the screen's announcements
-  replay: false,      // on the virtual clock the sound's times are not the page's
-  sound: null,        // { start, text } of the sound being captioned
-  endTimer: 0,
+  replay: false,      // on the virtual clock the program's times are not the page's
+  sound: null,        // { start, whenOver, until } of the sound being captioned
+  timers: [],
   onCaption: () => {},
 };
 
-// listener(startMs, endMs, text) hears each caption as it comes (the replay's record).
+// listener(fromMs, text) hears each caption as it comes to stand (the replay's record).
 export function setUpCaptions({ shown, region, replay, listener }) {
   Object.assign(captions, { shown, region, replay, onCaption: listener || (() => {}) });
 }
 
+// The caption's line keeps its room when empty, so that the picture does not move.
 function show(text) {
   captions.shown.textContent = text;
-  captions.shown.hidden = !text;
 }
 
-// The sound is over: the caption goes, and its last text is said once.
-function soundEnded() {
-  clearTimeout(captions.endTimer);
-  captions.endTimer = 0;
-  if (!captions.sound) return;
-  const item = document.createElement('p');
-  item.textContent = captions.sound.text;
-  captions.region.replaceChildren(item);
+function clearTimers() {
+  for (const timer of captions.timers) clearTimeout(timer);
+  captions.timers = [];
+}
+
+// The sound is over: its whole caption is said once.
+function soundOver() {
+  const { sound } = captions;
+  if (!sound) return;
   captions.sound = null;
-  show('');
+  captions.onCaption(sound.until / 1000, sound.whenOver);
+  show(sound.whenOver);
+  const item = document.createElement('p');
+  item.textContent = sound.whenOver;
+  captions.region.replaceChildren(item);
 }
 
-// A caption from the program: `text` for the sound that began at soundStartUs, standing until
-// endUs (microseconds on the program's monotonic clock, which is the page's performance.now when
-// live).
-export function caption(text, soundStartUs, startUs, endUs) {
-  captions.onCaption(startUs / 1000, endUs / 1000, text);
-  if (captions.sound && captions.sound.start !== soundStartUs) soundEnded();
-  captions.sound = { start: soundStartUs, text };
+// A caption from the program (times in microseconds on its monotonic clock, which is the page's
+// performance.now when live); the empty text takes the caption away at once.
+export function caption(text, whenOver, soundStartUs, fromUs, untilUs, lingerUntilUs) {
+  clearTimers();
+  if (!text) {
+    captions.sound = null;
+    show('');
+    return;
+  }
+  if (captions.sound && captions.sound.start !== soundStartUs) soundOver();
+  captions.sound = { start: soundStartUs, whenOver, until: untilUs };
+  captions.onCaption(fromUs / 1000, text);
   show(text);
-  clearTimeout(captions.endTimer);
-  // On the virtual clock the caption stands until the next key moves the tour on.
-  if (!captions.replay) captions.endTimer = setTimeout(soundEnded, Math.max(0, endUs / 1000 - performance.now()));
+  // On the virtual clock the caption stands until the tour waits for a key.
+  if (captions.replay) return;
+  const after = (us) => Math.max(0, us / 1000 - performance.now());
+  captions.timers.push(setTimeout(soundOver, after(untilUs)), setTimeout(() => show(''), after(lingerUntilUs)));
 }
 
-// The speaker was stopped, or the tour moved on past the sound.
-export function endSound() {
-  soundEnded();
+// The tour waits for a key: on the virtual clock every sound before it is over.
+export function atPause() {
+  if (captions.replay) tourStopped();
+}
+
+// Nothing more will sound.
+export function tourStopped() {
+  clearTimers();
+  soundOver();
+  show('');
 }

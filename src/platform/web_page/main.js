@@ -7,6 +7,7 @@ import * as screen from './screen.js';
 import * as screenText from './screen_text.js';
 import * as announcer from './announcer.js';
 import * as access from './access_controls.js';
+import * as captions from './captions.js';
 import * as keys from './keys.js';
 import * as sound from './sound.js';
 import * as replayApi from './replay_api.js';
@@ -46,6 +47,7 @@ function tourStopped(status, message) {
   page.ended = true;
   replayApi.replayStopped(status, message);
   sound.silence();
+  captions.tourStopped();
   controls.showStatus(status === 'fatal'
     ? `The demonstration stopped: ${message}. Press ENTER to start again.`
     : 'The demonstration has ended. Press ENTER to start again.');
@@ -87,6 +89,7 @@ function pageKeeps(event) {
 
 // The tour waits for a key: the moment a screen reader hears what is new.
 function atPause() {
+  captions.atPause();
   announcer.atPause(screenText.currentRows());
 }
 
@@ -141,6 +144,7 @@ const bridge = {
   noteWait: replayApi.noteWait,
   soundTone: sound.soundTone,
   stopTones: sound.stopTones,
+  showCaption: captions.caption,
   printText,
   tourStopped,
   recordSnapshot: replayApi.recordSnapshot,
@@ -164,6 +168,10 @@ screen.setUpScreen({ canvas: byId('screen'), stage: byId('stage'), mode: shape }
 screenText.setUpTextView({ view: byId('text-view'), lines: byId('text-lines'), stage: byId('stage') });
 screenText.showTextView(params.has('text'));
 announcer.setUpAnnouncer(byId('reader'));
+captions.setUpCaptions({
+  shown: byId('caption'), region: byId('caption-reader'), replay: page.replay,
+  listener: page.replay ? replayApi.recordCaption : null,
+});
 controls.setUpControls(
   { frame: byId('frame'), bar: byId('bar'), status: byId('status'), again: byId('again'),
     sound: byId('sound'), shape: byId('shape'), full: byId('full') },

@@ -41,6 +41,7 @@ const replay = {
   snapshots: new RecentLog(SNAPSHOTS_KEPT),
   tones: new RecentLog(TONES_KEPT),
   commands: new RecentLog(COMMANDS_KEPT),
+  captions: new RecentLog(TONES_KEPT),
   typedAhead: '',         // keys given while the tour was running
   giveKeys: null,         // resolves the tour's wait for more keys
   probe: false,
@@ -76,6 +77,7 @@ const api = {
     const snapshots = replay.snapshots.since(from.snapshots || 0);
     const tones = replay.tones.since(from.tones || 0);
     const commands = replay.commands.since(from.commands || 0);
+    const captions = replay.captions.since(from.captions || 0);
     return {
       status: replay.status,
       message: replay.message,
@@ -83,8 +85,12 @@ const api = {
       final: base64(replay.finalScreen()),
       tones: tones.items.map((tone) => tone.slice()),
       commands: commands.items.slice(),
-      first: { snapshots: snapshots.first, tones: tones.first, commands: commands.first },
-      count: { snapshots: replay.snapshots.count, tones: replay.tones.count, commands: replay.commands.count },
+      captions: captions.items.map((caption) => caption.slice()),
+      first: { snapshots: snapshots.first, tones: tones.first, commands: commands.first, captions: captions.first },
+      count: {
+        snapshots: replay.snapshots.count, tones: replay.tones.count, commands: replay.commands.count,
+        captions: replay.captions.count,
+      },
     };
   },
   snapshotsKept: SNAPSHOTS_KEPT,
@@ -104,6 +110,14 @@ export function offerReplayApi({ isValidScript, finalScreen, keyName, probe }) {
 export function recordSnapshot(page) { replay.snapshots.push(page); }
 export function recordTone(startMs, hz, ticks) { replay.tones.push([startMs, hz, ticks]); }
 export function recordCommand(line) { replay.commands.push(line); }
+// A caption as it comes to stand: one told at the same moment as the one before replaces it.
+export function recordCaption(fromMs, text) {
+  const { items } = replay.captions;
+  const last = items[items.length - 1];
+  if (last && last[0] === fromMs) items.pop();
+  const before = items[items.length - 1];
+  if (!before || before[1] !== text) replay.captions.push([fromMs, text]);
+}
 
 export function replayStopped(status, message) {
   replay.status = status;
