@@ -1,5 +1,6 @@
 #include "viewer/viewer.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -121,7 +122,9 @@ class Viewer::Session final : public Platform {
         if (!live_) {
             TourClocks last;
             if (last_monotonic_) last.monotonic = *last_monotonic_;
-            if (last_utc_) last.utc = *last_utc_ + (last_monotonic_.value_or(0) - monotonic_at_utc_.value_or(0));
+            if (last_utc_)
+                last.utc =
+                    *last_utc_ + (last_monotonic_.value_or(0) - monotonic_at_utc_.value_or(0));
             const TourClocks clocks = stage_ ? stage_->clocks_at_end(last) : last;
             stage_.reset();
             live_.emplace(controls_, clocks);
@@ -142,12 +145,14 @@ class Viewer::Session final : public Platform {
     bool have_page_ = false;
 };
 
-Viewer::Viewer(FrontEnd& front_end, const ViewerOptions& options)
-    : controls_(front_end, options) {}
+Viewer::Viewer(FrontEnd& front_end, const ViewerOptions& options) : controls_(front_end, options) {}
 
 void Viewer::run() {
     FrontEnd& front_end = controls_.front_end();
     std::unique_ptr<SilentStage> stage;
+    if (const std::size_t start = controls_.options().start_pause; start > 1)
+        stage = std::make_unique<PathFastForward>(std::min(start, kGuidedPath.size()) - 1,
+                                                  front_end.utc_now());
     ++starts_;
     for (;;) {
         Session session(controls_, std::move(stage));
