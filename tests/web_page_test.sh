@@ -18,8 +18,10 @@ export ORVA_WEB_OUT="$build/web" ORVA_WEB_WASM_BUILD="$build/web-wasm" ORVA_TOOL
 export ORVA_WEB_FUNCTION_NAMES=1
 "$root/scripts/build-web.sh"
 "$root/scripts/install-web-test-deps.sh" "$build/web-test"
-keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' "$root/src/tour/guided_path.hpp" |
+keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*.*},$/\1/p' "$root/src/tour/guided_path.hpp" |
     paste -sd,)
 node "$build/web-test/page_test.mjs" "$build/web" "$demo" "$keys" \
+    "$root/src/platform/web_page/asyncify_functions.txt"
+node "$build/web-test/player_test.mjs" "$build/web" "$demo" "$keys" \
     "$root/src/platform/web_page/asyncify_functions.txt"
 node "$build/web-test/scaling_test.mjs" "$build/web"

@@ -91,16 +91,22 @@ export function setUpControls(actions, options) {
 
 export function setPath(path) {
   controls.path = path;
-  const marks = byId('marks');
+  // Each chapter's start is a tick on the track where it lies, and a numbered button under it
+  // (in a row of equal buttons: the first chapters are too short for a button where they lie).
+  const marks = byId('marks'), ticks = byId('ticks');
   marks.textContent = '';
+  ticks.textContent = '';
   for (const chapter of path.chapters) {
+    const tick = document.createElement('span');
+    tick.className = 'tick';
+    tick.style.left = `${(100 * (chapter.first - 1)) / path.steps.length}%`;
+    ticks.appendChild(tick);
     const mark = document.createElement('button');
     mark.className = 'mark';
     mark.textContent = String(chapter.number);
     mark.title = `${chapter.number} ${chapter.title}`;
     mark.setAttribute('aria-label', `Chapter ${chapter.number}: ${chapter.title}`);
     mark.dataset.chapter = String(chapter.number);
-    mark.style.left = `${(100 * (chapter.first - 1)) / path.steps.length}%`;
     mark.addEventListener('click', () => gesture(`chapter ${chapter.number}`));
     marks.appendChild(mark);
   }
