@@ -186,6 +186,7 @@ if (!page.replay) {
     record: () => replayApi.recordState({}),
     waitStacks: replayApi.waitStackNames,
     path: () => page.path,
+    wasmBytes: () => (page.program ? page.program.HEAPU8.length : 0),
   });
 }
 if (page.replay) {
