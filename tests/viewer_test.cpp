@@ -306,15 +306,15 @@ TEST(ViewerChapters, TheMenuShowsOverTheScreenAndEscClosesIt) {
 
 // Keys that come together act together: a burst of BKSP steps back as many pauses.
 TEST(ViewerBack, ABurstStepsBackAsManyPauses) {
-    ViewerRun run(path_keys(10) + std::vector<std::string>{kBack + "+" + kBack + "+" + kBack +
-                                                           "+" + kBack + "+" + kBack});
+    ViewerRun run(path_keys(10) + std::vector<std::string>{kBack + "+" + kBack + "+" + kBack + "+" +
+                                                           kBack + "+" + kBack});
     EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
     EXPECT_EQ(run.viewer().pause(), 6u);
     expect_same_screen(run.front_end().shown(), guided_run().at_key(6), "five back at once");
 
     // More than there are: the title, which then says there is nothing before it.
-    ViewerRun many(path_keys(2) + std::vector<std::string>{kBack + "+" + kBack + "+" + kBack,
-                                                           kBack});
+    ViewerRun many(path_keys(2) +
+                   std::vector<std::string>{kBack + "+" + kBack + "+" + kBack, kBack});
     EXPECT_EQ(many.run(), ViewerRun::End::kKeysRanOut);
     EXPECT_EQ(many.viewer().pause(), 1u);
     EXPECT_NE(many.front_end().status().find("nothing before it"), std::string::npos)
@@ -329,8 +329,8 @@ TEST(ViewerChapters, KeysWhileTheListIsOpenNeverReachTheTour) {
     EXPECT_EQ(thrice.viewer().pause(), 1u);
     EXPECT_TRUE(thrice.viewer().status().chapter_list_open);
 
-    ViewerRun bursts({kF12 + "+" + kF12 + "+" + kF12, "x+y+" + kF12 + "+" + kF12, kEsc,
-                      path_keys(1).back()});
+    ViewerRun bursts(
+        {kF12 + "+" + kF12 + "+" + kF12, "x+y+" + kF12 + "+" + kF12, kEsc, path_keys(1).back()});
     EXPECT_EQ(bursts.run(), ViewerRun::End::kKeysRanOut);
     EXPECT_EQ(bursts.viewer().pause(), 2u);
     EXPECT_FALSE(bursts.viewer().status().chapter_list_open);
@@ -425,8 +425,8 @@ TEST(ViewerStatus, NamesTheKeysTheTourTakesAtEachPause) {
         for (std::size_t i = 0; i + 1 < pause; ++i) before += std::string(kGuidedPath[i].key) + ",";
         TourRun esc(before + "ESC");
         const bool ends = esc.run() == RunEnd::kEndedByItself;
-        const bool said = step.takes == PauseKeys::kAnyKeyEscEnds ||
-                          step.takes == PauseKeys::kPathKeyEscEnds;
+        const bool said =
+            step.takes == PauseKeys::kAnyKeyEscEnds || step.takes == PauseKeys::kPathKeyEscEnds;
         EXPECT_EQ(ends, said) << step.label;
     }
 }
@@ -542,8 +542,7 @@ TEST(StatusLine, SaysWhatActsAtEachPause) {
             for (const bool device : {false, true}) {
                 const std::string line = status_line(status_with(pause, muted, device));
                 EXPECT_EQ(line.size(), 80u) << line;
-                EXPECT_NE(line.find("pause " + std::to_string(pause) + " of 72"),
-                          std::string::npos)
+                EXPECT_NE(line.find("pause " + std::to_string(pause) + " of 72"), std::string::npos)
                     << line;
             }
         }

@@ -2,41 +2,29 @@
 
 #include <string_view>
 
+#include "console/box_drawing.hpp"
+#include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "console/page_canvas.hpp"
+#include "console/screen_text.hpp"
 #include "tour/guided_path.hpp"
 
 namespace orva {
 namespace {
 
-constexpr int kLeft = 17;   // column of the frame, 1-based
-constexpr int kWidth = 46;  // frame included
-constexpr int kTop = 6;
-constexpr std::uint8_t kFrame = 0x1F;   // bright white on blue
-constexpr std::uint8_t kText = 0x17;    // grey on blue
-constexpr std::uint8_t kMarked = 0x1E;  // yellow on blue
 constexpr int kChapterCount = static_cast<int>(kChapters.size());
+constexpr Box kFrame{6, 17, 6 + kChapterCount + 3, 62};
+constexpr Colours kFrameColours{colour::kWhite, colour::kBlue};
+constexpr Colours kTitleColours{colour::kLightGrey, colour::kBlue};
+constexpr Colours kMarkedColours{colour::kYellow, colour::kBlue};
+constexpr int kItemColumn = kFrame.left_column + 3;
 
-void put(ShownPage& page, int row, int column, std::string_view text, std::uint8_t attribute) {
-    for (char c : text) {
-        if (column > kColumns) return;
-        const std::size_t at = cell_offset(row, column);
-        page[at] = static_cast<std::uint8_t>(c);
-        page[at + 1] = attribute;
-        ++column;
-    }
-}
-
-// A row of the frame: its left edge, the inside filled with `inside`, its right edge.
-void frame_row(ShownPage& page, int row, char left, char inside, char right) {
-    std::string text(kWidth, inside);
-    text.front() = left;
-    text.back() = right;
-    put(page, row, kLeft, text, kFrame);
-}
-
-void centred(ShownPage& page, int row, std::string_view text) {
-    put(page, row, kLeft + (kWidth - static_cast<int>(text.size())) / 2, text, kFrame);
+// A text centred on a row of the frame, in the frame's colours.
+ScreenText centred(int row, std::string_view text) {
+    const int width = kFrame.right_column - kFrame.left_column + 1;
+    return {row, kFrame.left_column + (width - static_cast<int>(text.size())) / 2, text,
+            kFrameColours};
 }
 
 }  // namespace
@@ -67,26 +55,23 @@ ChapterList::Outcome ChapterList::take_key(const std::string& key) {
 
 ShownPage ChapterList::drawn_over(const ShownPage& screen) const {
     ShownPage page = screen;
-    int row = kTop;
-    frame_row(page, row, glyph::kDoubleTopLeft, glyph::kDoubleRule, glyph::kDoubleTopRight);
-    centred(page, row, " Chapters ");
-    ++row;
-    frame_row(page, row++, glyph::kDoubleSide, ' ', glyph::kDoubleSide);
+    PageCanvas canvas(page);
+    set_colours(canvas, kFrameColours);
+    draw_box(canvas, kFrame, BoxStyle::kDouble);
+    draw_text(canvas, centred(kFrame.top_row, " Chapters "));
     for (const Chapter& chapter : kChapters) {
-        frame_row(page, row, glyph::kDoubleSide, ' ', glyph::kDoubleSide);
         const bool marked = chapter.number == marked_;
         std::string item(1, marked ? glyph::kRightPointer : ' ');
         item += static_cast<char>('0' + chapter.number);
         item += "  ";
         item += chapter.title;
-        put(page, row, kLeft + 3, item, marked ? kMarked : kText);
-        ++row;
+        draw_text(canvas, {kFrame.top_row + 1 + chapter.number, kItemColumn, item,
+                           marked ? kMarkedColours : kTitleColours});
     }
-    frame_row(page, row++, glyph::kDoubleSide, ' ', glyph::kDoubleSide);
-    frame_row(page, row, glyph::kDoubleBottomLeft, glyph::kDoubleRule, glyph::kDoubleBottomRight);
-    centred(page, row,
-            glyph_text<" 1..9 choose ", glyph::kMiddleDot, " ", glyph::kUpArrow, glyph::kDownArrow,
-                       " ENTER ", glyph::kMiddleDot, " ESC closes ">);
+    draw_text(canvas, centred(kFrame.bottom_row,
+                              glyph_text<" 1..9 choose ", glyph::kMiddleDot, " ", glyph::kUpArrow,
+                                         glyph::kDownArrow, " ENTER ", glyph::kMiddleDot,
+                                         " ESC closes ">));
     return page;
 }
 

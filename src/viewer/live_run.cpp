@@ -234,8 +234,8 @@ std::optional<TourRestart> LiveRun::run_chapter_list() {
             const ChapterList::Outcome taken = list.take_key(key);
             open = taken == ChapterList::Outcome::kOpen;
             if (taken == ChapterList::Outcome::kChosen)
-                outcome = TourRestart{TourRestart::Kind::kToPause,
-                                      first_step_of_chapter(list.chosen())};
+                outcome =
+                    TourRestart{TourRestart::Kind::kToPause, first_step_of_chapter(list.chosen())};
         }
     }
     controls_.set_chapter_list_open(false);

@@ -20,7 +20,8 @@ std::vector<ScriptedKey> path_script(std::size_t keys) {
 PathFastForward::PathFastForward(std::size_t keys, Micros utc_start)
     : machine_(utc_start, path_script(keys)) {
     // Nothing of the way there is kept.
-    machine_.send_key_screens_to([](std::size_t, std::span<const std::uint8_t, kPageShownBytes>) {});
+    machine_.send_key_screens_to(
+        [](std::size_t, std::span<const std::uint8_t, kPageShownBytes>) {});
 }
 
 bool PathFastForward::wait_for_key() {

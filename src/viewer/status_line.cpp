@@ -28,7 +28,8 @@ std::string joined(const std::vector<Field>& fields) {
 
 // The keys that act at this pause, in the order shown.
 std::vector<Field> key_fields(const ViewerStatus& status) {
-    if (status.chapter_list_open) return {{"1..9 or arrows and ENTER choose", 0}, {"ESC closes", 0}};
+    if (status.chapter_list_open)
+        return {{"1..9 or arrows and ENTER choose", 0}, {"ESC closes", 0}};
     std::vector<Field> keys;
     if (status.takes == PauseKeys::kOnlyPathKey || status.takes == PauseKeys::kPathKeyEscEnds)
         keys.push_back({std::string(status.path_key) + " goes on", 0});
@@ -45,8 +46,8 @@ std::vector<Field> key_fields(const ViewerStatus& status) {
 }
 
 std::string where(const ViewerStatus& status) {
-    std::string text = "pause " + std::to_string(status.pause) + " of " +
-                       std::to_string(status.pauses);
+    std::string text =
+        "pause " + std::to_string(status.pause) + " of " + std::to_string(status.pauses);
     if (status.nothing_before) text += kDot + std::string("nothing before it");
     if (status.auto_paused && status.resumes_in) {
         text += kDot + std::string("auto in ") +
@@ -72,13 +73,14 @@ std::string status_line(const ViewerStatus& status) {
         const std::string right = joined(keys);
         for (const std::string& left : lefts) {
             // At least a blank parts the two sides.
-            if (left.size() + 1 + right.size() <= kWidth || (right.empty() && left.size() <= kWidth))
+            if (left.size() + 1 + right.size() <= kWidth ||
+                (right.empty() && left.size() <= kWidth))
                 return left + std::string(kWidth - left.size() - right.size(), ' ') + right;
         }
         if (keys.empty()) break;
-        const auto lowest = std::max_element(
-            keys.rbegin(), keys.rend(),
-            [](const Field& a, const Field& b) { return a.rank < b.rank; });
+        const auto lowest =
+            std::max_element(keys.rbegin(), keys.rend(),
+                             [](const Field& a, const Field& b) { return a.rank < b.rank; });
         keys.erase(std::next(lowest).base());
     }
     std::string line = lefts.back();

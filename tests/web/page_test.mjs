@@ -4,8 +4,9 @@
 // move the tour on as in the terminal.
 // The page must be built with function names: every function found on the stack at a wait must
 // be in the list of functions Asyncify rewrites.
-// usage: node page_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS ASYNCIFY_LIST
-// (ASYNCIFY_LIST is src/platform/web_page/asyncify_functions.txt of the source tree)
+// usage: node page_test.mjs SITE_DIR DEMO_DIR ASYNCIFY_LIST [GROUP]
+// (ASYNCIFY_LIST is src/platform/web_page/asyncify_functions.txt of the source tree; GROUP, one of
+// GROUPS below, runs only that group's checks, so that the groups can run side by side)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -13,11 +14,15 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve, launch, replay, readPng, nativeReplay as runNativeReplay } from './harness.mjs';
 
-const [site, demo, wholeScript, asyncifyList] = process.argv.slice(2);
+const [site, demo, asyncifyList, group] = process.argv.slice(2);
 const SOURCE = path.resolve(path.dirname(asyncifyList), '../../..');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
-const whole = wholeScript.split(',');
+// The guided path, a pause a line: key, label, chapter, chapter title.
+const GUIDED_PATH = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'],
+  { encoding: 'utf8' }).split('\n').filter(Boolean).map((line) => line.split('\t'));
+const whole = GUIDED_PATH.map(([key]) => key);
+const wholeScript = whole.join(',');
 const before = (pause) => whole.slice(0, pause - 1);  // the keys that reach pause N (1-based)
 const CLOCK = '1991-10-01T14:30:00';
 
@@ -338,7 +343,7 @@ async function liveCase(browser, url) {
       const now = document.getElementById('reader').textContent.split('\n');
       return want.every((row, r) => row === null || row === now[r]);
     }, { timeout: 30000, polling: 50 }, rows).then(() => true, () => false);
-  const canvasChanges = [0, guidedStep('press_f1'), guidedStep('muf_chart') - 1];
+  const canvasChanges = [0, guidedStep('help_hint'), guidedStep('muf_chart') - 1];
   for (let i = 0; i < keys.length; ++i) {
     if (!check(await screenIs(expected[i]),
                `live: the screen before key ${i + 1} (${keys[i]}) is not the terminal's`)) break;
@@ -375,10 +380,7 @@ async function liveCase(browser, url) {
 
 // The 0-based place of a labelled pause of the guided path in the keys.
 function guidedStep(label) {
-  const labels = fs.readFileSync(path.join(SOURCE, 'src/tour/guided_path.hpp'), 'utf8')
-    .split('\n').map((line) => /^ *\{"[^"]*", "([a-z_0-9]*)", \d+\},$/.exec(line)).filter(Boolean)
-    .map((match) => match[1]);
-  return labels.indexOf(label);
+  return GUIDED_PATH.findIndex(([, name]) => name === label);
 }
 
 function checksum(data) {
@@ -389,22 +391,43 @@ function checksum(data) {
 
 // --- Run -----------------------------------------------------------------------------------------
 
-const server = await serve(site);
-const browser = await launch();
-try {
-  for (const testCase of CASES) await replayCase(browser, server.url, testCase);
+// Every function on the stack at a wait of the replays must be one Asyncify rewrites.
+async function replayCases(browser, url, cases) {
+  for (const testCase of cases) await replayCase(browser, url, testCase);
   check(waitingFunctions.size > 0, 'no wait stacks: is the page built with function names?');
   const missing = [...waitingFunctions].filter((name) => !rewritten.has(name));
   check(missing.length === 0, `functions on the stack at a wait that Asyncify does not rewrite ` +
         `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
-  await canvasAtEveryPause(browser, server.url);
-  await missingFileCase(browser, 'CLUSTER.BSV');
-  await missingFileCase(browser, 'logbook.ex');
-  await typeContract(browser, server.url);
-  await boundedRecord(browser, server.url);
-  await contentPolicy(browser, server.url);
-  await keyTable(browser, server.url);
-  await liveCase(browser, server.url);
+}
+
+const wholeTour = (testCase) => testCase.name.startsWith('whole tour');
+const GROUPS = {
+  whole_tours: (browser, url) => replayCases(browser, url, CASES.filter(wholeTour)),
+  replays: (browser, url) => replayCases(browser, url, CASES.filter((c) => !wholeTour(c))),
+  canvas: canvasAtEveryPause,
+  missing_file: async (browser) => {
+    await missingFileCase(browser, 'CLUSTER.BSV');
+    await missingFileCase(browser, 'logbook.ex');
+  },
+  type_contract: async (browser, url) => {
+    await typeContract(browser, url);
+    await keyTable(browser, url);
+  },
+  bounded_record: boundedRecord,
+  content_policy: contentPolicy,
+  live: liveCase,
+};
+if (group !== undefined && !(group in GROUPS)) {
+  console.error(`page test: no group "${group}" (the groups: ${Object.keys(GROUPS).join(' ')})`);
+  process.exit(2);
+}
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  for (const [name, run] of Object.entries(GROUPS)) {
+    if (group === undefined || group === name) await run(browser, server.url);
+  }
 } finally {
   await browser.close();
   await server.close();
@@ -413,4 +436,4 @@ if (failures.length) {
   for (const failure of failures) console.error(`FAIL ${failure}`);
   process.exit(1);
 }
-console.log(`page test: ${CASES.length} replays, the type() contract and the live keys all agree`);
+console.log(`page test: ${group || 'every group'} agrees`);

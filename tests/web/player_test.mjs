@@ -5,15 +5,21 @@
 // and every function on the stack at the player's waits is one that Asyncify rewrote.
 // The player runs on its virtual clock (?virtual-time) where screens are compared, so that they
 // are the replay's byte for byte; the stand's idle time runs on the real one.
-// usage: node player_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS ASYNCIFY_LIST
+// usage: node player_test.mjs SITE_DIR DEMO_DIR ASYNCIFY_LIST [GROUP]
+// (GROUP, one of GROUPS below, runs only that group's checks, so that the groups can run side by side)
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import path from 'node:path';
 import { serve, launch, nativeReplay } from './harness.mjs';
 import {
   CLOCK, openPlayer, atPause, statusOf, shownScreen, tapScreen, swipeScreen, walkEveryWait,
 } from './player_walk.mjs';
 
-const [site, demo, wholeScript, asyncifyList] = process.argv.slice(2);
-const whole = wholeScript.split(',');
+const [site, demo, asyncifyList, group] = process.argv.slice(2);
+// The guided path's keys, a pause a line of orvademo-replay --guided-path.
+const whole = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'], { encoding: 'utf8' })
+  .split('\n').filter(Boolean).map((line) => line.split('\t')[0]);
+const wholeScript = whole.join(',');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const PHONE = { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
 const VIRTUAL = `virtual-time&clock=${CLOCK}`;
@@ -187,19 +193,29 @@ async function embedding(browser, url) {
   await page.close();
 }
 
-const server = await serve(site);
-const browser = await launch();
-try {
-  await tapsAlone(browser, server.url);
-  await backFromEveryPause(browser, server.url);
-  await chapterMarksAndAddresses(browser, server.url);
-  await kiosk(browser, server.url);
-  await embedding(browser, server.url);
-  const stacks = await walkEveryWait(browser, server.url);
+async function waitsRewritten(browser, url) {
+  const stacks = await walkEveryWait(browser, url);
   check(stacks.size > 0, 'player: no wait stacks: is the page built with function names?');
   const missing = [...stacks].filter((name) => !rewritten.has(name));
   check(missing.length === 0, `player: functions on the stack at a wait that Asyncify does not rewrite ` +
         `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
+}
+
+const GROUPS = {
+  taps: tapsAlone, back: backFromEveryPause, chapters: chapterMarksAndAddresses, kiosk, embed: embedding,
+  waits: waitsRewritten,
+};
+if (group !== undefined && !(group in GROUPS)) {
+  console.error(`player test: no group "${group}" (the groups: ${Object.keys(GROUPS).join(' ')})`);
+  process.exit(2);
+}
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  for (const [name, run] of Object.entries(GROUPS)) {
+    if (group === undefined || group === name) await run(browser, server.url);
+  }
 } finally {
   await browser.close();
   await server.close();
