@@ -6,8 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(build whole_tours replays canvas missing_file type_contract bounded_record content_policy live
-    player_taps player_back player_chapters player_kiosk player_embed player_waits scaling)
+test_groups=(build whole_tours replays canvas missing_file type_contract bounded_record content_policy live player_taps player_back player_chapters player_kiosk player_embed player_waits scaling)
 test_setup=build
 root=$source_dir
 demo=$demo_dir
