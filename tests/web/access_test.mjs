@@ -12,6 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { serve, launch, replay } from './harness.mjs';
+import { openPlayer, atPause } from './player_walk.mjs';
 
 const [site, demo, source] = process.argv.slice(2);
 // The guided path's keys, a pause a line (key, label, chapter, chapter title).
@@ -54,19 +55,41 @@ const pageState = (page) => page.evaluate(() => {
   return state;
 });
 
-// The whole guided path a key at a time, with reduced motion: axe at every pause, the live region
-// changed at most once and holding at most the rows that changed (and the chapter line), and no
-// blinking cell ever changing phase.
-async function guidedPath(browser, url) {
-  const { page, errors } = await replay(browser, url, [], CLOCK, '', REDUCED_MOTION);
+// Notes every text said in the live region `id` (window.said[id]), from the page's start.
+const listenTo = (ids) => (page) => page.evaluateOnNewDocument((names) => document.addEventListener('DOMContentLoaded', () => {
+  window.said = {};
+  window.regionChanges = 0;
+  for (const id of names) {
+    const region = document.getElementById(id);
+    window.said[id] = [];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        window.regionChanges += id === 'reader' ? 1 : 0;
+        for (const node of record.addedNodes) window.said[id].push(node.textContent);
+      }
+    }).observe(region, { childList: true });
+  }
+}), ids);
+
+// The player along the whole guided path (its Next button), with reduced motion: axe at every
+// pause with every control of the player present, the live region changed at most once and
+// holding at most the rows that changed and the chapter line, no blinking cell ever changing
+// phase, and each sound's caption said once.
+async function guidedPath(browser, url, replayedCaptions) {
+  const prepare = async (page) => {
+    await REDUCED_MOTION(page);
+    await listenTo(['reader', 'caption-reader'])(page);
+  };
+  const page = await browser.newPage();
+  await prepare(page);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}index.html?virtual-time&clock=${CLOCK}`);
+  await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.status(), { timeout: 60000 });
   await page.evaluate(AXE);
   let previous = null;
-  await page.evaluate(() => {
-    window.regionChanges = 0;
-    new MutationObserver((records) => { window.regionChanges += records.length; })
-      .observe(document.getElementById('reader'), { childList: true, subtree: true, characterData: true });
-  });
   for (let pause = 1; pause <= whole.length; ++pause) {
+    if (!check(await atPause(page, pause), `player: pause ${pause} not reached`)) break;
     const axe = await page.evaluate(async () => {
       const result = await window.axe.run(document);
       return { passes: result.passes.length, violations: result.violations
@@ -75,13 +98,16 @@ async function guidedPath(browser, url) {
     check(axe.passes >= 10 && axe.violations.length === 0,
           `pause ${pause}: axe (${axe.passes} rules passed): ${axe.violations.join('; ')}`);
     const state = await pageState(page);
+    const place = state.said.filter((line) => /^Chapter \d+, .*: pause \d+ of \d+$/.test(line));
+    const rowsSaid = state.said.filter((line) => !place.includes(line));
+    check(state.changes <= 1, `pause ${pause}: the live region changed ${state.changes} times`);
+    check(state.changes === 0 || (place.length === 1 && place[0].endsWith(`pause ${pause} of ${whole.length}`)),
+          `pause ${pause}: the live region says ${JSON.stringify(place)} of where the tour is`);
     if (previous) {
       const changed = state.rows.map((row, r) => row !== previous.rows[r]);
       const changedSpeech = state.rows.filter((row, r) => changed[r]).map(speech).filter(Boolean);
-      check(state.changes <= 1, `pause ${pause}: the live region changed ${state.changes} times`);
-      const rowsSaid = state.said.filter((line) => !/^Chapter \d+, .*: pause \d+ of \d+$/.test(line));
       if (state.changes === 1) {
-        check(state.said.length <= changed.filter(Boolean).length + 1 && rowsSaid.length <= changed.filter(Boolean).length,
+        check(rowsSaid.length <= changed.filter(Boolean).length,
               `pause ${pause}: the live region holds ${state.said.length} lines, ${changed.filter(Boolean).length} rows changed`);
         check(JSON.stringify(rowsSaid) === JSON.stringify(changedSpeech),
               `pause ${pause}: the live region says ${JSON.stringify(rowsSaid)}, not the changed rows ${JSON.stringify(changedSpeech)}`);
@@ -89,13 +115,16 @@ async function guidedPath(browser, url) {
         check(changedSpeech.length === 0, `pause ${pause}: rows changed but nothing was said: ${JSON.stringify(changedSpeech)}`);
       }
     } else {
-      check(state.said.length > 0 && state.said.length <= 26, `pause 1: the live region holds ${state.said.length} lines`);
+      check(rowsSaid.length > 0 && rowsSaid.length <= 25, `pause 1: the live region holds ${state.said.length} lines`);
     }
     previous = state;
-    if (pause < whole.length) await typeKey(page, whole[pause - 1]);
+    if (pause < whole.length) await page.click('#next');
   }
   const phaseChanges = await page.evaluate(() => Number(document.getElementById('screen').dataset.phaseChanges || 0));
   check(phaseChanges === 0, `reduced motion: the blinking cells changed phase ${phaseChanges} times`);
+  const captionsSaid = await page.evaluate(() => window.said['caption-reader']);
+  check(JSON.stringify(captionsSaid) === JSON.stringify(replayedCaptions),
+        `player: the sounds were said as ${JSON.stringify(captionsSaid)}, not ${JSON.stringify(replayedCaptions)}`);
   check(errors.length === 0, `guided path: page errors ${errors.join('; ')}`);
 
   // Asked for, the whole screen is read: by the key wherever the focus is, and by the control.
@@ -190,20 +219,29 @@ const contrast = (a, b) => {
 // controls' text, borders and focus rings have 4.5 : 1 against what they are drawn on; Enter and
 // Space work them.
 async function keyboard(browser, url) {
-  const { page } = await replay(browser, url, [], CLOCK);
+  const { page } = await openPlayer(browser, url, { query: `virtual-time&clock=${CLOCK}` });
+  await atPause(page, 1);
   await page.focus('#screen');
+  // Every control shown and enabled, in the page's order, after the screen.
+  const expected = await page.evaluate(() => {
+    const all = [...document.querySelectorAll('button, input, select, a[href], [tabindex="0"]')];
+    const after = all.slice(all.indexOf(document.getElementById('screen')) + 1);
+    return after.filter((e) => !e.disabled && e.offsetParent !== null).map((e) => e.id || e.textContent);
+  });
   const order = [];
-  for (let i = 0; i < CONTROLS.length; ++i) {
+  for (let i = 0; i < expected.length; ++i) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => {
       const element = document.activeElement;
       const style = getComputedStyle(element);
-      return { id: element.id, outline: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor };
+      return { id: element.id || element.textContent, outline: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor };
     }));
   }
-  check(JSON.stringify(order.map((o) => o.id)) === JSON.stringify(CONTROLS),
-        `keyboard: Tab goes ${order.map((o) => o.id).join(', ')}, not ${CONTROLS.join(', ')}`);
-  const bar = await page.$eval('#bar', (element) => getComputedStyle(document.body).backgroundColor);
+  check(expected.length >= CONTROLS.length && CONTROLS.every((id) => expected.includes(id)),
+        `keyboard: the controls shown are ${expected.join(', ')}`);
+  check(JSON.stringify(order.map((o) => o.id)) === JSON.stringify(expected),
+        `keyboard: Tab goes ${order.map((o) => o.id).join(', ')}, not ${expected.join(', ')}`);
+  const bar = await page.$eval('#bar', () => getComputedStyle(document.body).backgroundColor);
   for (const focus of order) {
     check(focus.outline !== 'none' && focus.width >= 2 && contrast(focus.colour, bar) >= 4.5,
           `keyboard: ${focus.id} has no visible focus (${focus.outline} ${focus.width}px ${focus.colour})`);
@@ -211,15 +249,19 @@ async function keyboard(browser, url) {
   await page.keyboard.down('Shift');
   await page.keyboard.press('Tab');
   await page.keyboard.up('Shift');
-  check(await page.evaluate(() => document.activeElement.id) === CONTROLS.at(-2), 'keyboard: Shift+Tab does not go back');
+  check(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent) === expected.at(-2),
+        'keyboard: Shift+Tab does not go back');
 
-  const colours = await page.$$eval('#bar button', (buttons) => buttons.map((b) => {
-    const style = getComputedStyle(b);
-    return { id: b.id, fore: style.color, back: style.backgroundColor, border: style.borderTopColor };
-  }));
+  // Inactive controls are exempt; a border is seen against the bar around it.
+  const colours = await page.$$eval('button', (buttons) => buttons.filter((b) => !b.disabled && b.offsetParent)
+    .map((b) => {
+      const style = getComputedStyle(b);
+      return { id: b.id || b.textContent, fore: style.color, back: style.backgroundColor, border: style.borderTopColor };
+    }));
+  check(colours.length >= CONTROLS.length, `contrast: only ${colours.length} buttons shown`);
   for (const { id, fore, back, border } of colours) {
     check(contrast(fore, back) >= 4.5, `contrast: ${id}'s text ${fore} on ${back}`);
-    check(contrast(border, back) >= 4.5 && contrast(border, bar) >= 4.5, `contrast: ${id}'s border ${border}`);
+    check(contrast(border, bar) >= 4.5, `contrast: ${id}'s border ${border}`);
   }
 
   // Enter and Space on the controls.
@@ -235,7 +277,9 @@ async function keyboard(browser, url) {
     const before = await pressed(id);
     await page.focus(`#${id}`);
     await page.keyboard.press(key);
-    check(await pressed(id) !== before, `keyboard: ${key} on ${id} changes nothing`);
+    const changed = await page.waitForFunction((name, was) => document.getElementById(name).getAttribute('aria-pressed') !== was,
+      { timeout: 3000 }, id, before).then(() => true, () => false);
+    check(changed, `keyboard: ${key} on ${id} changes nothing`);
   }
   const mode = await page.$eval('#screen', (c) => c.dataset.mode);
   await page.focus('#shape');
@@ -323,14 +367,7 @@ function nativeCaptions(keys) {
 // The guided path in one go: each caption the page showed as it came to stand ([from, text]),
 // against the recordings' cues and the tones the page played.
 async function captionsAlongThePath(browser, url) {
-  const listen = (p) => p.evaluateOnNewDocument(() => document.addEventListener('DOMContentLoaded', () => {
-    const region = document.getElementById('caption-reader');
-    window.captionsSaid = [];
-    new MutationObserver((records) => {
-      for (const record of records) for (const node of record.addedNodes) window.captionsSaid.push(node.textContent);
-    }).observe(region, { childList: true });
-  }));
-  const { page, state } = await replay(browser, url, whole.join(','), CLOCK, '', listen);
+  const { page, state } = await replay(browser, url, whole.join(','), CLOCK, '', listenTo(['caption-reader']));
   const cues = nativeCaptions(whole.join(','));
   const shown = state.captions;
   check(cues.length > 20, `captions: only ${cues.length} cues from orvademo-replay`);
@@ -358,18 +395,18 @@ async function captionsAlongThePath(browser, url) {
   const plain = /kCwPlainText = "([^"]*)"/.exec(fs.readFileSync(path.join(source, 'src/tour/scenes.hpp'), 'utf8'))[1];
   check(shown.some(([, text]) => text === `[Morse] ${plain}`), `captions: the Morse never spells "${plain}"`);
   // Said once a sound, when it is over: the last cue of each (the one no other follows at once).
-  const said = await page.evaluate(() => window.captionsSaid);
+  const said = await page.evaluate(() => window.said['caption-reader']);
   const lasts = cues.filter(([, end], i) => i === cues.length - 1 || cues[i + 1][0] > end + 1).map((cue) => cue[2]);
   check(JSON.stringify(said) === JSON.stringify(lasts),
         `captions: said ${JSON.stringify(said)}, not once a sound ${JSON.stringify(lasts)}`);
   await page.close();
+  return said;
 }
 
 const server = await serve(site);
 const browser = await launch();
 try {
-  await guidedPath(browser, server.url);
-  await captionsAlongThePath(browser, server.url);
+  await guidedPath(browser, server.url, await captionsAlongThePath(browser, server.url));
   await blinking(browser, server.url);
   await keyboard(browser, server.url);
   await textView(browser, server.url);
