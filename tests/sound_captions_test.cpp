@@ -35,11 +35,16 @@ void PrintTo(const CaptionCase& test, std::ostream* out) {
 
 class SoundCaptions : public ::testing::TestWithParam<CaptionCase> {};
 
-TEST_P(SoundCaptions, NameEachSoundAndSpellMorseLetterByLetterAtItsTime) {
+// The tones of the case's sound as a console hands them to the speaker.
+std::vector<Tone> tones_played(const CaptionCase& test) {
     HeadlessPlatform platform(0, {});
     Console console(platform);
-    GetParam().play(console);
-    const std::vector<Tone> tones = tones_of(platform);
+    test.play(console);
+    return tones_of(platform);
+}
+
+TEST_P(SoundCaptions, NameEachSoundAndSpellMorseLetterByLetterAtItsTime) {
+    const std::vector<Tone> tones = tones_played(GetParam());
     const auto captions = sound_captions(tones);
     std::vector<std::string> texts;
     for (const SoundCaption& caption : captions) texts.push_back(caption.text);
@@ -66,10 +71,7 @@ TEST_P(SoundCaptions, NameEachSoundAndSpellMorseLetterByLetterAtItsTime) {
 // last letter once the sound is over. Before its first letter is over, Morse is named alone. A
 // caption told at the same moment as the next one never stands and is left out.
 TEST_P(SoundCaptions, LiveCaptionsTellTheSameTextsWhileTheSoundsSound) {
-    HeadlessPlatform platform(0, {});
-    Console console(platform);
-    GetParam().play(console);
-    const std::vector<Tone> tones = tones_of(platform);
+    const std::vector<Tone> tones = tones_played(GetParam());
     const auto captions = sound_captions(tones);
     struct Told {
         std::string text;
