@@ -13,10 +13,12 @@ tools=${ORVA_TOOLS_BUILD:-}
 log="$(dirname "$out")/web-build.log"
 mkdir -p "$(dirname "$out")"
 : >"$log"
+# shellcheck source=scripts/progress-line.bash
+source "$root/scripts/progress-line.bash"
 step() {  # step DESCRIPTION COMMAND...: runs the command into the log, its tail on failure
     local what=$1
     shift
-    if ! "$@" >>"$log" 2>&1; then
+    if ! "$@" 2>&1 | show_progress "$log"; then
         tail -n 30 "$log" >&2
         echo "build-web: $what failed; see $log" >&2
         exit 1
