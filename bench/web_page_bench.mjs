@@ -9,7 +9,9 @@ import { serve, launch } from './harness.mjs';
 const [site, idleArgument] = process.argv.slice(2);
 const idleSeconds = Number(idleArgument || 10);
 
-const files = fs.readdirSync(site).filter((name) => fs.statSync(path.join(site, name)).isFile());
+// The served page's files; the one-file page is a copy of them all for opening from disk.
+const files = fs.readdirSync(site)
+  .filter((name) => fs.statSync(path.join(site, name)).isFile() && name !== 'orvademo.html');
 const weight = files.reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
 console.log(`page weight: ${(weight / 1024).toFixed(1)} KiB in ${files.length} files ` +
             `(goal at most 600 KB): ${files.map((n) => `${n} ${fs.statSync(path.join(site, n)).size}`).join(', ')}`);
@@ -34,6 +36,36 @@ function browserTicks(pid) {
   return total;
 }
 
+const firstScreen = async (page) => {
+  await page.waitForFunction(() => performance.getEntriesByName('orvademo-first-screen').length > 0);
+  return page.evaluate(() => performance.getEntriesByName('orvademo-first-screen')[0].startTime);
+};
+
+// After one visit the service worker has kept the page: reloads with the server gone and the
+// browser offline.
+async function offlinePaints(browser) {
+  const own = await serve(site);
+  const page = await browser.newPage();
+  await page.goto(own.url, { waitUntil: 'load' });
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (!registration.active) await new Promise((resolve) => setTimeout(resolve, 50));
+  });
+  own.closeAll();
+  await own.close();
+  await page.setOfflineMode(true);
+  const paints = [];
+  for (let run = 0; run < 5; ++run) {
+    await page.reload({ waitUntil: 'load' });
+    paints.push(await firstScreen(page));
+  }
+  paints.sort((a, b) => a - b);
+  console.log(`first screen painted offline (reload from the service worker's copy): median ` +
+              `${paints[2].toFixed(1)} ms (runs ${paints.map((p) => p.toFixed(0)).join(', ')} ms; ` +
+              'goal under 150 ms)');
+  await page.close();
+}
+
 const server = await serve(site);
 const browser = await launch();
 try {
@@ -41,13 +73,13 @@ try {
   for (let run = 0; run < 5; ++run) {
     const page = await browser.newPage();
     await page.goto(server.url, { waitUntil: 'load' });
-    await page.waitForFunction(() => performance.getEntriesByName('orvademo-first-screen').length > 0);
-    paints.push(await page.evaluate(() => performance.getEntriesByName('orvademo-first-screen')[0].startTime));
+    paints.push(await firstScreen(page));
     await page.close();
   }
   paints.sort((a, b) => a - b);
   console.log(`first screen painted: median ${paints[2].toFixed(1)} ms after navigation ` +
               `(runs ${paints.map((p) => p.toFixed(0)).join(', ')} ms; goal under 150 ms)`);
+  await offlinePaints(browser);
 
   // Idle at a key wait: at the notice nothing blinks, no tone sounds and no key comes; at the
   // title two cells blink, so only the blink's timer runs.

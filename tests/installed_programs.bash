@@ -86,7 +86,9 @@ check_installed_files() {
         fail "$name: no metainfo"
     [[ -f $prefix/share/icons/hicolor/128x128/apps/orvademo.png ]] || fail "$name: no icon"
     if [[ $page == yes ]]; then
-        [[ -f $prefix/share/orvademo/web/index.html ]] || fail "$name: no web page in share/orvademo/web"
+        for file in index.html orvademo.html service-worker.js; do
+            [[ -f $prefix/share/orvademo/web/$file ]] || fail "$name: no $file in share/orvademo/web"
+        done
     fi
 }
 

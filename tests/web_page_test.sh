@@ -5,7 +5,7 @@ set -euo pipefail
 demo=$1
 root=$2
 build=$(cd "$demo/.." && pwd)
-for tool in emcc chromium node npm; do
+for tool in emcc esbuild chromium node npm; do
     if ! command -v "$tool" >/dev/null; then
         echo "web_page_test: SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
         exit 77
@@ -21,3 +21,11 @@ keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' "$root/src/tour/
     paste -sd,)
 node "$build/web-test/page_test.mjs" "$build/web" "$demo" "$keys" \
     "$root/src/platform/web_page/asyncify_functions.txt"
+# The same page rebuilt with one byte of its data changed, for the offline test's second visit.
+mkdir -p "$3"
+changed=$(mktemp -d "$(cd "$3" && pwd)/web_page.XXXXXX")
+trap 'rm -rf "$changed"' EXIT
+cp "$demo"/*.BSV "$demo"/*.bsv "$demo/logbook.ex" "$demo/REGISTER.DOC" "$changed/"
+printf 'X' | dd of="$changed/REGISTER.DOC" bs=1 seek=100 conv=notrunc status=none
+ORVA_WEB_OUT="$build/web-rebuilt" ORVA_WEB_DATA="$changed" "$root/scripts/build-web.sh"
+node "$build/web-test/offline_test.mjs" "$build/web" "$build/web-rebuilt" "$keys"
