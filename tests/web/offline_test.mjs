@@ -31,14 +31,19 @@ async function visit(page, url) {
     await page.goto(`${url}index.html?virtual&clock=${CLOCK}`);
   } catch (failure) {
     page.off('response', note);
-    return { asked, state: { status: `not loaded (${failure.message})` }, screen: '' };
+    return { asked, state: { status: `not loaded (${failure.message})` }, painted: false };
   }
   await page.waitForFunction(() => window.orvademo && window.orvademo.state().status !== 'running',
                              { timeout: 60000 });
   const state = await page.evaluate(() => window.orvademo.state());
-  const screen = await page.$eval('#screen', (canvas) => canvas.toDataURL());
+  // Painted: the canvas holds more than one colour.
+  const painted = await page.$eval('#screen', (canvas) => {
+    const pixels = new Uint32Array(canvas.getContext('2d')
+      .getImageData(0, 0, canvas.width, canvas.height).data.buffer);
+    return pixels.some((pixel) => pixel !== pixels[0]);
+  });
   page.off('response', note);
-  return { asked, state, screen };
+  return { asked, state, painted };
 }
 
 // Waits until the service worker is active and has kept every file it lists.
@@ -55,12 +60,7 @@ async function kept(page) {
 // Served from a subfolder: loads, is kept, reloads with the network off and paints the same first
 // screen; after a rebuild the next online visit takes only the new build's files.
 async function offlineAndRebuilt(browser) {
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-offline-'));
-  const folder = path.join(root, ...SUBFOLDER.split('/').filter(Boolean));
-  fs.mkdirSync(folder, { recursive: true });
-  fs.cpSync(site, folder, { recursive: true });
-  let server = await serve(root);
-  const url = `${server.url.replace(/\/$/, '')}${SUBFOLDER}`;
+  let { url, server, root, folder } = await servedUnder(SUBFOLDER);
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -88,7 +88,9 @@ async function offlineAndRebuilt(browser) {
   await page.setOfflineMode(true);
   const offline = await visit(page, url);
   check(offline.state.status === 'waiting', `offline: the page stopped with ${offline.state.status}`);
-  check(offline.screen === first.screen, 'offline: the first screen differs from the online one');
+  // (The canvases may differ by the title's blinking cells: the screens are compared.)
+  check(offline.state.final === first.state.final, 'offline: the first screen differs from the online one');
+  check(offline.painted, 'offline: nothing painted on the canvas');
   check(offline.asked.every((answer) => answer.kept),
         `offline: not from the kept copy: ${offline.asked.filter((a) => !a.kept).map((a) => a.file)}`);
   await page.setOfflineMode(false);
@@ -113,11 +115,18 @@ async function offlineAndRebuilt(browser) {
   fs.rmSync(root, { recursive: true, force: true });
 }
 
-// The one-file page from disk: the same replay as the served page, without one request.
-async function oneFile(browser) {
-  const server = await serve(site);
-  const served = await replay(browser, server.url, keys, CLOCK);
-  const file = `file://${path.resolve(site, 'orvademo.html')}`;
+// A copy of the page in SUBFOLDER of a fresh server's root; resolves to { url, server, root }.
+async function servedUnder(subfolder, port = 0) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-served-'));
+  const folder = path.join(root, ...subfolder.split('/').filter(Boolean));
+  fs.mkdirSync(folder, { recursive: true });
+  fs.cpSync(site, folder, { recursive: true });
+  const server = await serve(root, port);
+  return { url: `${server.url.replace(/\/$/, '')}${subfolder}`, server, root, folder };
+}
+
+// The replay in the one-file page, opened from disk; no request leaves the file.
+async function oneFileReplay(browser, script) {
   const page = await browser.newPage();
   const errors = [];
   const requests = [];
@@ -125,27 +134,50 @@ async function oneFile(browser) {
   page.on('console', (message) => {
     if (/Content.Security.Policy/i.test(message.text())) errors.push(message.text());
   });
-  page.on('request', (request) => { if (!request.url().startsWith('file:')) requests.push(request.url()); });
-  await page.goto(`${file}?virtual&clock=${CLOCK}`);
+  page.on('request', (request) => {
+    if (!/^(file|data|blob):/.test(request.url())) requests.push(request.url());
+  });
+  await page.goto(`file://${path.resolve(site, 'orvademo.html')}?virtual&clock=${CLOCK}`);
   const stopped = () => window.orvademo && window.orvademo.state().status !== 'running';
   await page.waitForFunction(stopped, { timeout: 60000 });
-  await page.evaluate((script) => window.orvademo.type(script), keys);
+  await page.evaluate((keys) => window.orvademo.type(keys), script);
   await page.waitForFunction(stopped, { timeout: 60000 });
   const state = await page.evaluate(() => window.orvademo.state());
   check(errors.length === 0, `one file: page errors ${errors.join('; ')}`);
-  check(JSON.stringify(state) === JSON.stringify(served.state),
-        `one file: the replay differs from the served page's (${state.status}, ${state.snapshots.length} snapshots)`);
-  check(requests.every((url) => url.startsWith('data:') || url.startsWith('blob:')),
-        `one file: it asked for ${requests.join(', ')}`);
+  check(requests.length === 0, `one file: it asked for ${requests.join(', ')}`);
   await page.close();
-  await served.page.close();
-  await server.close();
+  return state;
+}
+
+// The same replays served at the root, served under a subfolder and from the one file: the same
+// screens, tones and commands (the served page's own against the native replay: page_test.mjs).
+async function sameReplays(browser) {
+  const atRoot = await serve(site);
+  const under = await servedUnder(SUBFOLDER);
+  const whole = keys.split(',');
+  for (const [name, script] of [['whole tour', keys], ['keys run out', whole.slice(0, 20).join(',')],
+                                ['ESC at pause 30', [...whole.slice(0, 29), 'ESC'].join(',')]]) {
+    const served = await replay(browser, atRoot.url, script, CLOCK);
+    const sub = await replay(browser, under.url, script, CLOCK);
+    check(sub.errors.length === 0, `subfolder, ${name}: page errors ${sub.errors.join('; ')}`);
+    check(JSON.stringify(sub.state) === JSON.stringify(served.state),
+          `subfolder, ${name}: the replay differs from the page's at the root`);
+    const file = await oneFileReplay(browser, script);
+    check(JSON.stringify(file) === JSON.stringify(served.state),
+          `one file, ${name}: the replay differs from the served page's ` +
+          `(${file.status}, ${file.snapshots.length} snapshots)`);
+    await served.page.close();
+    await sub.page.close();
+  }
+  await atRoot.close();
+  await under.server.close();
+  fs.rmSync(under.root, { recursive: true, force: true });
 }
 
 const browser = await launch();
 try {
   await offlineAndRebuilt(browser);
-  await oneFile(browser);
+  await sameReplays(browser);
 } finally {
   await browser.close();
 }
