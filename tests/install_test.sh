@@ -4,15 +4,16 @@
 # nothing behind. The package passes lintian, its desktop entries desktop-file-validate and its
 # metainfo appstreamcli.
 set -u
-demo_dir=$1
-source_dir=$2
-scratch_root=${3:?usage: bash install_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
 for tool in tmux lintian desktop-file-validate appstreamcli; do
     if ! command -v "$tool" >/dev/null; then
         echo "install_test: SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
         exit 77
     fi
 done
+build=$(cd "$demo_dir/.." && pwd)
+make_scratch install
 # shellcheck source=tests/installed_programs.bash
 source "$source_dir/tests/installed_programs.bash"
 page=$(ensure_web_page "$build")
@@ -62,4 +63,6 @@ if deb=$(make_package "$build" "$work/package"); then
     check_tree "$work/unpacked/usr" package
 fi
 
-[[ $failed == 0 && ! -s $work/failures ]]
+# The checks run in a subshell wrote their failures to the file.
+[[ -s $work/failures ]] && failed=$((failed + $(wc -l <"$work/failures")))
+finish

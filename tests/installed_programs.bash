@@ -1,12 +1,6 @@
-# Sourced by the install tests: the checks of an installed orvademo, run as a user would, from an
-# unrelated folder with the user's folders in the scratch area. The caller sets demo_dir,
-# source_dir and scratch_root (its three arguments); this makes `work`, its scratch folder.
-build=$(cd "$demo_dir/.." && pwd)
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/install.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+# Sourced by the install tests, after tests/lib.sh has made their scratch folder ($work): the
+# checks of an installed orvademo, run as a user would, from an unrelated folder with the user's
+# folders in the scratch area.
 programs=(orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv)
 data_files=(intro.BSV FILE.BSV MAIN.BSV CLUSTER.BSV view.bsv ORVALOG.bsv talk.bsv logbook.ex
     REGISTER.DOC)

@@ -3,14 +3,15 @@
 # unrelated folder by their names as a user would, and purges it: the machine's files are then
 # as before. Runs only as root (as in CI), and only when orvademo is not installed already.
 set -u
-demo_dir=$1
-source_dir=$2
-scratch_root=${3:?usage: bash package_install_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
 skip() { echo "package_install_test: SKIPPED: $*"; exit 77; }
 [[ $(id -u) == 0 ]] || skip "it installs a package on this machine, which needs root (as in CI)"
 for tool in apt-get dpkg-query flock tmux man; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
+build=$(cd "$demo_dir/.." && pwd)
+make_scratch package
 # shellcheck source=tests/installed_programs.bash
 source "$source_dir/tests/installed_programs.bash"
 page=$(ensure_web_page "$build")
@@ -56,4 +57,5 @@ while read -r path; do
     fail "removed by the install and purge: $path"
 done < <(comm -23 "$work/before" "$work/after")
 
-[[ $failed == 0 && ! -s $work/failures ]]
+[[ -s $work/failures ]] && failed=$((failed + $(wc -l <"$work/failures")))
+finish

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# The web page in headless Chromium against the native replay and image tool (tests/web).
-# usage: web_page_test.sh DEMO_DIR SOURCE_DIR
+# The web page in headless Chromium against the native replay and image tool (tests/web): the
+# group "build" builds the page beside the native build, the others check it side by side, its
+# scaling at several device pixel ratios among them.
+# Usage: bash web_page_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR [GROUP]
 set -euo pipefail
-demo=$1
-root=$2
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
+test_groups=(build whole_tours replays canvas missing_file type_contract bounded_record content_policy live scaling offline)
+test_setup=build
+root=$source_dir
+demo=$demo_dir
 build=$(cd "$demo/.." && pwd)
 for tool in emcc esbuild chromium node npm; do
     if ! command -v "$tool" >/dev/null; then
@@ -11,21 +17,44 @@ for tool in emcc esbuild chromium node npm; do
         exit 77
     fi
 done
+
 # Built with function names, so that the test can check that every function on the stack at a
 # wait is one that Asyncify rewrote.
-export ORVA_WEB_OUT="$build/web" ORVA_WEB_WASM_BUILD="$build/web-wasm" ORVA_TOOLS_BUILD="$build"
-export ORVA_WEB_FUNCTION_NAMES=1
-"$root/scripts/build-web.sh"
-"$root/scripts/install-web-test-deps.sh" "$build/web-test"
-keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' "$root/src/tour/guided_path.hpp" |
-    paste -sd,)
-node "$build/web-test/page_test.mjs" "$build/web" "$demo" "$keys" \
-    "$root/src/platform/web_page/asyncify_functions.txt"
-# The same page rebuilt with one byte of its data changed, for the offline test's second visit.
-mkdir -p "$3"
-changed=$(mktemp -d "$(cd "$3" && pwd)/web_page.XXXXXX")
-trap 'rm -rf "$changed"' EXIT
-cp "$demo"/*.BSV "$demo"/*.bsv "$demo/logbook.ex" "$demo/REGISTER.DOC" "$changed/"
-printf 'X' | dd of="$changed/REGISTER.DOC" bs=1 seek=100 conv=notrunc status=none
-ORVA_WEB_OUT="$build/web-rebuilt" ORVA_WEB_DATA="$changed" "$root/scripts/build-web.sh"
-node "$build/web-test/offline_test.mjs" "$build/web" "$build/web-rebuilt" "$keys"
+group_build() {
+    export ORVA_WEB_OUT="$build/web" ORVA_WEB_WASM_BUILD="$build/web-wasm" ORVA_TOOLS_BUILD="$build"
+    export ORVA_WEB_FUNCTION_NAMES=1
+    "$root/scripts/build-web.sh" || fail "the page was not built"
+    "$root/scripts/install-web-test-deps.sh" "$build/web-test" || fail "puppeteer-core was not installed"
+}
+
+guided_keys() {
+    sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' "$root/src/tour/guided_path.hpp" | paste -sd,
+}
+page_test() {  # page_test GROUP
+    node "$build/web-test/page_test.mjs" "$build/web" "$demo" "$(guided_keys)" \
+        "$root/src/platform/web_page/asyncify_functions.txt" "$1" || fail "the page's $1"
+}
+group_whole_tours() { page_test whole_tours; }
+group_replays() { page_test replays; }
+group_canvas() { page_test canvas; }
+group_missing_file() { page_test missing_file; }
+group_type_contract() { page_test type_contract; }
+group_bounded_record() { page_test bounded_record; }
+group_content_policy() { page_test content_policy; }
+group_live() { page_test live; }
+group_scaling() { node "$build/web-test/scaling_test.mjs" "$build/web" || fail "the page's scaling"; }
+# Kept for visits without the network, rebuilt with one byte of its data changed, served under a
+# subfolder and opened as one file from disk.
+group_offline() {
+    make_scratch web_page
+    cp "$demo"/*.BSV "$demo"/*.bsv "$demo/logbook.ex" "$demo/REGISTER.DOC" "$work/"
+    printf 'X' | dd of="$work/REGISTER.DOC" bs=1 seek=100 conv=notrunc status=none
+    ORVA_WEB_OUT="$work/rebuilt" ORVA_WEB_WASM_BUILD="$build/web-wasm" ORVA_TOOLS_BUILD="$build" \
+        ORVA_WEB_FUNCTION_NAMES=1 ORVA_WEB_DATA="$work" "$root/scripts/build-web.sh" >/dev/null ||
+        fail "the rebuilt page was not built"
+    node "$build/web-test/offline_test.mjs" "$build/web" "$work/rebuilt" "$(guided_keys)" ||
+        fail "the page offline, rebuilt, under a subfolder or in one file"
+}
+
+run_groups
+finish
