@@ -55,7 +55,8 @@ def one_file_page(folder, prelude_source):
     for name in sorted(os.listdir(folder)):
         if name.endswith((".wasm", ".data")) or name == "tone_worklet.js":
             embedded[name] = base64.b64encode(read(folder, name)).decode()
-    prelude = "const orvaEmbeddedFiles = " + json.dumps(embedded) + ";\n" + prelude_source
+    prelude = "\nconst orvaEmbeddedFiles = " + json.dumps(embedded) + ";\n" + prelude_source
+    # The exact texts of the inline scripts and styles, which the content policy names by hash.
     scripts = [prelude]
     pieces = []
     at = 0
@@ -78,14 +79,14 @@ def one_file_page(folder, prelude_source):
         if onload:
             bundled += f"\n{onload.group(1)}();\n"
         # Inside an inline script nothing may close the element early.
-        source = bundled.replace("</script", "<\\/script")
+        source = "\n" + bundled.replace("</script", "<\\/script") + "\n"
         scripts.append(source)
-        pieces.append((tag.start(), tag.end(), f"<script{kind}>\n{source}\n</script>\n"))
+        pieces.append((tag.start(), tag.end(), f"<script{kind}>{source}</script>\n"))
     styles = []
     for link in re.finditer(r'<link rel="stylesheet" href="([^"]+)">\n?', html):
-        style = read(folder, link.group(1)).decode()
+        style = "\n" + read(folder, link.group(1)).decode()
         styles.append(style)
-        pieces.append((link.start(), link.end(), f"<style>\n{style}</style>\n"))
+        pieces.append((link.start(), link.end(), f"<style>{style}</style>\n"))
     # Preloads, the manifest and the service worker belong to the served page only.
     for link in re.finditer(r'<link rel="(preload|manifest)"[^>]*>\n?', html):
         pieces.append((link.start(), link.end(), ""))
@@ -97,25 +98,21 @@ def one_file_page(folder, prelude_source):
     out += html[at:]
     # The prelude runs first, before the program's loader.
     head_end = out.index("</head>")
-    out = out[:head_end] + f"<script>\n{prelude}\n</script>\n" + out[head_end:]
+    out = out[:head_end] + f"<script>{prelude}</script>\n" + out[head_end:]
     # The page's own content policy, its scripts and styles named by their hashes, the worklet
     # by the blob the prelude makes of it.
-    policy = re.search(r'(<meta http-equiv="Content-Security-Policy" content=")([^"]*)(")', out)
-    if policy:
-        rules = {}
-        for rule in policy.group(2).split(";"):
-            words = rule.split()
-            if words:
-                rules[words[0]] = words[1:]
+    def inline_only(rules):
         rules["script-src"] = [csp_hash(s) for s in scripts] + ["blob:", "'wasm-unsafe-eval'"]
         rules["style-src"] = [csp_hash(s) for s in styles] or ["'none'"]
         rules["connect-src"] = ["'none'"]
-        text = "; ".join(" ".join([key] + value) for key, value in rules.items())
-        out = out[:policy.start(2)] + text + out[policy.end(2):]
-    # The inline scripts' hashes must match their text exactly as written.
-    for source in scripts:
-        if source not in out:
+    out = edit_policy(out, inline_only)
+    # The hashes must be of the texts exactly as written.
+    for text in scripts:
+        if f"<script>{text}</script>" not in out and f'<script type="module">{text}</script>' not in out:
             fail("an inlined script was changed after it was hashed")
+    for text in styles:
+        if f"<style>{text}</style>" not in out:
+            fail("an inlined style was changed after it was hashed")
     write(folder, "orvademo.html", out.encode())
 
 
@@ -163,10 +160,27 @@ def add_offline_parts(folder):
     head_end = html.index("</head>")
     html = (html[:head_end] + '<link rel="manifest" href="orvademo.webmanifest">\n'
             '<script src="offline.js" defer data-served-only></script>\n' + html[head_end:])
-    html = re.sub(r'(<meta http-equiv="Content-Security-Policy" content="[^"]*)"',
-                  lambda policy: policy.group(1) + "; manifest-src 'self'; worker-src 'self'\"",
-                  html, count=1)
-    write(folder, "index.html", html.encode())
+    def allow_own_files(rules):
+        for directive in ("manifest-src", "worker-src", "img-src"):
+            rules[directive] = [source for source in rules.get(directive, []) if source != "'none'"]
+            if "'self'" not in rules[directive]:
+                rules[directive].append("'self'")
+    write(folder, "index.html", edit_policy(html, allow_own_files).encode())
+
+
+def edit_policy(html, change):
+    # The page's Content-Security-Policy, if it has one, with its rules changed by change(rules).
+    policy = re.search(r'(<meta http-equiv="Content-Security-Policy" content=")([^"]*)(")', html)
+    if not policy:
+        return html
+    rules = {}
+    for rule in policy.group(2).split(";"):
+        words = rule.split()
+        if words:
+            rules[words[0]] = words[1:]
+    change(rules)
+    text = "; ".join(" ".join([key] + value) for key, value in rules.items())
+    return html[:policy.start(2)] + text + html[policy.end(2):]
 
 
 def main():
