@@ -12,13 +12,14 @@
 #include "console/errors.hpp"
 #include "console/printable_text.hpp"
 #include "data_folders.hpp"
+#include "front_ends/terminal_front_end.hpp"
 #include "platform/terminal_platform.hpp"
-#include "viewer/terminal_front_end.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {
 
-constexpr const char* kSynopsis = "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--mute]";
+constexpr const char* kSynopsis =
+    "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]] [--mute]";
 constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster program, in\n"
     "this terminal (at least 80 x 25), with its sound. Any key steps on, ESC ends the\n"
@@ -26,11 +27,13 @@ constexpr const char* kDescription =
     "sound off and on.";
 constexpr double kDefaultAutoSeconds = 6;
 constexpr double kLongestAutoSeconds = 3600;
+constexpr double kDefaultKioskIdleSeconds = 30;
 
 struct Options {
     std::optional<std::filesystem::path> data_directory;
     std::vector<double> auto_seconds;  // none given: the default
     bool loop = false;
+    std::vector<double> kiosk_idle_seconds;  // none given: the default
     bool muted = false;
 };
 
@@ -51,11 +54,23 @@ void add_options(CLI::App& app, Options& options) {
     app.add_flag("--loop", options.loop,
                  "With --auto: starts again from the title after the closing")
         ->needs(automatic);
+    app.add_option("--kiosk", options.kiosk_idle_seconds,
+                   "For a stand: ESC does not end the tour, nothing is printed, it loops, and auto "
+                   "mode resumes after SECONDS without a key (default 30)")
+        ->expected(0, 1)
+        ->type_name("[SECONDS]")
+        ->check(CLI::Range(0.0, kLongestAutoSeconds));
     app.add_flag("--mute", options.muted, "Starts with the sound off");
 }
 
-orva::ViewerOptions viewer_options(const Options& options, bool automatic) {
+orva::ViewerOptions viewer_options(const Options& options, bool automatic, bool kiosk) {
     orva::ViewerOptions viewer;
+    if (kiosk) {
+        const double idle = options.kiosk_idle_seconds.empty() ? kDefaultKioskIdleSeconds
+                                                               : options.kiosk_idle_seconds.front();
+        viewer.kiosk_idle = std::llround(idle * 1e6);
+        automatic = true;
+    }
     if (automatic) {
         const double seconds =
             options.auto_seconds.empty() ? kDefaultAutoSeconds : options.auto_seconds.front();
@@ -118,7 +133,7 @@ int main(int argc, char** argv) {
     if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     std::setlocale(LC_ALL, "");
     const Outcome outcome =
-        run_demonstration(options.data_directory, viewer_options(options, app.count("--auto") > 0));
+        run_demonstration(options.data_directory, viewer_options(options, app.count("--auto") > 0, app.count("--kiosk") > 0));
     // After the terminal is back, so that these stay readable.
     if (!outcome.sound_problem.empty())
         std::cerr << "orvademo: no sound device (" << orva::printable_text(outcome.sound_problem)

@@ -4,8 +4,7 @@
 programs=(orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv)
 data_files=(intro.BSV FILE.BSV MAIN.BSV CLUSTER.BSV view.bsv ORVALOG.bsv talk.bsv logbook.ex
     REGISTER.DOC)
-guided_keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z0-9_]*", [0-9]*},$/\1/p' \
-    "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
+guided_keys=$("$demo_dir/orvademo-replay" --guided-path | cut -f1 | paste -sd,)
 [[ -n $guided_keys ]] || fail "the guided path's keys are not found"
 
 # Runs orvademo (a path, or a name found on PATH) in a tmux terminal in FOLDER to its first

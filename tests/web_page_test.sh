@@ -27,11 +27,8 @@ group_build() {
     "$root/scripts/install-web-test-deps.sh" "$build/web-test" || fail "puppeteer-core was not installed"
 }
 
-guided_keys() {
-    sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' "$root/src/tour/guided_path.hpp" | paste -sd,
-}
 page_test() {  # page_test GROUP
-    node "$build/web-test/page_test.mjs" "$build/web" "$demo" "$(guided_keys)" \
+    node "$build/web-test/page_test.mjs" "$build/web" "$demo" \
         "$root/src/platform/web_page/asyncify_functions.txt" "$1" || fail "the page's $1"
 }
 group_whole_tours() { page_test whole_tours; }
@@ -52,7 +49,8 @@ group_offline() {
     ORVA_WEB_OUT="$work/rebuilt" ORVA_WEB_WASM_BUILD="$build/web-wasm" ORVA_TOOLS_BUILD="$build" \
         ORVA_WEB_FUNCTION_NAMES=1 ORVA_WEB_DATA="$work" "$root/scripts/build-web.sh" >/dev/null ||
         fail "the rebuilt page was not built"
-    node "$build/web-test/offline_test.mjs" "$build/web" "$work/rebuilt" "$(guided_keys)" ||
+    node "$build/web-test/offline_test.mjs" "$build/web" "$work/rebuilt" \
+        "$("$demo/orvademo-replay" --guided-path | cut -f1 | paste -sd,)" ||
         fail "the page offline, rebuilt, under a subfolder or in one file"
 }
 
