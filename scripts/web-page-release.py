@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Turns the page as built (index.html and the files it loads, in PAGE_DIR) into what is served:
 
+- index.html names the manifest and registers the service worker (offline.js), its content policy
+  letting both load;
 - orvademo.html, the whole page in one file that runs from file:// (its scripts inlined, the
   modules bundled by esbuild, its data, wasm and worklet embedded and handed to the page's own
   fetch, worklet and program calls by a small prelude);
@@ -53,6 +55,7 @@ def one_file_page(folder, prelude_source):
     html = read(folder, "index.html").decode()
     embedded = {}
     for name in sorted(os.listdir(folder)):
+        # What the page fetches itself: the wasm files, the data, the sound worklet.
         if name.endswith((".wasm", ".data")) or name == "tone_worklet.js":
             embedded[name] = base64.b64encode(read(folder, name)).decode()
     prelude = "\nconst orvaEmbeddedFiles = " + json.dumps(embedded) + ";\n" + prelude_source
