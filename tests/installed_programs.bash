@@ -73,8 +73,17 @@ check_installed_files() {
     for file in "${data_files[@]}"; do
         [[ -f $prefix/share/orvademo/$file ]] || fail "$name: share/orvademo/$file missing"
     done
-    [[ -n $(find "$prefix/share/applications" -name '*.desktop' 2>/dev/null) ]] ||
-        fail "$name: no desktop entry"
+    # A desktop entry for the terminal program and one for the desktop window, each starting a
+    # program of the package.
+    local entries
+    entries=$(cat "$prefix"/share/applications/*orvademo*.desktop 2>/dev/null)
+    [[ $entries == *$'Exec=orvademo\nIcon=orvademo\nTerminal=true'* ]] ||
+        fail "$name: no desktop entry runs orvademo in a terminal"
+    [[ $entries == *$'Exec=orvademo --window\nIcon=orvademo\nTerminal=false'* ]] ||
+        fail "$name: no desktop entry opens orvademo's window"
+    while read -r program; do
+        [[ -x $prefix/bin/$program ]] || fail "$name: a desktop entry starts $program, not installed"
+    done < <(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$prefix"/share/applications/*orvademo*.desktop)
     [[ -n $(find "$prefix/share/metainfo" -name '*.metainfo.xml' 2>/dev/null) ]] ||
         fail "$name: no metainfo"
     [[ -f $prefix/share/icons/hicolor/128x128/apps/orvademo.png ]] || fail "$name: no icon"
