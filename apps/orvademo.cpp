@@ -12,7 +12,7 @@
 #include "console/errors.hpp"
 #include "console/printable_text.hpp"
 #include "data_folders.hpp"
-#include "platform/terminal_platform.hpp"
+#include "platform/terminal/terminal_platform.hpp"
 #include "viewer/terminal_front_end.hpp"
 #include "viewer/viewer.hpp"
 

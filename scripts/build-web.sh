@@ -35,7 +35,7 @@ step "the native tools" cmake --build "$tools" --parallel "$(nproc)" \
     --target orvabsv orvademo-glyphs images
 # Only the functions that can be on the stack at a wait get Asyncify's rewriting (see
 # scripts/make-asyncify-list.sh); without the list, its own analysis rewrites far more.
-list="$root/src/platform/web_page/asyncify_functions.txt"
+list="$root/src/platform/web/page/asyncify_functions.txt"
 [ -f "$list" ] || list=
 # ORVA_WEB_FUNCTION_NAMES=1 keeps the function names (the tests check the list with them).
 names=OFF
@@ -46,7 +46,7 @@ step "the wasm build" cmake --build "$wasm" --parallel "$(nproc)"
 
 rm -rf "$out"
 mkdir -p "$out"
-cp "$root"/src/platform/web_page/{index.html,page.js,tone_worklet.js} "$out/"
+cp "$root"/src/platform/web/page/{index.html,page.js,tone_worklet.js} "$out/"
 cp "$wasm"/page/* "$out/"
 step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
 # One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.

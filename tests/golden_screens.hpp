@@ -13,7 +13,7 @@
 #include "console/console.hpp"
 #include "console/errors.hpp"
 #include "image_source.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "tour/guided_path.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"

@@ -20,4 +20,4 @@ export ORVA_WEB_FUNCTION_NAMES=1
 keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' "$root/src/tour/guided_path.hpp" |
     paste -sd,)
 node "$build/web-test/page_test.mjs" "$build/web" "$demo" "$keys" \
-    "$root/src/platform/web_page/asyncify_functions.txt"
+    "$root/src/platform/web/page/asyncify_functions.txt"

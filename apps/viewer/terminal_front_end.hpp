@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/terminal_platform.hpp"
+#include "platform/terminal/terminal_platform.hpp"
 #include "viewer/front_end.hpp"
 
 namespace orva {

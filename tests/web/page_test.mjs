@@ -5,7 +5,7 @@
 // The page must be built with function names: every function found on the stack at a wait must
 // be in the list of functions Asyncify rewrites.
 // usage: node page_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS ASYNCIFY_LIST
-// (ASYNCIFY_LIST is src/platform/web_page/asyncify_functions.txt of the source tree)
+// (ASYNCIFY_LIST is src/platform/web/page/asyncify_functions.txt of the source tree)
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';

@@ -1,4 +1,4 @@
-#include "platform/sdl_audio.hpp"
+#include "platform/sound/sdl_audio.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

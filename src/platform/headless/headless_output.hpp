@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace orva {
 
