@@ -14,7 +14,7 @@ import zlib from 'node:zlib';
 import { serve, launch, replay } from './harness.mjs';
 
 const [site, demo, wholeScript, asyncifyList] = process.argv.slice(2);
-const SOURCE = path.resolve(path.dirname(asyncifyList), '../../..');
+const SOURCE = path.resolve(path.dirname(asyncifyList), '../../../..');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
 const whole = wholeScript.split(',');
