@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The web page in headless Chromium against the native replay and image tool (tests/web).
+# The web page in headless Chromium against the native replay and image tool, and its scaling at
+# several device pixel ratios (tests/web).
 # usage: web_page_test.sh DEMO_DIR SOURCE_DIR
 set -euo pipefail
 demo=$1
@@ -21,3 +22,4 @@ keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' "$root/src/tour/
     paste -sd,)
 node "$build/web-test/page_test.mjs" "$build/web" "$demo" "$keys" \
     "$root/src/platform/web/page/asyncify_functions.txt"
+node "$build/web-test/scaling_test.mjs" "$build/web"
