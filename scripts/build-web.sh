@@ -4,7 +4,10 @@
 # order form and glyph atlas, packed and gzipped into one file).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+for tool in emcmake python3; do
+    command -v "$tool" >/dev/null ||
+        { echo "build-web: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
 # Where things go; the tests build their own page beside their native build, whose image tool
 # and glyph tool they reuse (ORVA_TOOLS_BUILD).
 out=${ORVA_WEB_OUT:-$root/build/web}

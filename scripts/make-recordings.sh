@@ -9,7 +9,8 @@ demo="$build/demo"
 out="$root/docs/recordings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$root/scripts/install-deps.sh"
+command -v ffmpeg >/dev/null ||
+    { echo "make-recordings: ffmpeg is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 cmake --build "$build" --target orvademo-replay images >/dev/null
 mkdir -p "$out"
 

@@ -3,33 +3,10 @@
 # exit statuses.
 # Usage: bash replay_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
-demo_dir=$1
-source_dir=$2
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
 replay="$demo_dir/orvademo-replay"
-scratch_root=${3:?usage: bash replay_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/replay.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name"
-    fi
-}
-
-run_replay() {  # run_replay OUT KEYS [more options]; sets status, stderr in $work/err
-    local out=$1 keys=$2
-    shift 2
-    "$replay" --keys "$keys" --out "$out" --dir "$demo_dir" "$@" </dev/null >"$work/stdout" 2>"$work/err"
-    status=$?
-}
+make_scratch replay
 
 header_ok() {  # a page 0 screen image: FDh, B800h, 0, 4000, then 4000 bytes
     [ "$(stat -c %s "$1")" = 4007 ] && [ "$(head -c 7 "$1" | od -An -tx1 | tr -d ' \n')" = fd00b80000a00f ]
@@ -98,5 +75,4 @@ for bad in "--keys NOPE --out $work/f" "--out $work/f" "--keys x --out $work/f -
     check "bad arguments ($bad) say why" [ -s "$work/err" ]
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

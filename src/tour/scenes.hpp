@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "console/cga_colours.hpp"
 #include "console/console.hpp"
 #include "console/display_pages.hpp"
+#include "console/screen_text.hpp"
 #include "tour/program_variables.hpp"
 
 namespace orva {
@@ -27,6 +29,9 @@ inline constexpr int kDatabaseScreenPage = kReturnScreenPage;
 inline constexpr int kClusterScreenPage = kReturnScreenPage;
 // The clean cluster screen with the help box standing, while the tour walks through its keys.
 inline constexpr int kHelpBoxScreenPage = kReturnScreenPage;
+
+// The explanations on rows 4..6 of the cluster screen, on its arrival and in the tour of its keys.
+inline constexpr Colours kClusterExplanation{colour::kLightCyan, colour::kBlack};
 
 // The spot alert's Morse letters "DX".
 inline constexpr std::string_view kMorseDx = "- . .   - . . -";

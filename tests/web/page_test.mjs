@@ -4,8 +4,9 @@
 // move the tour on as in the terminal.
 // The page must be built with function names: every function found on the stack at a wait must
 // be in the list of functions Asyncify rewrites.
-// usage: node page_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS ASYNCIFY_LIST
-// (ASYNCIFY_LIST is src/platform/web/page/asyncify_functions.txt of the source tree)
+// usage: node page_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS ASYNCIFY_LIST [GROUP]
+// (ASYNCIFY_LIST is src/platform/web/page/asyncify_functions.txt of the source tree; GROUP, one of
+// GROUPS below, runs only that group's checks, so that the groups can run side by side)
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -13,7 +14,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve, launch, replay, readPng } from './harness.mjs';
 
-const [site, demo, wholeScript, asyncifyList] = process.argv.slice(2);
+const [site, demo, wholeScript, asyncifyList, group] = process.argv.slice(2);
 const SOURCE = path.resolve(path.dirname(asyncifyList), '../../../..');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
@@ -406,21 +407,40 @@ function checksum(data) {
 
 // --- Run -----------------------------------------------------------------------------------------
 
-const server = await serve(site);
-const browser = await launch();
-try {
-  for (const testCase of CASES) await replayCase(browser, server.url, testCase);
+// Every function on the stack at a wait of the replays must be one Asyncify rewrites.
+async function replayCases(browser, url, cases) {
+  for (const testCase of cases) await replayCase(browser, url, testCase);
   check(waitingFunctions.size > 0, 'no wait stacks: is the page built with function names?');
   const missing = [...waitingFunctions].filter((name) => !rewritten.has(name));
   check(missing.length === 0, `functions on the stack at a wait that Asyncify does not rewrite ` +
         `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
-  await canvasAtEveryPause(browser, server.url);
-  await missingFileCase(browser);
-  await typeContract(browser, server.url);
-  await boundedRecord(browser, server.url);
-  await contentPolicy(browser, server.url);
-  await keyTable(browser, server.url);
-  await liveCase(browser, server.url);
+}
+
+const wholeTour = (testCase) => testCase.name.startsWith('whole tour');
+const GROUPS = {
+  whole_tours: (browser, url) => replayCases(browser, url, CASES.filter(wholeTour)),
+  replays: (browser, url) => replayCases(browser, url, CASES.filter((c) => !wholeTour(c))),
+  canvas: canvasAtEveryPause,
+  missing_file: missingFileCase,
+  type_contract: async (browser, url) => {
+    await typeContract(browser, url);
+    await keyTable(browser, url);
+  },
+  bounded_record: boundedRecord,
+  content_policy: contentPolicy,
+  live: liveCase,
+};
+if (group !== undefined && !(group in GROUPS)) {
+  console.error(`page test: no group "${group}" (the groups: ${Object.keys(GROUPS).join(' ')})`);
+  process.exit(2);
+}
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  for (const [name, run] of Object.entries(GROUPS)) {
+    if (group === undefined || group === name) await run(browser, server.url);
+  }
 } finally {
   await browser.close();
   await server.close();
@@ -429,4 +449,4 @@ if (failures.length) {
   for (const failure of failures) console.error(`FAIL ${failure}`);
   process.exit(1);
 }
-console.log(`page test: ${CASES.length} replays, the type() contract and the live keys all agree`);
+console.log(`page test: ${group || 'every group'} agrees`);
