@@ -15,7 +15,7 @@ cmake --build "$build" --target orvademo-replay images >/dev/null
 mkdir -p "$out"
 
 # The guided path's keys, one for each pause of the tour, as the program keeps them.
-keys=$(sed -n 's/^    {"\([^"]*\)", "[a-z_0-9]*", [0-9]},$/\1/p' "$root/src/tour/guided_path.hpp" | paste -sd, -)
+keys=$("$demo/orvademo-replay" --guided-path | cut -f1 | paste -sd,)
 # To the prefix search's result, which the seventh key moves on from.
 opening=$(echo "$keys" | cut -d, -f1-7)
 pause=2

@@ -38,6 +38,8 @@ refusals=(
     "orvademo-replay|--keys x --out o --frobnicate|--frobnicate"
     "orvademo-replay|--keys|--keys needs a value"
     "orvademo-replay|--keys x|--out"
+    "orvademo-replay|--out o|--keys"
+    "orvademo-replay|--guided-path --keys x|--guided-path"
     "orvademo-replay|--keys x --out o --clock yesterday|--clock"
     "orvademo-replay|--keys NOPE --out o|NOPE"
     "orvademo-replay|--keys x --keys y --out o|--keys given twice"

@@ -47,8 +47,8 @@ outside_state() {
 }
 
 # The guided keys up to and including the one that shows the log book.
-keys_to_log_book=$(sed -n 's/^ *{"\([^"]*\)", "\([a-z0-9_]*\)", [0-9]*},$/\1 \2/p' \
-    "$source_dir/src/tour/guided_path.hpp" | sed '/ log_book$/q' | cut -d' ' -f1 | paste -sd,)
+keys_to_log_book=$("$replay" --guided-path | awk -F'\t' '{ print $1 } $2 == "log_book" { exit }' |
+    paste -sd,)
 [ -n "$keys_to_log_book" ] || fail "no guided keys found"
 
 # A run folder like the demo's: its images, order form and log book.

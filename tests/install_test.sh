@@ -8,8 +8,7 @@ test_arguments "$@"
 build=$(cd "$demo_dir/.." && pwd)
 make_scratch install
 programs=(orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv)
-guided_keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z0-9_]*", [0-9]*},$/\1/p' \
-    "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
+guided_keys=$("$demo_dir/orvademo-replay" --guided-path | cut -f1 | paste -sd,)
 [[ -n $guided_keys ]] || fail "the guided path's keys are not found"
 
 # Runs the installed orvademo in a tmux terminal in FOLDER to its first window, and ends it with ESC.

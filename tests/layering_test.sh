@@ -1,8 +1,9 @@
 # Checks that every #include of src/ and apps/ points down the layers, printing each one that does
-# not: apps -> tour -> windows, alerts, propagation -> console; apps -> platform -> console. Inside
-# platform each front end is a layer of its own folder: web -> headless, terminal -> sound, and the
-# files beside those folders are shared by all of them. Tests, bench and fuzz may include anything.
-# A made-up tree first shows that the check finds what it must.
+# not: apps -> viewer -> tour -> windows, alerts, propagation -> console; apps -> platform ->
+# console, and the viewer may use the headless platform to fast-forward the tour. Inside platform
+# each front end is a layer of its own folder: web -> headless, window -> terminal -> sound, and
+# the files beside those folders are shared by all of them. Tests, bench and fuzz may include
+# anything. A made-up tree first shows that the check finds what it must.
 # Usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -22,11 +23,13 @@ declare -A may_include=(
     [platform/headless]="platform/headless platform console"
     [platform/sound]="platform/sound platform console"
     [platform/terminal]="platform/terminal platform/sound platform console"
+    [platform/window]="platform/window platform/terminal platform/sound platform console"
     [platform/web]="platform/web platform/headless platform console"
-    [apps]="apps tour windows alerts propagation platform platform/headless platform/sound
-        platform/terminal platform/web console"
+    [viewer]="viewer tour windows alerts propagation platform/headless platform console"
+    [apps]="apps viewer tour windows alerts propagation platform platform/headless platform/sound
+        platform/terminal platform/window platform/web console"
 )
-project_folders=" console windows alerts propagation tour platform apps tests bench fuzz "
+project_folders=" console windows alerts propagation tour platform viewer apps tests bench fuzz "
 
 # The layer of a path below src/ or of an include: its first folder, or its first two inside
 # platform ("platform/terminal/x.hpp" is of platform/terminal, "platform/x.hpp" of platform).
@@ -91,6 +94,9 @@ write src/tour/bad_platform.cpp '#include "platform/headless/headless_platform.h
 write src/tour/bad_tests.cpp '#include "tests/tour_fixture.hpp"'
 write src/tour/bad_angle.cpp '#include <apps/image_tool/image_source.hpp>'
 write apps/bad_tests.cpp '#include "tests/whole_tour.hpp"'
+write src/tour/bad_viewer.cpp '#include "viewer/viewer.hpp"'
+write src/platform/bad_viewer.cpp '#include "viewer/front_end.hpp"'
+write src/viewer/good_down.cpp '#include "tour/tour.hpp"'
 write src/tour/good_down.cpp '#include "windows/notepad.hpp"'
 write src/tour/good_beside.cpp '#include "good_beside.hpp"'
 write src/tour/good_beside.hpp '#include <vector>'
@@ -111,6 +117,8 @@ write src/platform/headless/bad_terminal.cpp '#include "platform/terminal/termin
 write src/platform/headless/bad_sound.cpp '#include "platform/sound/tone_synth.hpp"'
 write src/platform/web/bad_terminal.cpp '#include "platform/terminal/terminal_keys.hpp"'
 write src/platform/web/bad_sound.cpp '#include "platform/sound/sdl_audio.hpp"'
+write src/platform/terminal/bad_window.cpp '#include "platform/window/window_platform.hpp"'
+write src/viewer/bad_terminal.cpp '#include "platform/terminal/terminal_platform.hpp"'
 write src/platform/new_front/bad_undeclared.cpp '#include "console/platform.hpp"'
 write src/platform/good_shared.hpp '#include "console/platform.hpp"'
 write src/platform/terminal/good_sound.cpp '#include "platform/sound/sdl_audio.hpp"'
@@ -118,6 +126,8 @@ write src/platform/terminal/good_shared.cpp '#include "platform/host_clock.hpp"'
 write src/platform/sound/good_shared.cpp '#include "platform/host_clock.hpp"'
 write src/platform/headless/good_console.cpp '#include "console/keys.hpp"'
 write src/platform/web/good_headless.cpp '#include "platform/headless/headless_platform.hpp"'
+write src/platform/window/good_terminal.cpp '#include "platform/terminal/print_spooler.hpp"'
+write src/viewer/good_headless.cpp '#include "platform/headless/headless_platform.hpp"'
 write src/platform/web/good_beside.cpp '#include "good_beside.hpp"'
 write src/platform/web/good_beside.hpp '#include "console/platform.hpp"'
 write apps/good_front_end.cpp '#include "platform/web/web_live_platform.hpp"'

@@ -12,7 +12,7 @@ starts_with() {  # starts_with FILE OFFSET HEX
     [ "$(od -An -tx1 -j "$2" -N $((${#3} / 2)) "$1" | tr -d ' \n')" = "$3" ]
 }
 
-guided_keys=$(sed -n 's/^    {"\([^"]*\)", "[a-z_0-9]*", [0-9]},$/\1/p' "$source_dir/src/tour/guided_path.hpp" | paste -sd, -)
+guided_keys=$("$replay" --guided-path | cut -f1 | paste -sd,)
 opening=$(echo "$guided_keys" | cut -d, -f1-7)
 check "the guided path's keys are read" [ -n "$opening" ]
 

@@ -33,7 +33,20 @@ check "ESC ends with 0" [ "$status" = 0 ]
 check "ESC clears the view" cmp -s <(tail -c +8 "$work/d/final.bsv" | head -c 3840 | od -v -An -tx1 | tr -s ' \n' ' ' | sed 's/ 20 07//g' | tr -d ' ') /dev/null
 
 # The whole tour along its guided path (the program's own list of pauses and their keys).
-guided_keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z0-9_]*", [0-9]*},$/\1/p' "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
+# --guided-path: a pause a line, key, label, chapter and its title; the labels unique, the
+# chapters in order from 1.
+guided_path_ok() {
+    "$replay" --guided-path | awk -F'\t' '
+        NF != 4 || $1 == "" || $2 !~ /^[a-z][a-z0-9_]*$/ || $3 !~ /^[0-9]+$/ || $4 == "" { bad = 1 }
+        seen[$2]++ { bad = 1 }
+        NR == 1 && $3 != 1 { bad = 1 }
+        NR > 1 && $3 != chapter && $3 != chapter + 1 { bad = 1 }
+        $3 == chapter && $4 != title { bad = 1 }
+        { chapter = $3; title = $4 }
+        END { exit !(!bad && NR > 0) }'
+}
+check "--guided-path lists key, label, chapter and title a pause" guided_path_ok
+guided_keys=$("$replay" --guided-path | cut -f1 | paste -sd,)
 check "the guided path's keys are read" [ -n "$guided_keys" ]
 run_replay "$work/tour" "$guided_keys"
 check "the guided path ends by itself" [ "$status" = 0 ]

@@ -20,8 +20,7 @@ servers=()
 at_exit 'for server in "${servers[@]}"; do tmux -L "$server" kill-server 2>/dev/null; done'
 
 # The guided keys, in order, and how many lead to the new-country alert and to the print command.
-mapfile -t guided < <(sed -n 's/^ *{"\([^"]*\)", "\([a-z0-9_]*\)", [0-9]*},$/\1 \2/p' \
-    "$source_dir/src/tour/guided_path.hpp")
+mapfile -t guided < <("$demo_dir/orvademo-replay" --guided-path | cut -f1,2 --output-delimiter=' ')
 count_to() {  # the number of guided keys up to and including the one pressed at pause $1
     local i
     for i in "${!guided[@]}"; do

@@ -28,9 +28,7 @@ group_build() {
 }
 
 page_test() {  # page_test GROUP
-    keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' "$root/src/tour/guided_path.hpp" |
-        paste -sd,)
-    node "$build/web-test/page_test.mjs" "$build/web" "$demo" "$keys" \
+    node "$build/web-test/page_test.mjs" "$build/web" "$demo" \
         "$root/src/platform/web/page/asyncify_functions.txt" "$1" || fail "the page's $1"
 }
 group_whole_tours() { page_test whole_tours; }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/attribute.hpp"
+#include "console/blink_phase.hpp"
 #include "ffmpeg_handles.hpp"
 #include "new_output_file.hpp"
 #include "png_render.hpp"
@@ -58,21 +58,6 @@ Codecs codecs_for(VideoFormat format) {
                  {"tile-columns", "1"}},
                 64'000};
     return {"mp4", "libx264", "aac", {{"preset", "veryfast"}, {"crf", "16"}}, 96'000};
-}
-
-// The page in the blink phase where blinking cells show only their background.
-ScreenPage blinked_out(const ScreenPage& page) {
-    ScreenPage hidden = page;
-    for (std::size_t at = 1; at < hidden.size(); at += 2)
-        if (blinks(hidden[at]))
-            hidden[at] = static_cast<std::uint8_t>((hidden[at] & 0xF0) | background_of(hidden[at]));
-    return hidden;
-}
-
-bool has_blinking_cells(const ScreenPage& page) {
-    for (std::size_t at = 1; at < page.size(); at += 2)
-        if (blinks(page[at])) return true;
-    return false;
 }
 
 }  // namespace

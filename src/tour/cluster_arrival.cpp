@@ -21,7 +21,7 @@ constexpr ScreenText kImportLog[] = {
     {18, 20, "  DX Cluster operating mode-Press `R' !", kLine, kKeep},
 };
 
-// Shown in the SUNRISE/SUNSET boxes of the top row.
+// The cluster screen's first explanation, above the help box.
 constexpr ScreenText kMainOperatingScreen[] = {
     {4, 2, "This screen is where you will spend most of your time. It is the main operat-", kLine,
      kClusterExplanation},
@@ -63,7 +63,7 @@ constexpr ScreenText kReadOverTheCommands = {
 }  // namespace
 
 void run_cluster_arrival(Console& console, ProgramVariables& vars) {
-    vars.call_result = show_quick_help(console, HelpScreenOf::kDatabase);
+    show_quick_help(console, HelpScreenOf::kDatabase);
 
     console.copy_page(kDatabaseScreenPage, kShownPage);
     open_window(console, vars,
@@ -72,7 +72,7 @@ void run_cluster_arrival(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     // Cluster operating screen
-    show_cluster_screen(console, vars);
+    show_cluster_screen(console);
     console.copy_page(kShownPage, kCleanClusterScreenPage);
 
     draw_texts(console, kMainOperatingScreen);
@@ -91,18 +91,19 @@ void run_cluster_arrival(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     console.copy_page(kClusterScreenPage, kShownPage);
-    vars.call_result = show_quick_help(console, HelpScreenOf::kClusterSpots);
+    show_quick_help(console, HelpScreenOf::kClusterSpots);
     draw_text(console, kReadOverTheCommands);
     set_colours(console, kClusterExplanation);
 }
 
-void show_cluster_screen(Console& console, ProgramVariables& vars) {
+void show_cluster_screen(Console& console) {
+    // Shown in the SUNRISE/SUNSET boxes of the top row.
     static constexpr ScreenText kSunTimes[] = {
         {1, 14, "0634", Colours{colour::kYellow}},
         {1, 70, "1823", kLine, kKeep},
     };
     console.load_screen_image("CLUSTER.BSV");
-    vars.call_result = show_world_time(console);
+    show_world_time(console);
     draw_texts(console, kSunTimes);
 }
 

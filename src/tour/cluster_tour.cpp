@@ -200,9 +200,6 @@ constexpr ScreenText kModeAlert[] = {
      kKeep},
 };
 
-constexpr std::string_view kMorseBand = "- . . .   . -   - .   - . .";
-constexpr std::string_view kMorseSsb = ". . .   . . .   - . . .";
-
 constexpr ScreenText kLogView[] = {
     {11, 20, "From this screen you will see the last", kLine, kKeep},
     {12, 20, "ten log entries or all the entries", kLine, kKeep},
@@ -275,7 +272,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             break;
         case AfterKey::kShowWwvTable:
             console.copy_page(kCleanClusterScreenPage, kShownPage);
-            vars.call_result = show_wwv_report(console, vars.wwv);
+            show_wwv_report(console, vars.wwv);
             console.set_view_rows();
             restore_help_box(console);
             break;
@@ -283,7 +280,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             set_colours(console, kClusterExplanation);
             console.copy_page(kCleanClusterScreenPage, kShownPage);
             draw_texts(console, kWwvReportOpened);
-            vars.call_result = show_wwv_report(console, vars.wwv);
+            show_wwv_report(console, vars.wwv);
             console.set_view_rows();
             restore_help_box(console);
             break;

@@ -20,8 +20,6 @@ struct ProgramVariables {
     // The tour's shared row counter; a 16-bit integer on purpose.
     std::int16_t loop_row = 0;
     std::string last_key;
-    // Receives the result of every function-style module call; nothing reads it.
-    double call_result = 0;
 
     // The WWV report's table, DX position and sun times.
     WwvReportState wwv;

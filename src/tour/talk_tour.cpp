@@ -107,13 +107,6 @@ constexpr ScreenText kSpotExplained[] = {
     {7, 2, "below BAND STATUS we see how many countries we have on this band.", kLine, kKeep},
 };
 
-// "I CAN SEND CW OUT THE PRINTER PORT": one blank inside a letter, two between letters, five
-// between words.
-constexpr std::string_view kCwMorse =
-    ". .     - . - .  . -  - .     . . .  .  - .  - . .     - . - .  . - -     - - -  . . -  -   "
-    "  -  . . . .  .     . - - .  . - .  . .  - .  -  .  . - .     . - - .  - - -  . - .  -";
-constexpr std::string_view kCwPlainText = "I CAN SEND CW OUT THE PRINTER PORT";
-
 constexpr double kCwHz = 800;
 constexpr double kCwDotTicks = 1.5;
 constexpr double kCwDashTicks = 3.5;
@@ -160,7 +153,7 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    vars.call_result = show_quick_help(console, HelpScreenOf::kTerminal);
+    show_quick_help(console, HelpScreenOf::kTerminal);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
     open_window(console, vars,
@@ -169,7 +162,7 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    vars.call_result = show_command_window(console, vars.connect_target);
+    show_command_window(console, vars.connect_target);
     draw_texts(console, kCommandWindowExplained);
     // Any key goes on here, ESC included.
     vars.last_key = console.wait_for_any_key();
@@ -181,7 +174,7 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    vars.call_result = select_ports(console, vars.port_options);
+    select_ports(console, vars.port_options);
 
     console.set_color(colour::kBlack, colour::kLightCyan);
     vars.morse_text = kCwMorse;
@@ -195,7 +188,7 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     // Back on the cluster screen.
-    show_cluster_screen(console, vars);
+    show_cluster_screen(console);
     draw_texts(console, kStatusLineBeforeBearing);
     console.locate(25, kBearingColumn);
     console.print_formatted("###", vars.rotor_bearing);

@@ -4,7 +4,7 @@
 // move the tour on as in the terminal.
 // The page must be built with function names: every function found on the stack at a wait must
 // be in the list of functions Asyncify rewrites.
-// usage: node page_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS ASYNCIFY_LIST [GROUP]
+// usage: node page_test.mjs SITE_DIR DEMO_DIR ASYNCIFY_LIST [GROUP]
 // (ASYNCIFY_LIST is src/platform/web/page/asyncify_functions.txt of the source tree; GROUP, one of
 // GROUPS below, runs only that group's checks, so that the groups can run side by side)
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -14,11 +14,15 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve, launch, replay, readPng } from './harness.mjs';
 
-const [site, demo, wholeScript, asyncifyList, group] = process.argv.slice(2);
+const [site, demo, asyncifyList, group] = process.argv.slice(2);
 const SOURCE = path.resolve(path.dirname(asyncifyList), '../../../..');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
-const whole = wholeScript.split(',');
+// The guided path, a pause a line: key, label, chapter, chapter title.
+const GUIDED_PATH = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'],
+  { encoding: 'utf8' }).split('\n').filter(Boolean).map((line) => line.split('\t'));
+const whole = GUIDED_PATH.map(([key]) => key);
+const wholeScript = whole.join(',');
 const before = (pause) => whole.slice(0, pause - 1);  // the keys that reach pause N (1-based)
 const CLOCK = '1991-10-01T14:30:00';
 
@@ -356,7 +360,7 @@ async function liveCase(browser, url) {
       const now = document.getElementById('reader').textContent.split('\n');
       return want.every((row, r) => row === null || row === now[r]);
     }, { timeout: 30000, polling: 50 }, rows).then(() => true, () => false);
-  const canvasChanges = [0, guidedStep('press_f1'), guidedStep('muf_chart') - 1];
+  const canvasChanges = [0, guidedStep('help_hint'), guidedStep('muf_chart') - 1];
   for (let i = 0; i < keys.length; ++i) {
     if (!check(await screenIs(expected[i]),
                `live: the screen before key ${i + 1} (${keys[i]}) is not the terminal's`)) break;
@@ -393,10 +397,7 @@ async function liveCase(browser, url) {
 
 // The 0-based place of a labelled pause of the guided path in the keys.
 function guidedStep(label) {
-  const labels = fs.readFileSync(path.join(SOURCE, 'src/tour/guided_path.hpp'), 'utf8')
-    .split('\n').map((line) => /^ *\{"[^"]*", "([a-z_0-9]*)", \d+\},$/.exec(line)).filter(Boolean)
-    .map((match) => match[1]);
-  return labels.indexOf(label);
+  return GUIDED_PATH.findIndex(([, name]) => name === label);
 }
 
 function checksum(data) {
