@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "new_output_file.hpp"
 #include "run_recorder.hpp"
@@ -8,7 +11,9 @@
 
 namespace orva {
 
-// The run's soundtrack as a WAV file: 48 kHz, 16-bit, mono PCM.
+// The run's soundtrack as a WAV file: 48 kHz, 16-bit, mono PCM, with a cue point at the start of
+// each chapter, labelled with its title (a "cue " chunk and a "LIST" "adtl" chunk after the
+// samples, as audio editors read them).
 class WavRecorder : public RunRecorder {
   public:
     // Creates the file at once, so that a bad path is reported before the run. Throws OutputError.
@@ -18,6 +23,7 @@ class WavRecorder : public RunRecorder {
                       const CursorState&) override {}
     void tone_queued(Micros at, const Tone& tone) override { soundtrack_.tone_queued(at, tone); }
     void tones_stopped(Micros at) override { soundtrack_.tones_stopped(at); }
+    void chapter_started(Micros at, int chapter) override;
     void finish(Micros end) override;
 
   private:
@@ -26,6 +32,7 @@ class WavRecorder : public RunRecorder {
     NewOutputFile file_;
     Soundtrack soundtrack_;
     std::int64_t data_bytes_ = 0;
+    std::vector<std::pair<std::int64_t, std::string>> cues_;  // sample, label
 };
 
 // A float sample (full scale +-1) as a 16-bit PCM value.

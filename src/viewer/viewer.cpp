@@ -3,15 +3,16 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "console/console.hpp"
 #include "console/errors.hpp"
 #include "tour/guided_path.hpp"
+#include "tour/pause_counter.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 #include "viewer/live_run.hpp"
 #include "viewer/path_fast_forward.hpp"
-#include "viewer/pause_tracker.hpp"
 #include "viewer/record_playback.hpp"
 #include "viewer/tour_record.hpp"
 #include "viewer/tour_restart.hpp"
@@ -30,7 +31,13 @@ class Viewer::Session final : public Platform {
     }
 
     const TourRecord& record() const { return record_; }
-    const PauseTracker& pauses() const { return pauses_; }
+    // Where the key that moved the tour on to the pause `steps_back` before this one was taken:
+    // played back up to there, the run stops at that pause (the title for more than there are).
+    std::size_t record_end_for(std::size_t steps_back) const {
+        const std::vector<std::size_t>& keys = pauses_.pause_keys();
+        if (steps_back == 0 || steps_back > keys.size()) return 0;
+        return keys[keys.size() - steps_back];
+    }
 
     // The UTC clock as the tour started (the front end's now, before any reading).
     Micros utc_at_start() {
@@ -137,7 +144,7 @@ class Viewer::Session final : public Platform {
     std::unique_ptr<SilentStage> stage_;
     std::optional<LiveRun> live_;
     TourRecord record_;
-    PauseTracker pauses_;
+    PauseCounter pauses_;
     std::optional<Micros> last_monotonic_, last_utc_, monotonic_at_utc_;
     ShownPage page_{};
     CursorState cursor_;
@@ -166,10 +173,10 @@ void Viewer::run() {
         } catch (const TourRestart& restart) {
             switch (restart.kind) {
                 case TourRestart::Kind::kBack:
-                    stage = std::make_unique<RecordPlayback>(TourRecord(
-                        session.record().begin(),
-                        session.record().begin() +
-                            static_cast<long>(session.pauses().record_end_for(restart.count))));
+                    stage = std::make_unique<RecordPlayback>(
+                        TourRecord(session.record().begin(),
+                                   session.record().begin() +
+                                       static_cast<long>(session.record_end_for(restart.count))));
                     break;
                 case TourRestart::Kind::kToPause:
                     stage = std::make_unique<PathFastForward>(restart.count - 1,
