@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(build whole_tours replays canvas missing_file type_contract bounded_record content_policy live scaling)
+test_groups=(build whole_tours replays canvas missing_file type_contract bounded_record content_policy live player_taps player_back player_chapters player_kiosk player_embed player_waits scaling)
 test_setup=build
 root=$source_dir
 demo=$demo_dir
@@ -39,6 +39,16 @@ group_type_contract() { page_test type_contract; }
 group_bounded_record() { page_test bounded_record; }
 group_content_policy() { page_test content_policy; }
 group_live() { page_test live; }
+player_test() {  # player_test GROUP
+    node "$build/web-test/player_test.mjs" "$build/web" "$demo" \
+        "$root/src/platform/web/page/asyncify_functions.txt" "$1" || fail "the player's $1"
+}
+group_player_taps() { player_test taps; }
+group_player_back() { player_test back; }
+group_player_chapters() { player_test chapters; }
+group_player_kiosk() { player_test kiosk; }
+group_player_embed() { player_test embed; }
+group_player_waits() { player_test waits; }
 group_scaling() { node "$build/web-test/scaling_test.mjs" "$build/web" || fail "the page's scaling"; }
 
 run_groups

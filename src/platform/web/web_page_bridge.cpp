@@ -39,6 +39,13 @@ EM_ASYNC_JS(char*, js_wait_for_more_keys, (), {
     return allocateUTF8(keys);
 });
 EM_JS(void, js_note_wait, (), { Module.orva.noteWait(); });
+EM_JS(char*, js_take_request, (), {
+    const request = Module.orva.takeRequest();
+    return request ? allocateUTF8(request) : 0;
+});
+EM_JS(int, js_input_held, (), { return Module.orva.inputHeld() ? 1 : 0; });
+EM_JS(void, js_show_status, (const char* json), { Module.orva.showStatus(UTF8ToString(json)); });
+EM_JS(void, js_set_muted, (int muted), { Module.orva.setMuted(muted !== 0); });
 EM_JS(void, js_tour_stopped, (const char* status, const char* message), {
     Module.orva.tourStopped(UTF8ToString(status), UTF8ToString(message));
 });
@@ -100,6 +107,23 @@ std::string wait_for_more_keys() {
 
 void note_wait() {
     js_note_wait();
+}
+
+std::string take_request() {
+    const std::unique_ptr<char, FreeMemory> request(js_take_request());
+    return request ? std::string(request.get()) : std::string();
+}
+
+bool input_held() {
+    return js_input_held() != 0;
+}
+
+void show_status(const std::string& json) {
+    js_show_status(json.c_str());
+}
+
+void set_muted(bool muted) {
+    js_set_muted(muted ? 1 : 0);
 }
 
 void tour_stopped(const char* status, const std::string& message) {

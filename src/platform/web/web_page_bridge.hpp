@@ -37,6 +37,14 @@ std::string wait_for_more_keys();
 // scripts/make-asyncify-list.sh).
 void note_wait();
 
+// The player's controls: the oldest request of the page's own controls in their text form
+// ("back", "chapter 3", ...), or the empty text; whether a key or request is held; the viewer's
+// status as JSON for the bar; the sound off or on.
+std::string take_request();
+bool input_held();
+void show_status(const std::string& json);
+void set_muted(bool muted);
+
 // The tour stopped: "ended" or "fatal" with the fatal error's message.
 void tour_stopped(const char* status, const std::string& message);
 

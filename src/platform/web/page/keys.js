@@ -1,5 +1,6 @@
 // The keyboard: keyboard events named as the PC's keys (as in the replay's key scripts), the
-// queue the live tour takes them from, and the live tour's one wait.
+// queue the live tour takes them from, the queue of the player's requests (its bar, taps, the
+// embedding page), and the live tour's one wait, which either ends.
 
 const NAMED_KEYS = {
   Enter: 'ENTER', Escape: 'ESC', Backspace: 'BKSP', Tab: 'TAB',
@@ -11,7 +12,8 @@ const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);
 
 const keys = {
   queue: [],
-  waiter: null,   // { resolve, onKey, timer } while the tour waits
+  requests: [],   // the player's requests in their text form ("back", "chapter 3", ...)
+  waiter: null,   // { resolve, onKey, timer, deadlineMs } while the tour waits
 };
 
 // The PC key of a keyboard event, named as in the replay's key scripts, or null.
@@ -48,6 +50,17 @@ export function queueKey(key) {
 
 export const takeKey = () => keys.queue.shift() || null;
 
+export function queueRequest(request) {
+  keys.requests.push(request);
+  if (keys.waiter && keys.waiter.onKey) wake();
+}
+
+export const takeRequest = () => keys.requests.shift() || null;
+export const inputHeld = () => keys.queue.length > 0 || keys.requests.length > 0;
+// The tour waits for input with no time limit and nothing is held (the tests' sign of a pause).
+export const waitingForInput = () => keys.waiter !== null && keys.waiter.onKey &&
+                                     keys.waiter.deadlineMs < 0 && !inputHeld();
+
 function wake() {
   if (!keys.waiter) return;
   const { resolve, timer } = keys.waiter;
@@ -59,9 +72,9 @@ function wake() {
 // The live tour's wait: settles once a key is queued (when onKey) or the page's clock
 // (performance.now) reaches deadlineMs (never when negative).
 export function waitForKeyOrDeadline(deadlineMs, onKey) {
-  if (onKey && keys.queue.length) return Promise.resolve();
+  if (onKey && inputHeld()) return Promise.resolve();
   return new Promise((resolve) => {
-    keys.waiter = { resolve, onKey, timer: 0 };
+    keys.waiter = { resolve, onKey, timer: 0, deadlineMs };
     if (deadlineMs >= 0) keys.waiter.timer = setTimeout(wake, Math.max(0, deadlineMs - performance.now()));
   });
 }

@@ -1,16 +1,26 @@
 // The page around the demonstration: loads the program and its data, connects the program's
 // calls to the screen, keys, sound, printing and replay modules, and runs the tour.
-// Live by default; ?virtual&clock=YYYY-MM-DDTHH:MM:SS replays on the virtual clock for tests;
-// ?aspect=4:3 shows the monitor's shape; ?clock= starts the live tour's clock there.
+// The guided player by default (the viewer's controls around the tour; see controls.js for its
+// addresses and options); ?virtual&clock=YYYY-MM-DDTHH:MM:SS replays on the virtual clock for
+// tests; ?aspect=4:3 shows the monitor's shape; ?clock= starts the live tour's clock there.
 import * as screen from './screen.js';
 import * as keys from './keys.js';
 import * as sound from './sound.js';
 import * as replayApi from './replay_api.js';
 import * as controls from './controls.js';
+import * as touch from './touch.js';
 import { printText } from './printing.js';
 
 const params = new URLSearchParams(location.search);
 const byId = (id) => document.getElementById(id);
+
+// Seconds from an option such as ?auto=2.5, in ms: `fallback` when given bare, null when absent.
+function optionMs(name, fallback, low, high) {
+  if (!params.has(name)) return null;
+  const seconds = Number(params.get(name));
+  if (params.get(name) === '' || !Number.isFinite(seconds)) return fallback * 1000;
+  return Math.min(high, Math.max(low, seconds)) * 1000;
+}
 
 const page = {
   replay: params.has('virtual'),
@@ -18,22 +28,36 @@ const page = {
   clock: (params.get('clock') || (params.has('virtual') ? '1991-10-01T14:30:00' : '')).replace('T', ' '),
   program: null,   // the Emscripten module, once loaded
   ended: false,
+  path: null,      // the guided path from the program: { chapters, steps }
+  options: {
+    // As orvademo's --auto [SECONDS], --loop, --mute and --kiosk [SECONDS].
+    autoMs: optionMs('auto', 6, 0.5, 10),
+    loop: params.has('loop'),
+    muted: params.has('mute'),
+    kioskIdleMs: optionMs('kiosk', 30, 1, 3600),
+    // The player's clock jumps over its waits as the replay's does (tests, the benchmark).
+    virtualTime: params.has('virtual-time'),
+  },
 };
 
-function statusWhileRunning() {
-  return page.replay ? 'Replay on the virtual clock.' : 'Press any key to go on; ESC ends the demonstration.';
-}
-
-function run() {
+function run(startPause = 1) {
   page.ended = false;
-  controls.offerStartAgain(false);
-  controls.showStatus(statusWhileRunning());
-  page.program.ccall('orva_run_tour', null, ['number', 'string'], [page.replay ? 1 : 0, page.clock], { async: true });
+  if (page.replay) {
+    controls.showStatus('Replay on the virtual clock.');
+    page.program.ccall('orva_run_tour', null, ['number', 'string'], [1, page.clock], { async: true });
+    return;
+  }
+  controls.tourStarted();
+  const { autoMs, loop, muted, kioskIdleMs, virtualTime } = page.options;
+  page.program.ccall('orva_run_player', null,
+    ['string', 'number', 'number', 'number', 'number', 'number', 'number'],
+    [page.clock, virtualTime ? 1 : 0, kioskIdleMs !== null ? (autoMs ?? 6000) : (autoMs ?? -1),
+     loop ? 1 : 0, muted ? 1 : 0, kioskIdleMs ?? -1, startPause], { async: true });
 }
 
-function startAgain() {
+function startAgain(startPause = 1) {
   if (!page.ended || page.replay) return;
-  run();
+  run(startPause);
   byId('screen').focus();
 }
 
@@ -41,18 +65,23 @@ function tourStopped(status, message) {
   page.ended = true;
   replayApi.replayStopped(status, message);
   sound.silence();
-  controls.showStatus(status === 'fatal'
-    ? `The demonstration stopped: ${message}. Press ENTER to start again.`
-    : 'The demonstration has ended. Press ENTER to start again.');
-  controls.offerStartAgain(true);
+  if (page.replay) {
+    controls.showStatus(status === 'fatal'
+      ? `The demonstration stopped: ${message}. Press ENTER to start again.`
+      : 'The demonstration has ended. Press ENTER to start again.');
+    return;
+  }
+  controls.tourEnded(status === 'fatal' ? message : null);
 }
 
 function pcKeyPressed(key) {
+  if (page.replay) return;
   if (page.ended) {
     if (key === 'ENTER') startAgain();
     return;
   }
-  if (!page.replay) keys.queueKey(key);
+  if (controls.takesKey(key)) return;
+  keys.queueKey(key);
 }
 
 function startSound() {
@@ -103,6 +132,10 @@ const bridge = {
   stopTones: sound.stopTones,
   printText,
   tourStopped,
+  takeRequest: keys.takeRequest,
+  inputHeld: keys.inputHeld,
+  showStatus: (json) => controls.showViewerStatus(JSON.parse(json)),
+  setMuted: (muted) => sound.setSoundOn(!muted),
   recordSnapshot: replayApi.recordSnapshot,
   recordTone: replayApi.recordTone,
   recordCommand: replayApi.recordCommand,
@@ -115,19 +148,47 @@ async function start() {
   screen.setFont(files.get('glyphs.bin'));
   files.delete('glyphs.bin');
   for (const [name, bytes] of files) program.addFile(`/run/${name}`, bytes);
-  run();
+  if (!page.replay) {
+    const json = program._orva_guided_path();
+    page.path = JSON.parse(program.UTF8ToString(json));
+    program._free(json);
+    controls.setPath(page.path);
+  }
+  run(page.replay ? 1 : controls.pauseOfAddress());
 }
 
 const shape = params.get('aspect') === '4:3' ? '4:3' : 'exact';
 screen.setUpScreen({ canvas: byId('screen'), stage: byId('stage'), reader: byId('reader'), mode: shape });
 controls.setUpControls(
-  { frame: byId('frame'), bar: byId('bar'), status: byId('status'), again: byId('again'),
-    sound: byId('sound'), shape: byId('shape'), full: byId('full') },
-  { startAgain, setSound: (on) => { sound.setSoundOn(on); startSound(); }, setShape: screen.setScalingMode },
-  shape);
+  { startAgain, setSound: (on) => { sound.setSoundOn(on); startSound(); }, setShape: screen.setScalingMode,
+    request: keys.queueRequest, pressKey: (key) => { startSound(); pcKeyPressed(key); } },
+  { shape, replay: page.replay, params, virtualTime: page.options.virtualTime,
+    kiosk: page.options.kioskIdleMs !== null, auto: page.options.autoMs !== null || page.options.kioskIdleMs !== null,
+    autoMs: page.options.autoMs ?? 6000, waitingForInput: keys.waitingForInput });
 sound.listenToSpeaker(controls.showSpeaker);
 keys.listenForKeys({ onEvent: startSound, onKey: pcKeyPressed });
-byId('screen').addEventListener('click', () => { startSound(); startAgain(); });
+if (page.replay) {
+  byId('screen').addEventListener('click', () => startSound());
+} else {
+  // A tap goes on along the path, a swipe to the right steps back, one to the left goes on.
+  touch.listenForGestures(byId('stage'), {
+    onGesture: startSound,
+    tap: () => controls.gesture('next'), swipeRight: () => controls.gesture('back'),
+    swipeLeft: () => controls.gesture('next'),
+  });
+}
+if (!page.replay) {
+  replayApi.probeWaits(params.has('probe'));
+  // For the tests: the page shown, the record of tones and commands (on the virtual clock), and
+  // the functions on the stack at the waits (?probe).
+  Object.assign(window.orvaplayer, {
+    shown: () => btoa(String.fromCharCode(...screen.shownPage())),
+    record: () => replayApi.recordState({}),
+    waitStacks: replayApi.waitStackNames,
+    path: () => page.path,
+    wasmBytes: () => (page.program ? page.program.HEAPU8.length : 0),
+  });
+}
 if (page.replay) {
   replayApi.offerReplayApi({
     isValidScript, finalScreen: screen.shownPage, probe: params.has('probe'),

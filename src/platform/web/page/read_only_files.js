@@ -1,6 +1,6 @@
 // The program's files in the page: a read-only table of the data files, which the page fills
 // (Module.addFile) before the tour starts, serving the few C library calls the program makes
-// (open, read, seek, stat, directory listing, close). It stands in for Emscripten's whole file
+// (open, read, seek, stat, directory listing, close), and an empty file the program creates. It stands in for Emscripten's whole file
 // system, which the page does not need.
 mergeInto(LibraryManager.library, {
   $OrvaFiles: {
@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
     open: {},   // descriptor -> { path, bytes, position } or { path, names, position }
     next: 3,
     ENOENT: 44, EBADF: 8, EROFS: 69, EEXIST: 20, ENOTTY: 59, EISDIR: 31, ENOTDIR: 54, EINVAL: 28,
-    AT_FDCWD: -100, O_ACCMODE: 3, O_CREAT: 64, O_DIRECTORY: 65536,
+    AT_FDCWD: -100, O_ACCMODE: 3, O_CREAT: 64, O_EXCL: 128, O_DIRECTORY: 65536,
 
     absolute: function(path, base) {
       const parts = [];
@@ -17,6 +17,9 @@ mergeInto(LibraryManager.library, {
         if (part === '..') parts.pop(); else if (part && part !== '.') parts.push(part);
       }
       return `/${parts.join('/')}`;
+    },
+    parent: function(path) {
+      return path.slice(0, path.lastIndexOf('/')) || '/';
     },
     isDirectory: function(path) {
       if (path === '/') return true;
@@ -52,12 +55,17 @@ mergeInto(LibraryManager.library, {
     const name = OrvaFiles.absolute(UTF8ToString(path), '');
     const bytes = OrvaFiles.files[name];
     if (bytes) {
+      if ((flags & OrvaFiles.O_CREAT) && (flags & OrvaFiles.O_EXCL)) return -OrvaFiles.EEXIST;
       if ((flags & OrvaFiles.O_ACCMODE) !== 0 || (flags & OrvaFiles.O_CREAT)) return -OrvaFiles.EROFS;
       if (flags & OrvaFiles.O_DIRECTORY) return -OrvaFiles.ENOTDIR;
       OrvaFiles.open[OrvaFiles.next] = { path: name, bytes, position: 0 };
     } else if (OrvaFiles.isDirectory(name)) {
       if ((flags & OrvaFiles.O_ACCMODE) !== 0) return -OrvaFiles.EISDIR;
       OrvaFiles.open[OrvaFiles.next] = { path: name, names: OrvaFiles.list(name), position: 0 };
+    } else if ((flags & OrvaFiles.O_CREAT) && OrvaFiles.isDirectory(OrvaFiles.parent(name))) {
+      // A file the program creates (the empty log book, as natively): empty, in memory only.
+      OrvaFiles.files[name] = new Uint8Array(0);
+      OrvaFiles.open[OrvaFiles.next] = { path: name, bytes: OrvaFiles.files[name], position: 0 };
     } else {
       return (flags & OrvaFiles.O_CREAT) ? -OrvaFiles.EROFS : -OrvaFiles.ENOENT;
     }

@@ -101,6 +101,14 @@ export function offerReplayApi({ isValidScript, finalScreen, keyName, probe }) {
   window.orvademo = { ...api, keyName };
 }
 
+// The player on its virtual clock records its tones and commands here too (window.orvaplayer).
+export const recordState = (from) => api.state(from);
+export const waitStackNames = () => api.waitStacks();
+export function probeWaits(on) {
+  replay.probe = on;
+  if (on) Error.stackTraceLimit = 1000;
+}
+
 export function recordSnapshot(page) { replay.snapshots.push(page); }
 export function recordTone(startMs, hz, ticks) { replay.tones.push([startMs, hz, ticks]); }
 export function recordCommand(line) { replay.commands.push(line); }
