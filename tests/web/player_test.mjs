@@ -42,6 +42,8 @@ async function sameScreenAt(page, pause, name) {
 
 // Every control inside the viewport, and nothing wider than it.
 async function fitsTheScreen(page, name) {
+  // The page lays itself out again on the frames after a change of the viewport.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const layout = await page.evaluate(() => {
     const outside = [];
     for (const element of document.querySelectorAll('#bar button, #bar input, #screen')) {
@@ -82,6 +84,9 @@ async function tapsAlone(browser, url) {
   await sameScreenAt(page, 15, 'chapter 4 from the end');
   await page.setViewport({ ...PHONE, width: 844, height: 390 });
   await fitsTheScreen(page, 'phone landscape');
+  // A phone that counts one device pixel a CSS pixel: the picture is shrunk to fit, not cut off.
+  await page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
+  await fitsTheScreen(page, 'phone at a ratio of 1');
   check(errors.length === 0, `taps: page errors ${errors.join('; ')}`);
   await page.close();
 }

@@ -1,5 +1,6 @@
 // How big the PC's 640 x 400 picture is drawn, in device pixels, for the room the page has.
-// "exact": every source pixel k x k device pixels, the largest whole k that fits (at least 1).
+// "exact": every source pixel k x k device pixels, the largest whole k that fits; where not even
+// k = 1 fits (a phone's narrow screen), "shrunk": the picture made smaller, smoothly, to fit.
 // "4:3": the monitor's shape, each source pixel 1 wide and 1.2 high; drawn by an integer
 // prescale to at least the picture's size and one smooth step down, so that no edge blurs by
 // more than one device pixel.
@@ -19,7 +20,13 @@ export function fitPicture(roomWidth, roomHeight, mode) {
       prescaleY: Math.max(1, Math.ceil(height / SOURCE_HEIGHT)),
     };
   }
-  const scale = Math.max(1, Math.floor(Math.min(roomWidth / SOURCE_WIDTH, roomHeight / SOURCE_HEIGHT)));
+  const room = Math.min(roomWidth / SOURCE_WIDTH, roomHeight / SOURCE_HEIGHT);
+  if (room < 1) {
+    const width = Math.max(1, Math.floor(SOURCE_WIDTH * room));
+    const height = Math.max(1, Math.floor(width * SOURCE_HEIGHT / SOURCE_WIDTH));
+    return { mode: 'shrunk', width, height, prescaleX: 1, prescaleY: 1 };
+  }
+  const scale = Math.floor(room);
   return { mode: 'exact', width: SOURCE_WIDTH * scale, height: SOURCE_HEIGHT * scale, scale };
 }
 

@@ -186,7 +186,7 @@ export function fitScreen() {
   screen.fit = fit;
   canvas.width = fit.width;
   canvas.height = fit.height;
-  if (fit.mode === '4:3') {
+  if (fit.mode !== 'exact') {
     screen.prescaled ||= document.createElement('canvas');
     screen.prescaled.width = WIDTH * fit.prescaleX;
     screen.prescaled.height = HEIGHT * fit.prescaleY;
