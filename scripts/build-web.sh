@@ -42,7 +42,7 @@ step "the native tools" cmake --build "$tools" --parallel "$(nproc)" \
     --target orvabsv orvademo-glyphs orvademo-icon images
 # Only the functions that can be on the stack at a wait get Asyncify's rewriting (see
 # scripts/make-asyncify-list.sh); without the list, its own analysis rewrites far more.
-list="$root/src/platform/web_page/asyncify_functions.txt"
+list="$root/src/platform/web/page/asyncify_functions.txt"
 [ -f "$list" ] || list=
 # ORVA_WEB_FUNCTION_NAMES=1 keeps the function names (the tests check the list with them).
 names=OFF
@@ -54,9 +54,10 @@ step "the wasm build" cmake --build "$wasm" --parallel "$(nproc)"
 rm -rf "$out"
 mkdir -p "$out"
 # The page's own files; read_only_files.js is built into the program.
-cp "$root"/src/platform/web_page/{index.html,page.css,main.js,screen.js,scaling.js,keys.js,sound.js} \
-    "$root"/src/platform/web_page/{printing.js,replay_api.js,controls.js,touch.js,tone_worklet.js} \
-    "$root"/src/platform/web_page/{screen_text.js,announcer.js,access_controls.js,captions.js} "$out/"
+page="$root/src/platform/web/page"
+cp "$page"/{index.html,page.css,main.js,screen.js,scaling.js,keys.js,sound.js} \
+    "$page"/{printing.js,replay_api.js,controls.js,touch.js,tone_worklet.js} \
+    "$page"/{screen_text.js,announcer.js,access_controls.js,captions.js} "$out/"
 cp "$wasm"/page/* "$out/"
 step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
 # One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.
@@ -79,8 +80,7 @@ rm "$out/glyphs.bin"
 for side in 256 512; do
     step "the icons" "$tools/tools/orvademo-icon" "$tools/demo/intro.BSV" "$side" "$out/icon-$side.png"
 done
-page_source="$root/src/platform/web_page"
-cp "$page_source"/{orvademo.webmanifest,offline.js} "$out/"
+cp "$page"/{orvademo.webmanifest,offline.js} "$out/"
 step "the page's release form" python3 "$root/scripts/web-page-release.py" "$out" \
-    "$page_source/service-worker.js" "$page_source/one_file_prelude.js"
+    "$page/service-worker.js" "$page/one_file_prelude.js"
 echo "build-web: the page is in $out ($(du -cb "$out"/* | tail -1 | cut -f1) bytes)"

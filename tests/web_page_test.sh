@@ -29,7 +29,7 @@ group_build() {
 
 page_test() {  # page_test GROUP
     node "$build/web-test/page_test.mjs" "$build/web" "$demo" \
-        "$root/src/platform/web_page/asyncify_functions.txt" "$1" || fail "the page's $1"
+        "$root/src/platform/web/page/asyncify_functions.txt" "$1" || fail "the page's $1"
 }
 group_whole_tours() { page_test whole_tours; }
 group_replays() { page_test replays; }
@@ -41,7 +41,7 @@ group_content_policy() { page_test content_policy; }
 group_live() { page_test live; }
 player_test() {  # player_test GROUP
     node "$build/web-test/player_test.mjs" "$build/web" "$demo" \
-        "$root/src/platform/web_page/asyncify_functions.txt" "$1" || fail "the player's $1"
+        "$root/src/platform/web/page/asyncify_functions.txt" "$1" || fail "the player's $1"
 }
 group_player_taps() { player_test taps; }
 group_player_back() { player_test back; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "alerts/sound_captions.hpp"
-#include "platform/web_page_bridge.hpp"
+#include "platform/web/web_page_bridge.hpp"
 
 namespace orva {
 

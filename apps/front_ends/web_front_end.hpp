@@ -4,7 +4,7 @@
 #include <string>
 
 #include "front_ends/web_captions.hpp"
-#include "platform/web_live_platform.hpp"
+#include "platform/web/web_live_platform.hpp"
 #include "viewer/front_end.hpp"
 
 namespace orva {

@@ -5,7 +5,7 @@
 // The page must be built with function names: every function found on the stack at a wait must
 // be in the list of functions Asyncify rewrites.
 // usage: node page_test.mjs SITE_DIR DEMO_DIR ASYNCIFY_LIST [GROUP]
-// (ASYNCIFY_LIST is src/platform/web_page/asyncify_functions.txt of the source tree; GROUP, one of
+// (ASYNCIFY_LIST is src/platform/web/page/asyncify_functions.txt of the source tree; GROUP, one of
 // GROUPS below, runs only that group's checks, so that the groups can run side by side)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -15,7 +15,7 @@ import zlib from 'node:zlib';
 import { serve, launch, replay, readPng, nativeReplay as runNativeReplay } from './harness.mjs';
 
 const [site, demo, asyncifyList, group] = process.argv.slice(2);
-const SOURCE = path.resolve(path.dirname(asyncifyList), '../../..');
+const SOURCE = path.resolve(path.dirname(asyncifyList), '../../../..');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
 // The guided path, a pause a line: key, label, chapter, chapter title.
