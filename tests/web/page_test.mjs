@@ -143,7 +143,9 @@ async function replayCase(browser, url, { name, keys, clock }) {
 async function missingFileCase(browser, omit) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-site-'));
   for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(copy, name));
-  const packed = zlib.gunzipSync(fs.readFileSync(path.join(site, 'orvademo.data')));
+  // The data file's name holds its content's hash; the copy keeps the name with other bytes.
+  const data = fs.readdirSync(site).find((name) => /^orvademo\.[0-9a-f]+\.data$/.test(name));
+  const packed = zlib.gunzipSync(fs.readFileSync(path.join(site, data)));
   const kept = [];
   for (let at = 0; at < packed.length;) {
     const length = packed[at];
@@ -154,7 +156,7 @@ async function missingFileCase(browser, omit) {
     at = end;
   }
   check(kept.length > 0 && Buffer.concat(kept).length < packed.length, `missing file: ${omit} not in the data`);
-  fs.writeFileSync(path.join(copy, 'orvademo.data'), zlib.gzipSync(Buffer.concat(kept)));
+  fs.writeFileSync(path.join(copy, data), zlib.gzipSync(Buffer.concat(kept)));
   const server = await serve(copy);
   const native = nativeReplay(wholeScript, CLOCK, omit);
   const { page, state } = await replay(browser, server.url, wholeScript, CLOCK);
