@@ -30,7 +30,7 @@ void add_recording_options(CLI::App& app, RecordingOptions& options) {
         ->needs(video);
     add_aspect_option(app, options.request.video_shape,
                       "The video's shape: exact (square pixels, the default) or 4:3 (the PC "
-                      "monitor's, each pixel marked 1 : 1.2 for the player)")
+                      "monitor's: an .mp4's pixels marked 5:6, a .webm's frames 480 rows high)")
         ->needs(video);
     app.add_option("--cast", options.request.cast,
                    "Write an asciicast v2 recording of an 80 x 25 terminal")
