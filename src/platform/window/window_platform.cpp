@@ -27,7 +27,7 @@ constexpr int kStatusHeight = 16;  // one row of glyphs
 constexpr int kPictureHeight = kScreenHeight + kStatusHeight;
 // The PC's blink: 1.875 Hz, so each phase lasts 4/15 of a second.
 constexpr Micros kBlinkPhase = 266'667;
-constexpr double kMonitorStretch = 1.2;  // 640 x 400 shown at 4:3
+constexpr double kMonitorStretch = static_cast<double>(kMonitorPixelHeight) / kMonitorPixelWidth;
 constexpr std::uint8_t kStatusAttribute = make_attribute(colour::kLightGrey, colour::kBlack, false);
 
 template <auto destroy, typename T>

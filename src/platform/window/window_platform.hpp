@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/file_lookup.hpp"
+#include "console/pixel_shape.hpp"
 #include "console/platform.hpp"
 
 namespace orva {
@@ -20,11 +21,6 @@ struct WindowClosed {};
 // its pictures show.
 using ScreenPainter = std::function<std::vector<std::uint8_t>(
     std::span<const std::uint8_t, kPageShownBytes> page, bool blink_visible)>;
-
-enum class PixelShape {
-    kExact,    // each of the PC's pixels k x k device pixels, k whole
-    kMonitor,  // the PC monitor's 4:3 picture: each pixel 1 : 1.2, sharp in both directions
-};
 
 struct WindowOptions {
     ScreenPainter painter;
