@@ -144,6 +144,12 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
             const orva::Cp437Font font = orva::load_unifont_cp437(orva::kDefaultUnifontPath);
             orva::WindowOptions window;
             window.painter = painter_with(font);
+            window.stretcher = [](const std::vector<std::uint8_t>& picture, int width, int height,
+                                  int scale) {
+                return orva::stretch_to_monitor_shape(
+                           orva::scale_picture({width, height, picture}, scale))
+                    .pixels;
+            };
             window.shape = command_line.aspect;
             window.files = options.files;
             window.muted = options.muted;
