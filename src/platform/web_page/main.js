@@ -10,6 +10,7 @@ import * as replayApi from './replay_api.js';
 import * as controls from './controls.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
+import { compiledProgram, dataFiles } from './program_loading.js';
 
 const params = new URLSearchParams(location.search);
 const byId = (id) => document.getElementById(id);
@@ -101,25 +102,6 @@ function isValidScript(text) {
   return valid === 1;
 }
 
-// The data file: gzip of [name length, name, 4-byte little-endian size, bytes] per file.
-async function loadData() {
-  const response = await fetch('orvademo.data');
-  if (!response.ok) throw new Error(`orvademo.data: ${response.status}`);
-  const stream = response.body.pipeThrough(new DecompressionStream('gzip'));
-  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-  const files = new Map();
-  for (let at = 0; at < bytes.length;) {
-    const nameLength = bytes[at++];
-    const name = new TextDecoder().decode(bytes.subarray(at, at + nameLength));
-    at += nameLength;
-    const size = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24);
-    at += 4;
-    files.set(name, bytes.subarray(at, at + size));
-    at += size;
-  }
-  return files;
-}
-
 // What the program calls (platform/web_page_bridge.cpp); the two waits are the only calls that
 // suspend it.
 const bridge = {
@@ -141,9 +123,20 @@ const bridge = {
   recordCommand: replayApi.recordCommand,
 };
 
+// The Emscripten module around the wasm that program_loading.js compiled.
+function createProgram() {
+  return new Promise((resolve, reject) => {
+    const instantiateWasm = (imports, receiveInstance) => {
+      compiledProgram.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receiveInstance(instance), reject);
+      return {};
+    };
+    createOrvaModule({ orva: bridge, instantiateWasm }).then(resolve, reject);
+  });
+}
+
 async function start() {
-  const data = loadData();
-  const [files, program] = await Promise.all([data, createOrvaModule({ orva: bridge })]);
+  const [files, program] = await Promise.all([dataFiles, createProgram()]);
   page.program = program;
   screen.setFont(files.get('glyphs.bin'));
   files.delete('glyphs.bin');
