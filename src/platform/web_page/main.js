@@ -136,15 +136,20 @@ function createProgram() {
 }
 
 async function start() {
-  const [files, program] = await Promise.all([dataFiles, createProgram()]);
-  page.program = program;
+  const program = createProgram();
+  program.catch(() => {});  // reported below, once awaited
+  const files = await dataFiles;
   screen.setFont(files.get('glyphs.bin'));
-  files.delete('glyphs.bin');
-  for (const [name, bytes] of files) program.addFile(`/run/${name}`, bytes);
+  // The program's first screen, recorded from it when the page was built: shown at once, while
+  // the program starts (which then presents the same screen), unless the address names a pause.
+  if (!page.replay && !location.hash.startsWith('#p=')) screen.present(files.get('first_screen.bin'));
+  for (const name of ['glyphs.bin', 'first_screen.bin']) files.delete(name);
+  page.program = await program;
+  for (const [name, bytes] of files) page.program.addFile(`/run/${name}`, bytes);
   if (!page.replay) {
-    const json = program._orva_guided_path();
-    page.path = JSON.parse(program.UTF8ToString(json));
-    program._free(json);
+    const json = page.program._orva_guided_path();
+    page.path = JSON.parse(page.program.UTF8ToString(json));
+    page.program._free(json);
     controls.setPath(page.path);
   }
   run(page.replay ? 1 : controls.pauseOfAddress());
