@@ -51,7 +51,7 @@ rm -rf "$out"
 mkdir -p "$out"
 # The page's own files; read_only_files.js is built into the program.
 cp "$root"/src/platform/web_page/{index.html,page.css,main.js,screen.js,scaling.js,keys.js,sound.js} \
-    "$root"/src/platform/web_page/{printing.js,replay_api.js,controls.js,touch.js,program_loading.js,tone_worklet.js} "$out/"
+    "$root"/src/platform/web_page/{printing.js,replay_api.js,controls.js,touch.js,page_start.js,tone_worklet.js} "$out/"
 cp "$wasm"/page/* "$out/"
 step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
 # The program's first screen, from the program itself (its screen when it first waits for a key):

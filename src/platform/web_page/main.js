@@ -10,7 +10,7 @@ import * as replayApi from './replay_api.js';
 import * as controls from './controls.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
-import { compiledProgram, dataFiles } from './program_loading.js';
+import { compiledProgram, screenReady } from './page_start.js';
 
 const params = new URLSearchParams(location.search);
 const byId = (id) => document.getElementById(id);
@@ -123,7 +123,8 @@ const bridge = {
   recordCommand: replayApi.recordCommand,
 };
 
-// The Emscripten module around the wasm that program_loading.js compiled.
+// The Emscripten module around the wasm that page_start.js compiled; orvademo.js, which defines
+// createOrvaModule, is deferred and may not have run yet.
 function createProgram() {
   return new Promise((resolve, reject) => {
     const instantiateWasm = (imports, receiveInstance) => {
@@ -131,19 +132,21 @@ function createProgram() {
         .then((instance) => receiveInstance(instance), reject);
       return {};
     };
-    createOrvaModule({ orva: bridge, instantiateWasm }).then(resolve, reject);
+    const create = () => createOrvaModule({ orva: bridge, instantiateWasm }).then(resolve, reject);
+    if (typeof createOrvaModule === 'function') {
+      create();
+      return;
+    }
+    const script = document.querySelector('script[src="orvademo.js"]');
+    script.addEventListener('load', create);
+    script.addEventListener('error', () => reject(new Error('orvademo.js did not load')));
   });
 }
 
 async function start() {
   const program = createProgram();
   program.catch(() => {});  // reported below, once awaited
-  const files = await dataFiles;
-  screen.setFont(files.get('glyphs.bin'));
-  // The program's first screen, recorded from it when the page was built: shown at once, while
-  // the program starts (which then presents the same screen), unless the address names a pause.
-  if (!page.replay && !location.hash.startsWith('#p=')) screen.present(files.get('first_screen.bin'));
-  for (const name of ['glyphs.bin', 'first_screen.bin']) files.delete(name);
+  const files = await screenReady;
   page.program = await program;
   for (const [name, bytes] of files) page.program.addFile(`/run/${name}`, bytes);
   if (!page.replay) {
@@ -155,8 +158,7 @@ async function start() {
   run(page.replay ? 1 : controls.pauseOfAddress());
 }
 
-const shape = params.get('aspect') === '4:3' ? '4:3' : 'exact';
-screen.setUpScreen({ canvas: byId('screen'), stage: byId('stage'), reader: byId('reader'), mode: shape });
+const shape = screen.scalingMode();
 controls.setUpControls(
   { startAgain, setSound: (on) => { sound.setSoundOn(on); startSound(); }, setShape: screen.setScalingMode,
     request: keys.queueRequest, pressKey: (key) => { startSound(); pcKeyPressed(key); } },
