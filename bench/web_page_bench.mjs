@@ -21,7 +21,9 @@ fs.writeFileSync(path.join(trivial, 'index.html'), '<!DOCTYPE html><meta charset
 fs.writeFileSync(path.join(trivial, 'paint.js'), "const c = document.getElementById('c').getContext('2d');" +
   "c.fillRect(0, 0, 640, 400); requestAnimationFrame(() => performance.mark('orvademo-first-screen'));");
 
-const files = fs.readdirSync(site).filter((name) => fs.statSync(path.join(site, name)).isFile());
+// The served page's files; the one-file page is a copy of them all for opening from disk.
+const files = fs.readdirSync(site)
+  .filter((name) => fs.statSync(path.join(site, name)).isFile() && name !== 'orvademo.html');
 const weight = files.reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
 console.log(`page weight: ${(weight / 1024).toFixed(1)} KiB in ${files.length} files ` +
             `(goal at most 600 KB): ${files.map((n) => `${n} ${fs.statSync(path.join(site, n)).size}`).join(', ')}`);
@@ -46,6 +48,30 @@ function browserTicks(pid) {
   return total;
 }
 
+// After one visit the service worker has kept the page: reloads with the server gone and the
+// browser offline, from navigation to the frame that shows the first screen.
+async function offlinePaints(browser) {
+  const own = await serve(site);
+  const page = await browser.newPage();
+  await page.goto(own.url, { waitUntil: 'load' });
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (!registration.active) await new Promise((resolve) => setTimeout(resolve, 50));
+  });
+  own.closeAll();
+  await own.close();
+  await page.setOfflineMode(true);
+  const paints = [];
+  for (let run = 0; run < 7; ++run) {
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => performance.getEntriesByName('orvademo-first-screen').length > 0);
+    paints.push(await page.evaluate(() => performance.getEntriesByName('orvademo-first-screen')[0].startTime));
+  }
+  console.log(`first screen painted offline (reload from the service worker's copy): median ` +
+              `${median(paints).toFixed(1)} ms (goal under 150 ms; runs ${paints.map((p) => p.toFixed(0)).join(', ')} ms)`);
+  await page.close();
+}
+
 const server = await serve(site);
 const trivialServer = await serve(trivial);
 const browser = await launch();
@@ -66,6 +92,7 @@ try {
   console.log(`first screen painted: median ${median(paints).toFixed(1)} ms after navigation, a trivial canvas ` +
               `page ${median(trivialPaints).toFixed(1)} ms: ${(median(paints) / median(trivialPaints)).toFixed(2)} x ` +
               `(goal at most 1.5 x; runs ${paints.map((p) => p.toFixed(0)).join(', ')} ms)`);
+  await offlinePaints(browser);
 
   // An address that names a pause: from navigation to the frame that shows that pause's screen.
   {

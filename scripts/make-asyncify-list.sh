@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes src/platform/web_page/asyncify_functions.txt, the only functions the page program's
+# Makes src/platform/web/page/asyncify_functions.txt, the only functions the page program's
 # Asyncify pass rewrites: every function found on the stack at a wait while a page built with
 # function names replays key scripts that reach every pause of the tour (the whole tour at two
 # clocks, ESC, three stray keys and a key typed ahead at each pause) and drives the guided player
@@ -36,7 +36,7 @@ whole=$(IFS=,; echo "${keys[*]}")
         echo "1991-10-01T14:30:00 ${before:+$before,}ahead:${keys[i]},${keys[i + 1]:-ESC}"
     done
 } >"$scripts"
-list="$root/src/platform/web_page/asyncify_functions.txt"
+list="$root/src/platform/web/page/asyncify_functions.txt"
 {
     node "$root/build/web-test/collect_wait_stacks.mjs" "$probe/site" "$scripts"
     printf '%s\n' 'orva::WebLivePlatform::wait_for_key()' \

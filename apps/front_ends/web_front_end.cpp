@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/headless_platform.hpp"
-#include "platform/web_page_bridge.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/web/web_page_bridge.hpp"
 #include "tour/guided_path.hpp"
 
 namespace orva {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/web_live_platform.hpp"
+#include "platform/web/web_live_platform.hpp"
 #include "viewer/front_end.hpp"
 
 namespace orva {

@@ -177,10 +177,10 @@ void Viewer::run() {
         } catch (const TourRestart& restart) {
             switch (restart.kind) {
                 case TourRestart::Kind::kBack:
-                    stage = std::make_unique<RecordPlayback>(TourRecord(
-                        session.record().begin(),
-                        session.record().begin() +
-                            static_cast<long>(session.record_end_for(restart.count))));
+                    stage = std::make_unique<RecordPlayback>(
+                        TourRecord(session.record().begin(),
+                                   session.record().begin() +
+                                       static_cast<long>(session.record_end_for(restart.count))));
                     break;
                 case TourRestart::Kind::kToPause:
                     stage = std::make_unique<PathFastForward>(restart.count - 1,

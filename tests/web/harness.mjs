@@ -9,11 +9,13 @@ import { spawnSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
 const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on a free port of 127.0.0.1; resolves to { url, close }.
-export async function serve(root) {
+// Serves `root` on 127.0.0.1, on `port` or a free one; resolves to { url, port, close, closeAll }
+// (closeAll drops the open connections, as a server gone from the network).
+export async function serve(root, port = 0) {
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
     const file = path.join(root, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
@@ -27,10 +29,12 @@ export async function serve(root) {
       response.end(data);
     });
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
     close: () => new Promise((resolve) => server.close(resolve)),
+    closeAll: () => server.closeAllConnections(),
   };
 }
 

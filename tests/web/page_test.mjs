@@ -5,7 +5,7 @@
 // The page must be built with function names: every function found on the stack at a wait must
 // be in the list of functions Asyncify rewrites.
 // usage: node page_test.mjs SITE_DIR DEMO_DIR ASYNCIFY_LIST [GROUP]
-// (ASYNCIFY_LIST is src/platform/web_page/asyncify_functions.txt of the source tree; GROUP, one of
+// (ASYNCIFY_LIST is src/platform/web/page/asyncify_functions.txt of the source tree; GROUP, one of
 // GROUPS below, runs only that group's checks, so that the groups can run side by side)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -15,7 +15,7 @@ import zlib from 'node:zlib';
 import { serve, launch, replay, readPng, nativeReplay as runNativeReplay } from './harness.mjs';
 
 const [site, demo, asyncifyList, group] = process.argv.slice(2);
-const SOURCE = path.resolve(path.dirname(asyncifyList), '../../..');
+const SOURCE = path.resolve(path.dirname(asyncifyList), '../../../..');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
 // The guided path, a pause a line: key, label, chapter, chapter title.
@@ -143,7 +143,9 @@ async function replayCase(browser, url, { name, keys, clock }) {
 async function missingFileCase(browser, omit) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-site-'));
   for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(copy, name));
-  const packed = zlib.gunzipSync(fs.readFileSync(path.join(site, 'orvademo.data')));
+  // The data file's name holds its content's hash; the copy keeps the name with other bytes.
+  const data = fs.readdirSync(site).find((name) => /^orvademo\.[0-9a-f]+\.data$/.test(name));
+  const packed = zlib.gunzipSync(fs.readFileSync(path.join(site, data)));
   const kept = [];
   for (let at = 0; at < packed.length;) {
     const length = packed[at];
@@ -154,7 +156,7 @@ async function missingFileCase(browser, omit) {
     at = end;
   }
   check(kept.length > 0 && Buffer.concat(kept).length < packed.length, `missing file: ${omit} not in the data`);
-  fs.writeFileSync(path.join(copy, 'orvademo.data'), zlib.gzipSync(Buffer.concat(kept)));
+  fs.writeFileSync(path.join(copy, data), zlib.gzipSync(Buffer.concat(kept)));
   const server = await serve(copy);
   const native = nativeReplay(wholeScript, CLOCK, omit);
   const { page, state } = await replay(browser, server.url, wholeScript, CLOCK);

@@ -11,10 +11,12 @@
 #include <utility>
 
 #include "console/blink_phase.hpp"
+#include "console/cga_colours.hpp"
 #include "console/keys.hpp"
 #include "platform/host_clock.hpp"
-#include "platform/print_spooler.hpp"
-#include "platform/sdl_audio.hpp"
+#include "platform/sound/sdl_audio.hpp"
+#include "platform/stderr_silenced.hpp"
+#include "platform/terminal/print_spooler.hpp"
 
 namespace orva {
 namespace {
@@ -26,7 +28,7 @@ constexpr int kPictureHeight = kScreenHeight + kStatusHeight;
 // The PC's blink: 1.875 Hz, so each phase lasts 4/15 of a second.
 constexpr Micros kBlinkPhase = 266'667;
 constexpr double kMonitorStretch = 1.2;  // 640 x 400 shown at 4:3
-constexpr std::uint8_t kStatusAttribute = 0x07;
+constexpr std::uint8_t kStatusAttribute = make_attribute(colour::kLightGrey, colour::kBlack, false);
 
 template <auto destroy, typename T>
 struct SdlDeleter {
@@ -40,6 +42,7 @@ using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture
 struct VideoSubsystem {
     VideoSubsystem() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const StderrSilenced quiet;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("no display for a window (") + SDL_GetError() +
                                      ")");

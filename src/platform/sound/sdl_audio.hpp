@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/platform.hpp"
-#include "platform/tone_synth.hpp"
+#include "platform/sound/tone_synth.hpp"
 
 namespace orva {
 

@@ -1,4 +1,4 @@
-#include "platform/web_live_platform.hpp"
+#include "platform/web/web_live_platform.hpp"
 
 #include <emscripten.h>
 
@@ -8,7 +8,7 @@
 
 #include "console/cp437.hpp"
 #include "console/file_lookup.hpp"
-#include "platform/web_page_bridge.hpp"
+#include "platform/web/web_page_bridge.hpp"
 
 namespace orva {
 namespace {

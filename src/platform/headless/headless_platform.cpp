@@ -1,4 +1,4 @@
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/web_page_bridge.hpp"
+#include "platform/web/web_page_bridge.hpp"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_audio.hpp"
+#include "platform/sound/sdl_audio.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/host_clock.hpp"
+#include "platform/stderr_silenced.hpp"
 
 namespace orva {
 
@@ -20,26 +21,6 @@ constexpr Micros kSilenceBeforeClosing = 1'000'000;
 constexpr double kLongestSequence = 4'500'000;
 // How much faster than the monotonic clock a device is taken to run until it has been measured.
 constexpr double kFastestDevice = 0.05;
-
-// Sound libraries report a missing device on stderr, which would scribble over the screen.
-class StderrSilenced {
-  public:
-    StderrSilenced() : saved_(dup(STDERR_FILENO)) {
-        const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null_device >= 0) dup2(null_device, STDERR_FILENO);
-        if (null_device >= 0) close(null_device);
-    }
-    ~StderrSilenced() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    StderrSilenced(const StderrSilenced&) = delete;
-    StderrSilenced& operator=(const StderrSilenced&) = delete;
-
-  private:
-    int saved_;
-};
 
 }  // namespace
 

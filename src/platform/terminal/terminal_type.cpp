@@ -1,5 +1,5 @@
 // Kept apart: the terminfo header defines lower-case macros (lines, tone, buttons, ...).
-#include "platform/terminal_type.hpp"
+#include "platform/terminal/terminal_type.hpp"
 
 #include <curses.h>
 #include <term.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace orva {
 

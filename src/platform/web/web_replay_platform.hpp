@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace orva {
 

@@ -1,4 +1,4 @@
-#include "platform/signal_channel.hpp"
+#include "platform/terminal/signal_channel.hpp"
 
 #include <sys/signalfd.h>
 #include <unistd.h>

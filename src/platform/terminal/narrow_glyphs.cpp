@@ -1,4 +1,4 @@
-#include "platform/narrow_glyphs.hpp"
+#include "platform/terminal/narrow_glyphs.hpp"
 
 #include <array>
 #include <string_view>

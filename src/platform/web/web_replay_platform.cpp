@@ -1,8 +1,8 @@
-#include "platform/web_replay_platform.hpp"
+#include "platform/web/web_replay_platform.hpp"
 
 #include <stdexcept>
 
-#include "platform/web_page_bridge.hpp"
+#include "platform/web/web_page_bridge.hpp"
 
 namespace orva {
 

@@ -1,4 +1,4 @@
-#include "platform/headless_output.hpp"
+#include "platform/headless/headless_output.hpp"
 
 #include <charconv>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/terminal_platform.hpp"
+#include "platform/terminal/terminal_platform.hpp"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -25,13 +25,13 @@
 #include "console/errors.hpp"
 #include "console/file_handle.hpp"
 #include "platform/host_clock.hpp"
-#include "platform/narrow_glyphs.hpp"
-#include "platform/print_spooler.hpp"
-#include "platform/sdl_audio.hpp"
-#include "platform/signal_channel.hpp"
-#include "platform/terminal_colours.hpp"
-#include "platform/terminal_keys.hpp"
-#include "platform/terminal_type.hpp"
+#include "platform/sound/sdl_audio.hpp"
+#include "platform/terminal/narrow_glyphs.hpp"
+#include "platform/terminal/print_spooler.hpp"
+#include "platform/terminal/signal_channel.hpp"
+#include "platform/terminal/terminal_colours.hpp"
+#include "platform/terminal/terminal_keys.hpp"
+#include "platform/terminal/terminal_type.hpp"
 
 namespace orva {
 

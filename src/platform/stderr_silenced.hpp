@@ -1,0 +1,30 @@
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orva {
+
+// Standard error sent nowhere for as long as this lives: the sound and display libraries report
+// what they could not find there, which would scribble over the screen or add lines to a message
+// the program gives in its own words.
+class StderrSilenced {
+  public:
+    StderrSilenced() : saved_(dup(STDERR_FILENO)) {
+        const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null_device >= 0) dup2(null_device, STDERR_FILENO);
+        if (null_device >= 0) close(null_device);
+    }
+    ~StderrSilenced() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    StderrSilenced(const StderrSilenced&) = delete;
+    StderrSilenced& operator=(const StderrSilenced&) = delete;
+
+  private:
+    int saved_;
+};
+
+}  // namespace orva
