@@ -265,9 +265,12 @@ async function firstScreen(browser, url) {
     { name: '#p=cw', query: '#p=cw', shown: Buffer.alloc(4000) },
   ];
   for (const { name, query, shown } of cases) {
-    const page = await browser.newPage();
+    // A context of its own: no service worker of another case answers for the wasm.
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
     await page.setRequestInterception(true);
-    page.on('request', (request) => (request.url().endsWith('/orvademo.wasm') ? request.abort() : request.continue()));
+    page.on('request', (request) => (/\/orvademo(\.[0-9a-f]+)?\.wasm$/.test(request.url())
+      ? request.abort() : request.continue()));
     await page.goto(`${url}index.html${query}`);
     const stopped = await page.waitForFunction(
       () => /could not start/.test(document.getElementById('status').textContent),
@@ -277,7 +280,7 @@ async function firstScreen(browser, url) {
       ? window.orvaplayer.shown() : window.orvademo.state().final));
     check(Buffer.from(bytes, 'base64').equals(shown), `first screen, ${name}: the screen shown is not the expected one`);
     if (shown === first) await compareCanvas(`first screen, ${name}`, page, native.final);
-    await page.close();
+    await context.close();
   }
   fs.rmSync(native.dir, { recursive: true, force: true });
 }
