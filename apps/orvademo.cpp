@@ -41,7 +41,7 @@ struct Options {
     std::vector<double> kiosk_idle_seconds;  // none given: the default
     bool muted = false;
     bool window = false;
-    std::string aspect = "exact";
+    orva::PixelShape aspect = orva::PixelShape::kExact;
 };
 
 void add_options(CLI::App& app, Options& options) {
@@ -71,11 +71,9 @@ void add_options(CLI::App& app, Options& options) {
     auto* window =
         app.add_flag("--window", options.window,
                      "Shows the PC's screen in a desktop window instead of the terminal");
-    app.add_option("--aspect", options.aspect,
-                   "With --window: exact (whole multiples of the PC's pixels, the default) or 4:3 "
-                   "(the PC monitor's shape)")
-        ->check(CLI::IsMember({"exact", "4:3"}))
-        ->type_name("SHAPE")
+    orva::add_aspect_option(app, options.aspect,
+                            "With --window: exact (whole multiples of the PC's pixels, the "
+                            "default) or 4:3 (the PC monitor's shape)")
         ->needs(window);
 }
 
@@ -146,8 +144,13 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
             const orva::Cp437Font font = orva::load_unifont_cp437(orva::kDefaultUnifontPath);
             orva::WindowOptions window;
             window.painter = painter_with(font);
-            window.shape = command_line.aspect == "4:3" ? orva::PixelShape::kMonitor
-                                                        : orva::PixelShape::kExact;
+            window.stretcher = [](const std::vector<std::uint8_t>& picture, int width, int height,
+                                  int scale) {
+                return orva::stretch_to_monitor_shape(
+                           orva::scale_picture({width, height, picture}, scale))
+                    .pixels;
+            };
+            window.shape = command_line.aspect;
             window.files = options.files;
             window.muted = options.muted;
             orva::WindowPlatform platform(std::move(window));

@@ -33,8 +33,8 @@ namespace {
 
 constexpr const char* kSynopsis =
     "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"] [--dir RUNDIR]\n"
-    "                [--pause SECONDS] [--wav FILE] [--video FILE [--scale N]] [--cast FILE]\n"
-    "                [--captions FILE]\n"
+    "                [--pause SECONDS] [--wav FILE] [--video FILE [--scale N] [--aspect SHAPE]]\n"
+    "                [--cast FILE] [--captions FILE]\n"
     "orvademo-replay --guided-path";
 constexpr const char* kDescription =
     "Runs the demonstration without a terminal: scripted keys, a virtual clock, and every screen,\n"

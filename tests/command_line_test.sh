@@ -43,6 +43,8 @@ refusals=(
     "orvademo-replay|--keys x --out o --clock yesterday|--clock"
     "orvademo-replay|--keys NOPE --out o|NOPE"
     "orvademo-replay|--keys x --keys y --out o|--keys given twice"
+    "orvademo-replay|--keys x --out o --aspect 4:3|--aspect requires --video"
+    "orvademo-replay|--keys x --out o --video v.mp4 --aspect 16:10|--aspect"
     "orvademo-muf|--frobnicate|--frobnicate"
     "orvademo-muf|--home|--home needs a value"
     "orvademo-muf|--home 1,1 --dx 2,2 --date 10-01 --ssn 5 --hour 24|--hour"
@@ -58,6 +60,7 @@ refusals=(
     "orvabsv|show x.bsv --colours 8|--colours"
     "orvabsv|png x.bsv|OUTPUT.png"
     "orvabsv|png x.bsv y.png --scale 5|--scale"
+    "orvabsv|png x.bsv y.png --aspect 16:9|--aspect"
     "orvabsv|compile a b c|c"
 )
 for refusal in "${refusals[@]}"; do
@@ -84,9 +87,16 @@ for file in text:"no FDh header" empty:"shorter than" truncated:"gives 4000 byte
             fail "orvabsv $command on ${file%%:*}.bsv: status $status, stderr '$err'"
     done
 done
-run orvabsv png "$demo_dir/MAIN.BSV" picture.png
-[[ $status == 0 && -s picture.png ]] || fail "orvabsv png on MAIN.BSV: status $status, '$err'"
-rm -f picture.png
+# The picture's size, from its header: square pixels, or the monitor's 4:3 at any scale.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
+for case in ":640x400" "--scale 2:1280x800" "--aspect exact:640x400" "--aspect 4:3:640x480" \
+    "--aspect 4:3 --scale 3:1920x1440"; do
+    read -ra words <<<"${case%:*}"
+    run orvabsv png "$demo_dir/MAIN.BSV" picture.png "${words[@]}"
+    [[ $status == 0 && $(png_size "$work/cwd/picture.png") == "${case##*:}" ]] ||
+        fail "orvabsv png ${case%:*}: status $status, '$err', $(png_size "$work/cwd/picture.png")"
+    rm -f picture.png
+done
 
 # Nothing was made in the folder the programs ran in.
 [[ -z $(ls -A "$work/cwd") ]] || fail "refused runs left $(ls -A "$work/cwd")"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,66 @@ TEST_F(PngRenderTest, DrawsGlyphsInBothColoursAndJoinsBoxLines) {
     EXPECT_EQ(rule_rows, 2);
     // A blank cell elsewhere shows its paper only.
     EXPECT_EQ(pixel(picture, 8 * 40 + 4, 16 * 12 + 8), black);
+}
+
+// A checkerboard of `square` x `square` pixels, yellow and blue, at the screen's size.
+RgbPicture checkerboard(int square) {
+    RgbPicture board{kColumns * kGlyphWidth, kRows * kGlyphHeight, {}};
+    for (int y = 0; y < board.height; ++y)
+        for (int x = 0; x < board.width; ++x) {
+            const bool yellow = (x / square + y / square) % 2 == 0;
+            const std::array<std::uint8_t, 3> colour =
+                yellow ? std::array<std::uint8_t, 3>{0xFF, 0xFF, 0x55}
+                       : std::array<std::uint8_t, 3>{0x00, 0x00, 0xAA};
+            board.pixels.insert(board.pixels.end(), colour.begin(), colour.end());
+        }
+    return board;
+}
+
+TEST(MonitorShape, StretchesRowsOnceAndBlursEachEdgeOnOneRowAtMost) {
+    for (const int square : {1, 3, 8})
+        for (int scale = 1; scale <= 4; ++scale) {
+            if (square * scale < 2) continue;  // a 1-pixel pattern cannot stay sharp at 6:5
+            SCOPED_TRACE("square " + std::to_string(square) + ", scale " + std::to_string(scale));
+            const RgbPicture board = checkerboard(square);
+            const RgbPicture shown = stretch_to_monitor_shape(scale_picture(board, scale));
+            ASSERT_EQ(shown.width, 640 * scale);
+            ASSERT_EQ(shown.height, 480 * scale);
+            const int bands = (board.height + square - 1) / square;
+            int blurred_rows = 0;
+            std::vector<bool> band_shown(static_cast<std::size_t>(bands), false);
+            for (int y = 0; y < shown.height; ++y) {
+                // Output row y spans [5y, 5y + 5) sixths of a scaled source row; the source row
+                // at its middle is the one a sharp row shows.
+                const int middle = (10 * y + 5) / (12 * scale);
+                bool sharp = true;
+                for (int x = 0; x < shown.width && sharp; ++x)
+                    sharp = pixel(shown, x, y) == pixel(board, x / scale, middle);
+                if (sharp) {
+                    band_shown[static_cast<std::size_t>(middle / square)] = true;
+                    continue;
+                }
+                ++blurred_rows;
+                // A blurred row straddles an edge between two bands, lies between their colours
+                // in every channel, and is as sharp as the source across.
+                int edges = 0;
+                for (int band = 1; band < bands; ++band) {
+                    const int edge = 6 * band * square * scale;
+                    edges += edge > 5 * y && edge < 5 * y + 5;
+                }
+                EXPECT_EQ(edges, 1) << "row " << y;
+                for (int x = 0; x < shown.width; ++x) {
+                    const auto colour = pixel(shown, x, y);
+                    EXPECT_TRUE(colour[0] == colour[1] && colour[0] > 0 && colour[0] < 0xFF)
+                        << x << "," << y;
+                    if (x % (square * scale) != 0) {
+                        EXPECT_EQ(colour, pixel(shown, x - 1, y)) << x << "," << y;
+                    }
+                }
+            }
+            EXPECT_LE(blurred_rows, bands - 1);
+            EXPECT_EQ(std::count(band_shown.begin(), band_shown.end(), false), 0);
+        }
 }
 
 }  // namespace

@@ -28,6 +28,30 @@ check "the .mp4 is an MPEG-4 file" starts_with "$work/tour.mp4" 4 66747970
 check "the cast opens with its header" [ "$(head -c 41 "$work/tour.cast")" = '{"version": 2, "width": 80, "height": 25,' ]
 run_replay "$work/webm" "$opening" --video "$work/opening.WebM" --scale 2
 check "a .webm in any letter case is a Matroska file" starts_with "$work/opening.WebM" 0 1a45dfa3
+# The PC monitor's 4:3, as ffprobe reads it: an MP4's frames stay as they were, marked 5:6; a
+# WebM's (whose display size is whole pixels) are stretched to 480 rows; without --aspect, or with
+# exact, the pixels stay square.
+video_shape() {
+    ffprobe -v error -select_streams v -of csv=p=0 \
+        -show_entries stream=width,height,sample_aspect_ratio,display_aspect_ratio "$1"
+}
+frame_sums() { ffmpeg -v error -i "$1" -map 0:v -f framemd5 - | grep -v '^#'; }
+run_replay "$work/square" "$opening" --video "$work/square.mp4"
+run_replay "$work/exact" "$opening" --video "$work/exact.mp4" --aspect exact
+check "an exact video is the square one" cmp -s "$work/square.mp4" "$work/exact.mp4"
+for case in "square.mp4||640,400,N/A,N/A" "opening.WebM||1280,800,1:1,8:5" \
+    "monitor.mp4|--aspect 4:3|640,400,5:6,4:3" "monitor2.mp4|--aspect 4:3 --scale 2|1280,800,5:6,4:3" \
+    "monitor.webm|--aspect 4:3|640,480,1:1,4:3" "monitor2.webm|--aspect 4:3 --scale 2|1280,960,1:1,4:3"; do
+    IFS='|' read -r video options shape <<<"$case"
+    if [ -n "$options" ]; then
+        read -ra words <<<"$options"
+        run_replay "$work/$video.out" "$opening" --video "$work/$video" "${words[@]}"
+        check "$video: --aspect leaves the outputs as they were" diff -r "$work/square" "$work/$video.out"
+    fi
+    check "$video is $shape ($(video_shape "$work/$video"))" [ "$(video_shape "$work/$video")" = "$shape" ]
+done
+check "the 4:3 MP4's pictures are the square one's" \
+    [ "$(frame_sums "$work/square.mp4")" = "$(frame_sums "$work/monitor.mp4")" ]
 check "no temporary file is left beside the recordings" [ -z "$(find "$work" -maxdepth 1 -name '.*part')" ]
 
 # Chapters, captions and the end, as ffprobe reads them, against the cast and tones.tsv of the same

@@ -44,6 +44,10 @@ WindowOptions options_at(int scale, PixelShape shape = PixelShape::kExact) {
     static const OffscreenDriver driver;
     WindowOptions options;
     options.painter = painted;
+    options.stretcher = [](const std::vector<std::uint8_t>& picture, int width, int height,
+                           int by) {
+        return stretch_to_monitor_shape(scale_picture({width, height, picture}, by)).pixels;
+    };
     options.scale = scale;
     options.shape = shape;
     options.sound = false;
@@ -170,6 +174,25 @@ TEST(Window, LetterboxesTheLargestWholeScaleCentred) {
     for (const int x : {0, left - 1, left + 1280, width - 1})
         for (const int y : {0, top - 1, height - 1})
             EXPECT_EQ(pixels[static_cast<std::size_t>(3 * (y * width + x))], 0) << x << "," << y;
+}
+
+// In the monitor's shape the window shows what `orvabsv png --aspect 4:3` draws of the screen.
+TEST(Window, TheMonitorShapeIsTheImageToolsPicture) {
+    for (int scale = 1; scale <= 2; ++scale) {
+        WindowPlatform window(options_at(scale, PixelShape::kMonitor));
+        for (const std::size_t pause : {1u, 19u, 68u}) {
+            const Screen screen = guided_run().at_key(pause);
+            window.present(screen.bytes, CursorState{});
+            int width = 0, height = 0;
+            const auto pixels = window.pixels(true, width, height);
+            const RgbPicture wanted = stretch_to_monitor_shape(
+                scale_picture({640, 400, painted(screen.bytes, true)}, scale));
+            ASSERT_EQ(width, wanted.width);
+            const std::vector<std::uint8_t> shown(
+                pixels.begin(), pixels.begin() + static_cast<long>(wanted.pixels.size()));
+            EXPECT_TRUE(shown == wanted.pixels) << "pause " << pause << " at scale " << scale;
+        }
+    }
 }
 
 // The monitor's shape: the screen's picture is 4:3 within a device pixel, at a whole width.

@@ -110,4 +110,16 @@ int usage_error(const CLI::App& app, const std::string& message) {
     return kUsageErrorStatus;
 }
 
+CLI::Option* add_aspect_option(CLI::App& app, PixelShape& shape, const std::string& what) {
+    return app
+        .add_option_function<std::string>(
+            "--aspect",
+            [&shape](const std::string& name) {
+                shape = name == "4:3" ? PixelShape::kMonitor : PixelShape::kExact;
+            },
+            what)
+        ->check(CLI::IsMember({"exact", "4:3"}))
+        ->type_name("SHAPE");
+}
+
 }  // namespace orva

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "console/pixel_shape.hpp"
+
 namespace orva {
 
 inline constexpr int kUsageErrorStatus = 2;
@@ -25,5 +27,9 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const
 // Prints "PROGRAM: MESSAGE (see --help)" on stderr, control characters of the message escaped,
 // and returns the usage error status.
 int usage_error(const CLI::App& app, const std::string& message);
+
+// --aspect SHAPE: "exact" (the PC's pixels square, the default) or "4:3" (the monitor's shape),
+// with `what` saying where it applies.
+CLI::Option* add_aspect_option(CLI::App& app, PixelShape& shape, const std::string& what);
 
 }  // namespace orva

@@ -21,7 +21,7 @@ constexpr int kFailed = 1;
 constexpr const char* kSynopsis =
     "orvabsv compile SOURCE.txt OUTPUT.BSV\n"
     "orvabsv show FILE.BSV [--colours 24|256|16]\n"
-    "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]\n"
+    "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4] [--aspect exact|4:3]\n"
     "orvabsv decompile FILE.BSV [SOURCE.txt]";
 
 // Every command's arguments; each command reads its own.
@@ -30,6 +30,7 @@ struct Arguments {
     std::string colours = "24";
     std::string font = orva::kDefaultUnifontPath;
     int scale = 1;
+    orva::PixelShape aspect = orva::PixelShape::kExact;
 };
 
 // The commands, each with the arguments it takes.
@@ -66,7 +67,8 @@ Commands add_commands(CLI::App& app, Arguments& arguments) {
 
     commands.png = app.add_subcommand("png", "Draw an image as a PNG picture");
     orva::set_synopsis(*commands.png,
-                       "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]");
+                       "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] "
+                       "[--scale 1..4] [--aspect exact|4:3]");
     commands.png->add_option("FILE.BSV", arguments.input, "The image")->required()->type_name("");
     commands.png->add_option("OUTPUT.png", arguments.output, "The picture written")
         ->required()
@@ -80,6 +82,9 @@ Commands add_commands(CLI::App& app, Arguments& arguments) {
         ->add_option("--scale", arguments.scale, "Each pixel drawn this many times (default 1)")
         ->check(CLI::Range(1, 4).description(""))
         ->type_name("1..4");
+    orva::add_aspect_option(*commands.png, arguments.aspect,
+                            "exact (square pixels, the default) or 4:3 (the PC monitor's shape, "
+                            "640 x 480 times the scale)");
 
     commands.decompile =
         app.add_subcommand("decompile", "Write an image as a readable source again");
@@ -119,8 +124,11 @@ void show(const Arguments& arguments) {
 void png(const Arguments& arguments) {
     const auto page = orva::read_screen_image_file(arguments.input);
     const auto font = orva::load_unifont_cp437(arguments.font);
-    orva::write_png(orva::scale_picture(orva::render_screen(page, font), arguments.scale),
-                    arguments.output);
+    orva::RgbPicture picture =
+        orva::scale_picture(orva::render_screen(page, font), arguments.scale);
+    if (arguments.aspect == orva::PixelShape::kMonitor)
+        picture = orva::stretch_to_monitor_shape(picture);
+    orva::write_png(picture, arguments.output);
 }
 
 void decompile(const Arguments& arguments) {

@@ -2,10 +2,12 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "console/cga_palette.hpp"
+#include "console/pixel_shape.hpp"
 
 namespace orva {
 
@@ -53,6 +55,32 @@ RgbPicture scale_picture(const RgbPicture& picture, int factor) {
         }
     }
     return scaled;
+}
+
+RgbPicture stretch_to_monitor_shape(const RgbPicture& picture) {
+    // Measured in sixths of an old row (fifths of a new one), old row i spans [6i, 6i + 6) and new
+    // row j spans [5j, 5j + 5); the weights are whole numbers and add up to 5.
+    constexpr int kOld = kMonitorPixelHeight, kNew = kMonitorPixelWidth;
+    RgbPicture stretched;
+    stretched.width = picture.width;
+    stretched.height = picture.height * kOld / kNew;
+    stretched.pixels.resize(static_cast<std::size_t>(stretched.width * stretched.height * 3));
+    const auto row_bytes = static_cast<std::size_t>(3 * picture.width);
+    for (int y = 0; y < stretched.height; ++y) {
+        const int top = kNew * y, bottom = top + kNew;
+        const int first = top / kOld;
+        const int split = std::min(bottom, (first + 1) * kOld);  // where the first old row ends
+        const int first_weight = split - top, second_weight = bottom - split;
+        const std::uint8_t* upper =
+            picture.pixels.data() + row_bytes * static_cast<std::size_t>(first);
+        const std::uint8_t* lower =
+            second_weight > 0 ? upper + row_bytes : upper;  // the next row, when it is covered
+        std::uint8_t* out = stretched.pixels.data() + row_bytes * static_cast<std::size_t>(y);
+        for (std::size_t k = 0; k < row_bytes; ++k)
+            out[k] = static_cast<std::uint8_t>(
+                (first_weight * upper[k] + second_weight * lower[k] + kNew / 2) / kNew);
+    }
+    return stretched;
 }
 
 void write_png(const RgbPicture& picture, const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "command_line.hpp"
 #include "video_format.hpp"
 
 namespace orva {
@@ -26,6 +27,10 @@ void add_recording_options(CLI::App& app, RecordingOptions& options) {
                        ", default 1)")
         ->type_name("N")
         ->check(CLI::Range(1, kLargestVideoScale).description(""))
+        ->needs(video);
+    add_aspect_option(app, options.request.video_shape,
+                      "The video's shape: exact (square pixels, the default) or 4:3 (the PC "
+                      "monitor's: an .mp4's pixels marked 5:6, a .webm's frames 480 rows high)")
         ->needs(video);
     app.add_option("--cast", options.request.cast,
                    "Write an asciicast v2 recording of an 80 x 25 terminal")

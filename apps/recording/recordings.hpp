@@ -8,6 +8,7 @@
 
 #include "captions_recorder.hpp"
 #include "cast_recorder.hpp"
+#include "console/pixel_shape.hpp"
 #include "run_timeline.hpp"
 #include "unifont.hpp"
 #include "wav_recorder.hpp"
@@ -21,6 +22,7 @@ struct RecordingRequest {
     std::optional<std::filesystem::path> cast;
     std::optional<std::filesystem::path> captions;
     int video_scale = 1;
+    PixelShape video_shape = PixelShape::kExact;
     std::filesystem::path font = kDefaultUnifontPath;
 };
 

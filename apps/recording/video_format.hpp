@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "console/pixel_shape.hpp"
 #include "console/platform.hpp"
 
 namespace orva {
@@ -45,7 +46,8 @@ constexpr std::int64_t video_frame_count(Micros length) {
 
 struct VideoSettings {
     VideoFormat format = VideoFormat::kMp4;
-    int scale = 1;  // 1..kLargestVideoScale times 640 x 400
+    int scale = 1;                          // 1..kLargestVideoScale times 640 x 400
+    PixelShape shape = PixelShape::kExact;  // kMonitor: shown at 4:3
 };
 
 }  // namespace orva

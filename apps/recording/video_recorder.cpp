@@ -75,6 +75,15 @@ std::string ass_text(std::string_view text) {
     return out;
 }
 
+// How a video shows the monitor's 4:3. An MP4 marks its pixels 5:6 high, exactly, and its frames
+// stay sharp; a WebM can only give its display size in whole pixels (640 x 400 would be shown
+// 533.33 x 400), so its frames are stretched to 640 x 480 as the image tool's pictures are.
+enum class MonitorShape { kNone, kMarked, kStretched };
+MonitorShape monitor_shape(const VideoSettings& settings) {
+    if (settings.shape != PixelShape::kMonitor) return MonitorShape::kNone;
+    return settings.format == VideoFormat::kMp4 ? MonitorShape::kMarked : MonitorShape::kStretched;
+}
+
 // Where nothing changes the encoder gets no frame, but one at least this often, so that a
 // player seeking anywhere finds a key frame near.
 constexpr std::int64_t kKeyFrameEvery = kKeyFrameSeconds * kVideoFramesPerSecond;
@@ -117,6 +126,7 @@ struct VideoRecorder::Encoder {
 
     Cp437Font font;
     VideoSettings settings;
+    MonitorShape shape = MonitorShape::kNone;
     int width = 0, height = 0;
     ffmpeg::CodecContext video;
     ffmpeg::CodecContext audio;
@@ -194,8 +204,11 @@ VideoRecorder::Encoder::Encoder(const std::filesystem::path& path, VideoSettings
       soundtrack([this](std::span<const float> samples) { take_samples(samples); }) {
     // Problems are reported once, by the exception, on one line.
     av_log_set_level(AV_LOG_QUIET);
+    shape = monitor_shape(settings);
     width = 640 * settings.scale;
     height = 400 * settings.scale;
+    if (shape == MonitorShape::kStretched)
+        height = height * kMonitorPixelHeight / kMonitorPixelWidth;
     const Codecs codecs = codecs_for(settings.format);
     const AVCodec* video_codec = avcodec_find_encoder_by_name(codecs.video);
     const AVCodec* audio_codec = avcodec_find_encoder_by_name(codecs.audio);
@@ -263,6 +276,9 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_video(const AVCodec* codec,
     if (!context) fail("out of memory");
     context->width = width;
     context->height = height;
+    // Players stretch the frames to the monitor's 4:3 themselves: the pictures stay sharp.
+    if (shape == MonitorShape::kMarked)
+        context->sample_aspect_ratio = {kMonitorPixelWidth, kMonitorPixelHeight};
     // Colour at full resolution: subsampled chroma smears the shaded glyphs' single-pixel
     // patterns and every coloured edge into other colours.
     context->pix_fmt = AV_PIX_FMT_YUV444P;
@@ -357,6 +373,7 @@ AVStream* VideoRecorder::Encoder::add_stream(const AVCodecContext& context) {
     if (!stream) fail("out of memory");
     check(avcodec_parameters_from_context(stream->codecpar, &context), "cannot describe a stream");
     stream->time_base = context.time_base;
+    stream->sample_aspect_ratio = context.sample_aspect_ratio;
     return stream;
 }
 
@@ -376,7 +393,8 @@ void VideoRecorder::Encoder::send(AVCodecContext& context, AVStream& stream, con
 
 void VideoRecorder::Encoder::update_pictures() {
     const auto convert = [&](const ScreenPage& shown, AVFrame& picture) {
-        const RgbPicture rgb = scale_picture(render_screen(shown, font), settings.scale);
+        RgbPicture rgb = scale_picture(render_screen(shown, font), settings.scale);
+        if (shape == MonitorShape::kStretched) rgb = stretch_to_monitor_shape(rgb);
         check(av_frame_make_writable(&picture), "cannot allocate a picture");
         const std::uint8_t* planes[] = {rgb.pixels.data()};
         const int strides[] = {3 * rgb.width};
@@ -525,9 +543,9 @@ std::unique_ptr<RunRecorder> make_video_recorder(const RecordingRequest& request
     if (!format)
         throw OutputError("cannot write " + request.video->string() +
                           ": a video file's name ends in .mp4 or .webm");
-    return std::make_unique<VideoRecorder>(*request.video,
-                                           VideoSettings{*format, request.video_scale},
-                                           load_unifont_cp437(request.font), timeline);
+    return std::make_unique<VideoRecorder>(
+        *request.video, VideoSettings{*format, request.video_scale, request.video_shape},
+        load_unifont_cp437(request.font), timeline);
 }
 
 }  // namespace orva

@@ -27,7 +27,6 @@ constexpr int kStatusHeight = 16;  // one row of glyphs
 constexpr int kPictureHeight = kScreenHeight + kStatusHeight;
 // The PC's blink: 1.875 Hz, so each phase lasts 4/15 of a second.
 constexpr Micros kBlinkPhase = 266'667;
-constexpr double kMonitorStretch = 1.2;  // 640 x 400 shown at 4:3
 constexpr std::uint8_t kStatusAttribute = make_attribute(colour::kLightGrey, colour::kBlack, false);
 
 template <auto destroy, typename T>
@@ -106,13 +105,10 @@ std::optional<std::string> key_of(const SDL_Keysym& key) {
 struct WindowPlatform::State {
     explicit State(WindowOptions given) : options(std::move(given)) {
         const int scale = options.scale > 0 ? options.scale : 2;
-        const int height = options.shape == PixelShape::kMonitor
-                               ? static_cast<int>(std::lround(kPictureHeight * kMonitorStretch))
-                               : kPictureHeight;
         const bool sized = options.width > 0 && options.height > 0;
         window.reset(SDL_CreateWindow("orvademo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       sized ? options.width : kScreenWidth * scale,
-                                      sized ? options.height : height * scale,
+                                      sized ? options.height : shown_height(scale),
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window) throw std::runtime_error(std::string("no window (") + SDL_GetError() + ")");
         renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
@@ -155,18 +151,26 @@ struct WindowPlatform::State {
         pixels.insert(pixels.end(), status_pixels.begin(),
                       status_pixels.begin() + 3 * kScreenWidth * kStatusHeight);
         SDL_UpdateTexture(picture.get(), nullptr, pixels.data(), 3 * kScreenWidth);
+        picture_pixels = std::move(pixels);
+        stretched_scale = 0;  // the monitor's picture is made again when next drawn
+    }
+
+    // The picture's height on the display at a scale, in the monitor's shape or not.
+    int shown_height(int scale) const {
+        return options.shape == PixelShape::kMonitor
+                   ? kPictureHeight * scale * kMonitorPixelHeight / kMonitorPixelWidth
+                   : kPictureHeight * scale;
     }
 
     // Where the picture goes in the drawable: the largest whole multiple that fits, centred.
     SDL_Rect placement(int& scale) const {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer.get(), &width, &height);
-        const double stretch = options.shape == PixelShape::kMonitor ? kMonitorStretch : 1.0;
-        scale = std::max(1, std::min(width / kScreenWidth,
-                                     static_cast<int>(height / (kPictureHeight * stretch))));
+        scale = 1;
+        while (kScreenWidth * (scale + 1) <= width && shown_height(scale + 1) <= height) ++scale;
         const int shown_width = kScreenWidth * scale;
-        const int shown_height = static_cast<int>(std::lround(kPictureHeight * scale * stretch));
-        return {(width - shown_width) / 2, (height - shown_height) / 2, shown_width, shown_height};
+        const int shown = shown_height(scale);
+        return {(width - shown_width) / 2, (height - shown) / 2, shown_width, shown};
     }
 
     void draw(bool shown = true) {
@@ -177,24 +181,23 @@ struct WindowPlatform::State {
         if (options.shape == PixelShape::kExact) {
             SDL_RenderCopy(renderer.get(), picture.get(), nullptr, &to);
         } else {
-            // Whole multiples first, then one smooth step up to the monitor's height, so that no
-            // edge is softened by more than a device pixel.
-            prescaled_for(scale);
-            SDL_SetRenderTarget(renderer.get(), prescaled.get());
-            SDL_RenderCopy(renderer.get(), picture.get(), nullptr, nullptr);
-            SDL_SetRenderTarget(renderer.get(), nullptr);
-            SDL_RenderCopy(renderer.get(), prescaled.get(), nullptr, &to);
+            stretched_for(scale);
+            SDL_RenderCopy(renderer.get(), stretched.get(), nullptr, &to);
         }
         if (shown) SDL_RenderPresent(renderer.get());
     }
 
-    void prescaled_for(int scale) {
-        if (prescaled && prescaled_scale == scale) return;
-        prescaled.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB24,
-                                          SDL_TEXTUREACCESS_TARGET, kScreenWidth * scale,
-                                          kPictureHeight * scale));
-        SDL_SetTextureScaleMode(prescaled.get(), SDL_ScaleModeLinear);
-        prescaled_scale = scale;
+    // The monitor's shape at a scale: whole multiples first, then the rows stretched once by
+    // area, so that no edge is softened over more than one row, exactly as the pictures are.
+    void stretched_for(int scale) {
+        if (stretched && stretched_scale == scale) return;
+        const std::vector<std::uint8_t> pixels =
+            options.stretcher(picture_pixels, kScreenWidth, kPictureHeight, scale);
+        stretched.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB24,
+                                          SDL_TEXTUREACCESS_STATIC, kScreenWidth * scale,
+                                          shown_height(scale)));
+        SDL_UpdateTexture(stretched.get(), nullptr, pixels.data(), 3 * kScreenWidth * scale);
+        stretched_scale = scale;
     }
 
     // The next moment the window has something to do by itself: a blink, the sound device's
@@ -276,8 +279,9 @@ struct WindowPlatform::State {
     WindowHandle window;
     RendererHandle renderer;
     TextureHandle picture;
-    TextureHandle prescaled;
-    int prescaled_scale = 0;
+    std::vector<std::uint8_t> picture_pixels;
+    TextureHandle stretched;
+    int stretched_scale = 0;
     std::optional<SdlAudio> audio;
     std::array<std::uint8_t, kPageShownBytes> page{};
     std::string status;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/file_lookup.hpp"
+#include "console/pixel_shape.hpp"
 #include "console/platform.hpp"
 
 namespace orva {
@@ -21,13 +22,14 @@ struct WindowClosed {};
 using ScreenPainter = std::function<std::vector<std::uint8_t>(
     std::span<const std::uint8_t, kPageShownBytes> page, bool blink_visible)>;
 
-enum class PixelShape {
-    kExact,    // each of the PC's pixels k x k device pixels, k whole
-    kMonitor,  // the PC monitor's 4:3 picture: each pixel 1 : 1.2, sharp in both directions
-};
+// The picture (RGB, `width` x `height`) at a whole scale in the monitor's shape: each row drawn
+// `scale` times, then stretched to 6/5 of its height, as the program's 4:3 pictures are.
+using MonitorStretcher = std::function<std::vector<std::uint8_t>(
+    const std::vector<std::uint8_t>& picture, int width, int height, int scale)>;
 
 struct WindowOptions {
     ScreenPainter painter;
+    MonitorStretcher stretcher;  // for PixelShape::kMonitor
     PixelShape shape = PixelShape::kExact;
     bool sound = true;
     bool muted = false;
