@@ -39,7 +39,7 @@ if [ -z "$tools" ]; then
         -DORVA_TESTS=OFF -DORVA_BENCH=OFF
 fi
 step "the native tools" cmake --build "$tools" --parallel "$(nproc)" \
-    --target orvabsv orvademo-glyphs orvademo-icon images
+    --target orvabsv orvademo-glyphs orvademo-icon orvademo-replay images
 # Only the functions that can be on the stack at a wait get Asyncify's rewriting (see
 # scripts/make-asyncify-list.sh); without the list, its own analysis rewrites far more.
 list="$root/src/platform/web/page/asyncify_functions.txt"
@@ -56,25 +56,36 @@ mkdir -p "$out"
 # The page's own files; read_only_files.js is built into the program.
 page="$root/src/platform/web/page"
 cp "$page"/{index.html,page.css,main.js,screen.js,scaling.js,keys.js,sound.js} \
-    "$page"/{printing.js,replay_api.js,controls.js,touch.js,tone_worklet.js} \
+    "$page"/{printing.js,replay_api.js,controls.js,touch.js,page_start.js,tone_worklet.js} \
     "$page"/{screen_text.js,announcer.js,access_controls.js,captions.js} "$out/"
 cp "$wasm"/page/* "$out/"
 step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
-# One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.
 # ORVA_WEB_DATA names another folder of data files (the tests change one byte of one).
 data=${ORVA_WEB_DATA:-$tools/demo}
-python3 - "$out/orvademo.data" "$out/glyphs.bin" "$data"/*.BSV "$data"/*.bsv \
+# The program's first screen, from the program itself (its screen when it first waits for a key):
+# the page shows it while the program loads. Exit status 3: the (no) keys ran out, as wanted.
+first=$(mktemp -d)
+status=0
+"$tools/demo/orvademo-replay" --keys "" --out "$first" --dir "$data" >>"$log" 2>&1 || status=$?
+[ "$status" = 3 ] || { echo "build-web: the program's first screen was not recorded ($status)" >&2; exit 1; }
+# One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.
+python3 - "$out/orvademo.data" "$first/final.bsv" "$out/glyphs.bin" "$data"/*.BSV "$data"/*.bsv \
     "$data/logbook.ex" "$data/REGISTER.DOC" <<'PY'
 import gzip, os, struct, sys
-packed = b""
-for path in sys.argv[2:]:
+# The first screen as the page's 4000 bytes of cells, without the screen image's header (the
+# whole of text page 0 at B800:0000).
+image = open(sys.argv[2], "rb").read()
+if image[:7] != bytes([0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F]) or len(image) != 4007:
+    sys.exit("build-web: the first screen is not a whole text page")
+packed = bytes([16]) + b"first_screen.bin" + struct.pack("<I", 4000) + image[7:]
+for path in sys.argv[3:]:
     name = os.path.basename(path).encode()
     data = open(path, "rb").read()
     packed += bytes([len(name)]) + name + struct.pack("<I", len(data)) + data
 with open(sys.argv[1], "wb") as out:
     out.write(gzip.compress(packed, 9, mtime=0))
 PY
-rm "$out/glyphs.bin"
+rm -r "$out/glyphs.bin" "$first"
 # The icons, drawn from the title screen, and the manifest and service worker that keep the page
 # for visits without the network; then every file named by its content, and the one-file page.
 for side in 256 512; do

@@ -91,7 +91,7 @@ def one_file_page(folder, prelude_source):
         styles.append(style)
         pieces.append((link.start(), link.end(), f"<style>{style}</style>\n"))
     # Preloads, the manifest and the service worker belong to the served page only.
-    for link in re.finditer(r'<link rel="(preload|manifest)"[^>]*>\n?', html):
+    for link in re.finditer(r'<link rel="(preload|modulepreload|manifest)"[^>]*>\n?', html):
         pieces.append((link.start(), link.end(), ""))
     pieces.sort()
     out = ""

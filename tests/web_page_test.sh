@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(build whole_tours replays canvas missing_file type_contract bounded_record content_policy live player_taps player_back player_chapters player_kiosk player_embed player_waits scaling offline access)
+test_groups=(build whole_tours replays canvas missing_file type_contract bounded_record content_policy first_screen live player_taps player_back player_chapters player_kiosk player_embed player_waits scaling offline access)
 test_setup=build
 root=$source_dir
 demo=$demo_dir
@@ -38,6 +38,7 @@ group_missing_file() { page_test missing_file; }
 group_type_contract() { page_test type_contract; }
 group_bounded_record() { page_test bounded_record; }
 group_content_policy() { page_test content_policy; }
+group_first_screen() { page_test first_screen; }
 group_live() { page_test live; }
 player_test() {  # player_test GROUP
     node "$build/web-test/player_test.mjs" "$build/web" "$demo" \

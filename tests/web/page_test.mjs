@@ -253,6 +253,38 @@ async function contentPolicy(browser, url) {
   await page.close();
 }
 
+// Before the program runs (its wasm refused here), the live page shows the program's first
+// screen (the native replay's screen when it first waits), pixel for pixel; the replay and an
+// address that names a later pause show nothing until the program presents.
+async function firstScreen(browser, url) {
+  const native = nativeReplay('', CLOCK);
+  const first = fs.readFileSync(native.final).subarray(7);
+  const cases = [
+    { name: 'the title', query: '', shown: first },
+    { name: 'the replay', query: `?virtual&clock=${CLOCK}`, shown: Buffer.alloc(4000) },
+    { name: '#p=cw', query: '#p=cw', shown: Buffer.alloc(4000) },
+  ];
+  for (const { name, query, shown } of cases) {
+    // A context of its own: no service worker of another case answers for the wasm.
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (/\/orvademo(\.[0-9a-f]+)?\.wasm$/.test(request.url())
+      ? request.abort() : request.continue()));
+    await page.goto(`${url}index.html${query}`);
+    const stopped = await page.waitForFunction(
+      () => /could not start/.test(document.getElementById('status').textContent),
+      { timeout: 30000 }).then(() => true, () => false);
+    check(stopped, `first screen, ${name}: the page did not say that it could not start`);
+    const bytes = await page.evaluate(() => (window.orvaplayer && window.orvaplayer.shown
+      ? window.orvaplayer.shown() : window.orvademo.state().final));
+    check(Buffer.from(bytes, 'base64').equals(shown), `first screen, ${name}: the screen shown is not the expected one`);
+    if (shown === first) await compareCanvas(`first screen, ${name}`, page, native.final);
+    await context.close();
+  }
+  fs.rmSync(native.dir, { recursive: true, force: true });
+}
+
 // Keyboard events as the page turns them into the PC's keys (null: left to the browser).
 async function keyTable(browser, url) {
   const cases = [
@@ -417,6 +449,7 @@ const GROUPS = {
   },
   bounded_record: boundedRecord,
   content_policy: contentPolicy,
+  first_screen: firstScreen,
   live: liveCase,
 };
 if (group !== undefined && !(group in GROUPS)) {

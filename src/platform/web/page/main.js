@@ -15,6 +15,7 @@ import * as replayApi from './replay_api.js';
 import * as controls from './controls.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
+import { compiledProgram, screenReady } from './page_start.js';
 
 const params = new URLSearchParams(location.search);
 const byId = (id) => document.getElementById(id);
@@ -135,25 +136,6 @@ function isValidScript(text) {
   return valid === 1;
 }
 
-// The data file: gzip of [name length, name, 4-byte little-endian size, bytes] per file.
-async function loadData() {
-  const response = await fetch('orvademo.data');
-  if (!response.ok) throw new Error(`orvademo.data: ${response.status}`);
-  const stream = response.body.pipeThrough(new DecompressionStream('gzip'));
-  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-  const files = new Map();
-  for (let at = 0; at < bytes.length;) {
-    const nameLength = bytes[at++];
-    const name = new TextDecoder().decode(bytes.subarray(at, at + nameLength));
-    at += nameLength;
-    const size = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24);
-    at += 4;
-    files.set(name, bytes.subarray(at, at + size));
-    at += size;
-  }
-  return files;
-}
-
 // What the program calls (platform/web_page_bridge.cpp); the two waits are the only calls that
 // suspend it.
 const bridge = {
@@ -189,25 +171,43 @@ const bridge = {
   recordCommand: replayApi.recordCommand,
 };
 
+// The Emscripten module around the wasm that page_start.js compiled; orvademo.js, which defines
+// createOrvaModule, is deferred and may not have run yet.
+function createProgram() {
+  return new Promise((resolve, reject) => {
+    const instantiateWasm = (imports, receiveInstance) => {
+      compiledProgram.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receiveInstance(instance), reject);
+      return {};
+    };
+    const create = () => createOrvaModule({ orva: bridge, instantiateWasm }).then(resolve, reject);
+    if (typeof createOrvaModule === 'function') {
+      create();
+      return;
+    }
+    const script = document.querySelector('script[src="orvademo.js"]');
+    script.addEventListener('load', create);
+    script.addEventListener('error', () => reject(new Error('orvademo.js did not load')));
+  });
+}
+
 async function start() {
-  const data = loadData();
-  const [files, program] = await Promise.all([data, createOrvaModule({ orva: bridge })]);
-  page.program = program;
-  screen.setFont(files.get('glyphs.bin'));
+  const program = createProgram();
+  program.catch(() => {});  // reported below, once awaited
+  const files = await screenReady;
   screenText.setCharacters(screen.characters());
-  files.delete('glyphs.bin');
-  for (const [name, bytes] of files) program.addFile(`/run/${name}`, bytes);
+  page.program = await program;
+  for (const [name, bytes] of files) page.program.addFile(`/run/${name}`, bytes);
   if (!page.replay) {
-    const json = program._orva_guided_path();
-    page.path = JSON.parse(program.UTF8ToString(json));
-    program._free(json);
+    const json = page.program._orva_guided_path();
+    page.path = JSON.parse(page.program.UTF8ToString(json));
+    page.program._free(json);
     controls.setPath(page.path);
   }
   run(page.replay ? 1 : controls.pauseOfAddress());
 }
 
-const shape = params.get('aspect') === '4:3' ? '4:3' : 'exact';
-screen.setUpScreen({ canvas: byId('screen'), stage: byId('stage'), mode: shape });
+const shape = screen.scalingMode();
 screenText.setUpTextView({ view: byId('text-view'), lines: byId('text-lines'), stage: byId('stage') });
 screenText.showTextView(params.has('text'));
 announcer.setUpAnnouncer(byId('reader'));
