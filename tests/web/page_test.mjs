@@ -268,6 +268,8 @@ async function firstScreen(browser, url) {
     // A context of its own: no service worker of another case answers for the wasm.
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
+    // Room for the picture at one device pixel a PC pixel, as the native picture is drawn.
+    await page.setViewport({ width: 1280, height: 1000 });
     await page.setRequestInterception(true);
     page.on('request', (request) => (/\/orvademo(\.[0-9a-f]+)?\.wasm$/.test(request.url())
       ? request.abort() : request.continue()));
