@@ -23,8 +23,9 @@ struct ScriptedKey {
     bool ahead = false;
 };
 
-// Parses comma-separated key tokens ("a", "ESC", "F1", "ALT-x", "COMMA", "ahead:ENTER", ...);
-// throws std::invalid_argument naming the first bad token.
+// Parses comma-separated key tokens ("a", "ESC", "F1", "ALT-x", "COMMA", "ahead:ENTER", ...), names
+// in any case and blanks after a comma allowed; throws std::invalid_argument naming the first bad
+// token.
 std::vector<ScriptedKey> parse_key_script(std::string_view keys);
 
 struct RecordedTone {
