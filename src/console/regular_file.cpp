@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -90,6 +91,26 @@ std::string describe_problem(FileProblem problem, int error) {
     return std::strerror(error);
 }
 
+bool read_up_to(const OpenedFile& file, std::size_t most, std::string& bytes) {
+    // Room for the file as measured and a byte more, which shows that it grew meanwhile (or that
+    // its size reads 0); the room grows only while bytes keep coming.
+    bytes.assign(std::min(most, static_cast<std::size_t>(file.size) + 1), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got >= most) break;
+            bytes.resize(std::min(most, 2 * got));
+        }
+        const ssize_t count = read(file.fd.get(), bytes.data() + got, bytes.size() - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    bytes.resize(got);
+    return true;
+}
+
 std::string read_bounded_file(const std::filesystem::path& path, std::size_t limit) {
     OpenedFile file = open_regular_file(path);
     if (file.problem != FileProblem::kNone) fail(path, describe_problem(file.problem, file.error));
@@ -97,17 +118,8 @@ std::string read_bounded_file(const std::filesystem::path& path, std::size_t lim
         fail(path, "larger than " + std::to_string(limit) + " bytes");
     std::string bytes;
     // One byte more than the limit shows a file that grew after it was measured.
-    bytes.resize(limit + 1);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t count = read(file.fd.get(), bytes.data() + got, bytes.size() - got);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) fail(path, std::strerror(errno));
-        if (count == 0) break;
-        got += static_cast<std::size_t>(count);
-    }
-    if (got > limit) fail(path, "larger than " + std::to_string(limit) + " bytes");
-    bytes.resize(got);
+    if (!read_up_to(file, limit + 1, bytes)) fail(path, std::strerror(errno));
+    if (bytes.size() > limit) fail(path, "larger than " + std::to_string(limit) + " bytes");
     return bytes;
 }
 

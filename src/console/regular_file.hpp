@@ -54,6 +54,10 @@ OpenedFile create_new_regular_file(const std::filesystem::path& path);
 // A short reason for a problem ("not a regular file", "No such file or directory", ...).
 std::string describe_problem(FileProblem problem, int error);
 
+// Up to `most` bytes of an opened regular file from where it stands, in `bytes`; false with errno
+// set when a read fails. Memory is taken for the file's size, not for `most`.
+bool read_up_to(const OpenedFile& file, std::size_t most, std::string& bytes);
+
 // The whole regular file at `path`, at most `limit` bytes long. Throws std::runtime_error with
 // "PATH: reason" (the path with its control characters escaped).
 std::string read_bounded_file(const std::filesystem::path& path, std::size_t limit);
