@@ -124,26 +124,53 @@ std::string read_bounded_file(const std::filesystem::path& path, std::size_t lim
 }
 
 void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) == 0) {
-        if (!S_ISREG(status.st_mode))
-            fail(path, S_ISLNK(status.st_mode) ? "is a symbolic link; not written"
-                                               : "exists and is not a regular file; not written");
-        // A new file, not the old one rewritten: a hard link to the old one keeps its bytes.
-        if (unlink(path.c_str()) != 0) fail(path, std::strerror(errno));
-    } else if (errno != ENOENT) {
-        fail(path, std::strerror(errno));
+    const auto refuse_what_is_in_the_way = [&path] {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) == 0) {
+            if (!S_ISREG(status.st_mode))
+                fail(path, S_ISLNK(status.st_mode)
+                               ? "is a symbolic link; not written"
+                               : "exists and is not a regular file; not written");
+        } else if (errno != ENOENT) {
+            fail(path, std::strerror(errno));
+        }
+    };
+    refuse_what_is_in_the_way();
+    // Written whole under a hidden name beside it, then renamed over the old one: the folder holds
+    // only complete files, even when the disk fills, and a hard link to the old file keeps its
+    // bytes.
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::filesystem::path temporary;
+    OpenedFile file;
+    for (int attempt = 0; !file.fd; ++attempt) {
+        temporary = folder / ("." + path.filename().string() + "." + std::to_string(getpid()) +
+                              "-" + std::to_string(attempt) + ".part");
+        file = create_new_regular_file(temporary);
+        if (!file.fd && (file.error != EEXIST || attempt > 100))
+            fail(path, describe_problem(file.problem, file.error));
     }
-    OpenedFile file = create_new_regular_file(path);
-    if (file.problem != FileProblem::kNone) fail(path, describe_problem(file.problem, file.error));
-    std::size_t written = 0;
-    while (written < bytes.size()) {
+    int error = 0;
+    for (std::size_t written = 0; error == 0 && written < bytes.size();) {
         const ssize_t count = write(file.fd.get(), bytes.data() + written, bytes.size() - written);
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) fail(path, std::strerror(errno));
-        written += static_cast<std::size_t>(count);
+        if (count < 0) error = errno;
+        if (count > 0) written += static_cast<std::size_t>(count);
     }
-    if (close(file.fd.release()) != 0) fail(path, std::strerror(errno));
+    // A full disk may surface only at close.
+    if (close(file.fd.release()) != 0 && error == 0) error = errno;
+    if (error == 0) {
+        try {
+            refuse_what_is_in_the_way();
+        } catch (...) {
+            unlink(temporary.c_str());
+            throw;
+        }
+        if (rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    }
+    if (error != 0) {
+        unlink(temporary.c_str());
+        fail(path, std::strerror(error));
+    }
 }
 
 }  // namespace orva
