@@ -1,5 +1,6 @@
 // Runs the demonstration on the headless platform: scripted keys, a virtual clock, and every
 // screen, tone and command written to a directory.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -85,6 +86,11 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& error) {
         return orva::usage_error(app, std::string("--keys: ") + error.what());
     }
+    const auto waited_keys = static_cast<std::size_t>(std::count_if(
+        keys.begin(), keys.end(), [](const orva::ScriptedKey& key) { return !key.ahead; }));
+    if (const std::string problem = orva::recording_length_problem(options.recording, waited_keys);
+        !problem.empty())
+        return orva::usage_error(app, problem);
     std::error_code error;
     // The recordings' files are made first, so that a bad path stops the run before it starts.
     std::optional<orva::Recordings> recordings;

@@ -45,6 +45,7 @@ refusals=(
     "orvademo-replay|--keys x --out o --clock yesterday|--clock"
     "orvademo-replay|--keys NOPE --out o|NOPE"
     "orvademo-replay|--keys x --keys y --out o|--keys given twice"
+    "orvademo-replay|--keys a,b,c,d,e,f,g,h,i,j,k,l,m --out o --pause 3600 --wav w.wav|a WAV file holds at most 12.4 hours"
     "orvademo-muf|--frobnicate|--frobnicate"
     "orvademo-muf|--home|--home needs a value"
     "orvademo-muf|--home 1,1 --dx 2,2 --date 10-01 --ssn 5 --hour 24|--hour"

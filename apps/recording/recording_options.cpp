@@ -1,8 +1,11 @@
 #include "recording_options.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "wav_recorder.hpp"
 
 namespace orva {
 
@@ -41,6 +44,18 @@ void add_recording_options(CLI::App& app, RecordingOptions& options) {
                            : "takes 0 to 3600 seconds";
             },
             "");
+}
+
+std::string recording_length_problem(const RecordingOptions& options, std::size_t waited_keys) {
+    const double least_seconds = static_cast<double>(waited_keys) * options.pause_seconds;
+    if (!options.request.wav || least_seconds <= longest_wav_seconds()) return {};
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "--wav: %zu keys after a --pause of %g seconds make at least %.1f hours of "
+                  "sound, and a WAV file holds at most %.1f hours",
+                  waited_keys, options.pause_seconds, least_seconds / 3600,
+                  longest_wav_seconds() / 3600);
+    return text;
 }
 
 }  // namespace orva

@@ -39,6 +39,11 @@ std::string wav_header(std::uint32_t data_bytes) {
 
 }  // namespace
 
+double longest_wav_seconds() {
+    return static_cast<double>(std::numeric_limits<std::uint32_t>::max() - kHeaderBytes) /
+           (Soundtrack::kSampleRate * kBytesPerSample);
+}
+
 std::int16_t pcm16(float sample) {
     return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
 }

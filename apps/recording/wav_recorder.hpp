@@ -8,6 +8,9 @@
 
 namespace orva {
 
+// The most sound a WAV file holds: its sizes are 32-bit (some 12.4 hours at 48 kHz, 16-bit).
+double longest_wav_seconds();
+
 // The run's soundtrack as a WAV file: 48 kHz, 16-bit, mono PCM.
 class WavRecorder : public RunRecorder {
   public:
