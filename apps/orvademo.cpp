@@ -20,10 +20,10 @@ namespace {
 
 constexpr const char* kSynopsis = "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--mute]";
 constexpr const char* kDescription =
-    "Runs the guided demonstration of ORVANE, the DX database and packet-cluster program, in\n"
-    "this terminal (at least 80 x 25), with its sound. Any key steps on, ESC ends the\n"
-    "demonstration, BKSP steps back one pause, F12 lists the chapters to jump to, F9 turns the\n"
-    "sound off and on.";
+    "Runs the guided demonstration of ORVANE, the DX database and packet-cluster\n"
+    "program, in this terminal (at least 80 x 25), with its sound. Any key steps on,\n"
+    "ESC ends the demonstration, BKSP steps back one pause, F12 lists the chapters to\n"
+    "jump to, F9 turns the sound off and on.";
 constexpr double kDefaultAutoSeconds = 6;
 constexpr double kLongestAutoSeconds = 3600;
 
@@ -47,7 +47,7 @@ void add_options(CLI::App& app, Options& options) {
                        "Moves on by itself where no key comes within SECONDS (default 6)")
             ->expected(0, 1)
             ->type_name("[SECONDS]")
-            ->check(CLI::Range(0.0, kLongestAutoSeconds));
+            ->check(orva::seconds_between(0, kLongestAutoSeconds));
     app.add_flag("--loop", options.loop,
                  "With --auto: starts again from the title after the closing")
         ->needs(automatic);
@@ -116,15 +116,21 @@ int main(int argc, char** argv) {
     Options options;
     add_options(app, options);
     if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
+    // CLI11 takes an empty value as none given, which would be the default.
+    for (const std::string& given : app["--auto"]->results())
+        if (given.empty())
+            return orva::usage_error(app, "--auto: takes 0 to 3600 seconds, not \"\"");
     std::setlocale(LC_ALL, "");
     const Outcome outcome =
         run_demonstration(options.data_directory, viewer_options(options, app.count("--auto") > 0));
     // After the terminal is back, so that these stay readable.
-    if (!outcome.sound_problem.empty())
+    // No sound was asked for with --mute, so its absence is no news.
+    if (!outcome.sound_problem.empty() && !options.muted)
         std::cerr << "orvademo: no sound device (" << orva::printable_text(outcome.sound_problem)
                   << ")\n";
     if (!outcome.print_notice.empty())
         std::cerr << "orvademo: " << orva::printable_text(outcome.print_notice) << "\n";
-    if (!outcome.message.empty()) std::cerr << orva::printable_text(outcome.message) << "\n";
+    if (!outcome.message.empty())
+        std::cerr << "orvademo: " << orva::printable_text(outcome.message) << "\n";
     return outcome.status;
 }

@@ -24,18 +24,21 @@
 namespace {
 
 constexpr const char* kSynopsis =
-    "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"] [--dir RUNDIR]\n"
-    "                [--pause SECONDS] [--wav FILE] [--video FILE [--scale N]] [--cast FILE]";
+    "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "                [--dir RUNDIR] [--pause SECONDS] [--wav FILE]\n"
+    "                [--video FILE [--scale N]] [--cast FILE]";
 constexpr const char* kDescription =
-    "Runs the demonstration without a terminal: scripted keys, a virtual clock, and every screen,\n"
-    "tone and print command written to DIR (NNNN.bsv at each key taken, final.bsv, tones.tsv,\n"
-    "commands.txt), and on request recorded as a WAV file, a video and an asciicast.";
+    "Runs the demonstration without a terminal: scripted keys, a virtual clock, and\n"
+    "every screen, tone and print command written to DIR (NNNN.bsv at each key taken,\n"
+    "final.bsv, tones.tsv, commands.txt), and on request recorded as a WAV file, a\n"
+    "video and an asciicast.";
 constexpr const char* kFooter =
-    "KEYS is a comma-separated list: a character types itself, or ESC, ENTER, SPACE, TAB, BKSP,\n"
-    "F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL, ALT-x, COMMA; a key written\n"
+    "KEYS is a comma-separated list: a character types itself, or ESC, ENTER, SPACE,\n"
+    "TAB, BKSP, F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL,\n"
+    "ALT-x, COMMA (names in any case, blanks after the commas allowed); a key written\n"
     "ahead:KEY is typed at once instead of after the program has waited for it.\n"
-    "Exit status: 0 when the program ended by itself, 3 when the keys ran out, 1 on a fatal\n"
-    "error, 2 on a bad command line.";
+    "Exit status: 0 when the program ended by itself, 3 when the keys ran out, 1 on a\n"
+    "fatal error, 2 on a bad command line.";
 constexpr int kEndedByItself = 0;
 constexpr int kFatal = 1;
 constexpr int kKeysRanOut = 3;
@@ -139,6 +142,7 @@ int main(int argc, char** argv) {
         std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";
         return kFatal;
     }
-    if (status == kFatal) std::cerr << orva::printable_text(fatal_message) << "\n";
+    if (status == kFatal)
+        std::cerr << "orvademo-replay: " << orva::printable_text(fatal_message) << "\n";
     return status;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "command_line.hpp"
 #include "wav_recorder.hpp"
 
 namespace orva {
@@ -34,16 +35,7 @@ void add_recording_options(CLI::App& app, RecordingOptions& options) {
     app.add_option("--pause", options.pause_seconds,
                    "Virtual seconds the program waits before each scripted key (default 0.5)")
         ->type_name("SECONDS")
-        ->check(
-            [](const std::string& text) -> std::string {
-                char* end = nullptr;
-                const double seconds = std::strtod(text.c_str(), &end);
-                return end != text.c_str() && *end == '\0' && std::isfinite(seconds) &&
-                               seconds >= 0 && seconds <= 3600
-                           ? ""
-                           : "takes 0 to 3600 seconds";
-            },
-            "");
+        ->check(seconds_between(0, 3600));
 }
 
 std::string recording_length_problem(const RecordingOptions& options, std::size_t waited_keys) {

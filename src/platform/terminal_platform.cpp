@@ -153,7 +153,7 @@ struct TerminalPlatform::State {
 
 TerminalPlatform::State::State(const TerminalOptions& opts) : options(opts) {
     if (!isatty(options.input_fd) || !isatty(options.output_fd))
-        throw FatalError("orvademo needs a terminal to run in");
+        throw FatalError("needs a terminal to run in");
     utf8 = utf8_characters();
     curses.emplace(options.input_fd, options.output_fd);
     raw();
