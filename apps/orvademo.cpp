@@ -75,6 +75,7 @@ struct Outcome {
     std::string message;
     std::string sound_problem;
     std::string print_notice;
+    std::string file_problem;
 };
 
 // Everything that holds the terminal lives in here, so it is given back before main goes on.
@@ -94,9 +95,11 @@ Outcome run_demonstration(const std::optional<std::filesystem::path>& data_direc
             viewer.run();
         } catch (...) {
             outcome.print_notice = platform.print_notice();
+            outcome.file_problem = platform.file_problem();
             throw;
         }
         outcome.print_notice = platform.print_notice();
+        outcome.file_problem = platform.file_problem();
     } catch (const orva::Interrupted& interrupted) {
         outcome.status = 128 + interrupted.signal_number;
     } catch (const orva::FatalError& fatal) {
@@ -128,6 +131,8 @@ int main(int argc, char** argv) {
     if (!outcome.sound_problem.empty() && !options.muted)
         std::cerr << "orvademo: no sound device (" << orva::printable_text(outcome.sound_problem)
                   << ")\n";
+    if (!outcome.file_problem.empty())
+        std::cerr << "orvademo: " << orva::printable_text(outcome.file_problem) << "\n";
     if (!outcome.print_notice.empty())
         std::cerr << "orvademo: " << orva::printable_text(outcome.print_notice) << "\n";
     if (!outcome.message.empty())

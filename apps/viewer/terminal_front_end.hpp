@@ -24,6 +24,9 @@ class TerminalFrontEnd final : public FrontEnd {
     void run_command(const std::string& command_line) override {
         terminal_.run_command(command_line);
     }
+    void note_file_problem(const std::string& notice) override {
+        terminal_.note_file_problem(notice);
+    }
 
     void wait_for_key_until(Micros deadline) override { terminal_.wait_for_key_until(deadline); }
     void set_key_filter(KeyFilter filter) override { terminal_.set_key_filter(std::move(filter)); }

@@ -234,6 +234,8 @@ class Viewer::Session final : public Platform {
         act_on_commands();
     }
 
+    void note_file_problem(const std::string& notice) override { live_.note_file_problem(notice); }
+
   private:
     enum class Mode { kReplay, kFastForward, kLive };
 

@@ -351,6 +351,8 @@ void Console::open_record_file(std::string_view file_name, int record_length,
                                std::vector<int> field_widths) {
     record_file_.reset();
     record_file_.emplace(folders_, file_name, record_length, std::move(field_widths));
+    if (!record_file_->creation_problem().empty())
+        platform_.note_file_problem(record_file_->creation_problem());
 }
 
 void Console::read_record(long record_number) {

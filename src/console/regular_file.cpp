@@ -76,6 +76,26 @@ OpenedFile create_new_regular_file(const std::filesystem::path& path) {
     return checked_regular(std::move(fd));
 }
 
+bool create_private_folders(const std::filesystem::path& folder, int& error) {
+    std::filesystem::path made;
+    for (const auto& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        error = errno;
+        return false;
+    }
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        error = errno;
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        error = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
 std::string describe_problem(FileProblem problem, int error) {
     switch (problem) {
         case FileProblem::kNone:

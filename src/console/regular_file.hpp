@@ -51,6 +51,10 @@ OpenedFile open_regular_file(const std::filesystem::path& path);
 // never over anything that exists. kNoAccess (errno EEXIST included) when it cannot be created.
 OpenedFile create_new_regular_file(const std::filesystem::path& path);
 
+// Makes `folder` and every missing folder above it, each private to the user (mode 0700); false
+// with `error` set when one cannot be made or the path is not a folder.
+bool create_private_folders(const std::filesystem::path& folder, int& error);
+
 // A short reason for a problem ("not a regular file", "No such file or directory", ...).
 std::string describe_problem(FileProblem problem, int error);
 

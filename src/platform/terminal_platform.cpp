@@ -141,6 +141,7 @@ struct TerminalPlatform::State {
     bool wait_broken = false;
     std::string status;
     std::string print_notice;
+    std::string file_problem;
 
     // What the terminal shows of the console, and where.
     std::array<std::uint8_t, kPageShownBytes> shown{};
@@ -569,6 +570,14 @@ void TerminalPlatform::set_muted(bool muted) {
 
 const std::string& TerminalPlatform::print_notice() const {
     return state_->print_notice;
+}
+
+void TerminalPlatform::note_file_problem(const std::string& notice) {
+    state_->file_problem = notice;
+}
+
+const std::string& TerminalPlatform::file_problem() const {
+    return state_->file_problem;
 }
 
 bool TerminalPlatform::muted() const {
