@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
         std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";
         return kFatal;
     }
+    if (!platform.file_problem().empty())
+        std::cerr << "orvademo-replay: " << orva::printable_text(platform.file_problem()) << "\n";
     if (status == kFatal)
         std::cerr << "orvademo-replay: " << orva::printable_text(fatal_message) << "\n";
     return status;

@@ -60,6 +60,7 @@ class HeadlessPlatform : public Platform {
     void sound_tone(const Tone& tone) override;
     void stop_tones() override;
     void run_command(const std::string& command_line) override;
+    void note_file_problem(const std::string& notice) override { file_problem_ = notice; }
 
     // More keys at the end of the script; ahead keys at the start of them are queued at once.
     void add_keys(std::vector<ScriptedKey> keys);
@@ -73,6 +74,8 @@ class HeadlessPlatform : public Platform {
     }
     const std::vector<RecordedTone>& tones() const { return tones_; }
     const std::vector<std::string>& commands() const { return commands_; }
+    // The last file problem the program noted, if any.
+    const std::string& file_problem() const { return file_problem_; }
 
   private:
     void queue_ahead_keys();
@@ -89,6 +92,7 @@ class HeadlessPlatform : public Platform {
     KeyScreenSink key_screen_sink_;
     std::size_t keys_taken_ = 0;
     std::vector<RecordedTone> tones_;
+    std::string file_problem_;
     std::vector<std::string> commands_;
 };
 
