@@ -1,13 +1,15 @@
 // orvademo-glyphs: the page's glyph atlas, made at build time from the font the image tool draws
 // with, so that the page's canvas and `orvabsv png` show the same pixels.
 // Writes 256 glyphs of 16 rows (one byte a row, bit 7 leftmost), then for each code page 437
-// code its Unicode character (two bytes, little-endian) for the page's text of the screen.
+// code its Unicode character (two bytes, little-endian) for the page's text of the screen, then
+// the 16 colours of the CGA palette (red, green, blue), so that the page has no copy of its own.
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "console/cga_palette.hpp"
 #include "console/cp437.hpp"
 #include "unifont.hpp"
 
@@ -26,6 +28,11 @@ int main(int argc, char** argv) {
             const char32_t character = orva::cp437_to_unicode(static_cast<std::uint8_t>(code));
             atlas += static_cast<char>(character & 0xFF);
             atlas += static_cast<char>((character >> 8) & 0xFF);
+        }
+        for (const orva::Rgb& colour : orva::kCgaPalette) {
+            atlas += static_cast<char>(colour.red);
+            atlas += static_cast<char>(colour.green);
+            atlas += static_cast<char>(colour.blue);
         }
         std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
         out.write(atlas.data(), static_cast<std::streamsize>(atlas.size()));

@@ -18,6 +18,7 @@
 #include "platform/headless_platform.hpp"
 #include "recording_options.hpp"
 #include "recording_platform.hpp"
+#include "tour/guided_path.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 
@@ -26,12 +27,14 @@ namespace {
 constexpr const char* kSynopsis =
     "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "                [--dir RUNDIR] [--pause SECONDS] [--wav FILE]\n"
-    "                [--video FILE [--scale N]] [--cast FILE]";
+    "                [--video FILE [--scale N]] [--cast FILE]\n"
+    "orvademo-replay --guided-path";
 constexpr const char* kDescription =
     "Runs the demonstration without a terminal: scripted keys, a virtual clock, and\n"
     "every screen, tone and print command written to DIR (NNNN.bsv at each key taken,\n"
     "final.bsv, tones.tsv, commands.txt), and on request recorded as a WAV file, a\n"
-    "video and an asciicast.";
+    "video and an asciicast. --guided-path prints the tour's guided path instead: one\n"
+    "line per pause, its key, label, chapter and chapter title, separated by tabs.";
 constexpr const char* kFooter =
     "KEYS is a comma-separated list: a character types itself, or ESC, ENTER, SPACE,\n"
     "TAB, BKSP, F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL,\n"
@@ -49,18 +52,18 @@ struct Options {
     std::string clock = "1991-10-01 14:30:00";
     std::optional<std::filesystem::path> run_directory;
     orva::RecordingOptions recording;
+    bool guided_path = false;
 };
 
 void add_options(CLI::App& app, Options& options) {
     orva::set_up_command_line(app, kSynopsis);
     app.description(kDescription);
     app.footer(kFooter);
-    app.add_option("--keys", options.keys, "The keys to type, in order")
-        ->type_name("KEYS")
-        ->required();
-    app.add_option("--out", options.out, "Directory the outputs are written to (made if missing)")
-        ->type_name("DIR")
-        ->required();
+    app.add_option("--keys", options.keys, "The keys to type, in order (required)")
+        ->type_name("KEYS");
+    app.add_option("--out", options.out,
+                   "Directory the outputs are written to, made if missing (required)")
+        ->type_name("DIR");
     app.add_option("--clock", options.clock,
                    "UTC time the virtual clock starts at (default " + options.clock + ")")
         ->type_name("TIME");
@@ -70,6 +73,15 @@ void add_options(CLI::App& app, Options& options) {
         ->check(CLI::ExistingDirectory.description(""))
         ->type_name("RUNDIR");
     orva::add_recording_options(app, options.recording);
+    app.add_flag("--guided-path", options.guided_path,
+                 "Print the guided path, a pause a line: key, label, chapter, chapter title");
+}
+
+// The guided path for scripts and tests: key, label, chapter and its title, a tab between each.
+void print_guided_path() {
+    for (const orva::GuidedStep& step : orva::kGuidedPath)
+        std::cout << step.key << '\t' << step.label << '\t' << step.chapter << '\t'
+                  << orva::kChapters.at(static_cast<std::size_t>(step.chapter - 1)).title << '\n';
 }
 
 }  // namespace
@@ -79,6 +91,17 @@ int main(int argc, char** argv) {
     Options options;
     add_options(app, options);
     if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
+    if (options.guided_path) {
+        std::size_t options_given = 0;
+        for (const CLI::Option* option : app.get_options()) options_given += option->count();
+        if (options_given != 1)
+            return orva::usage_error(app, "--guided-path takes no other option");
+        print_guided_path();
+        return std::cout.flush() ? kEndedByItself : kFatal;
+    }
+    for (const char* required : {"--keys", "--out"})
+        if (app.count(required) == 0)
+            return orva::usage_error(app, std::string(required) + " is required");
     orva::Micros clock_start = 0;
     if (!orva::parse_utc_text(options.clock, clock_start))
         return orva::usage_error(

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
@@ -59,10 +60,14 @@ EMSCRIPTEN_KEEPALIVE void orva_run_tour(int replay, const char* clock) {
     }
 }
 
-// 1 when the text is a key script the replay takes.
-EMSCRIPTEN_KEEPALIVE int orva_valid_keys(const char* keys) {
+// 1 when the `length` bytes at `keys` are a key script the replay takes. The whole text counts:
+// a NUL is no key (the PC gives 0 only before an extended key's code) and ends no script.
+EMSCRIPTEN_KEEPALIVE int orva_valid_keys(const char* keys, int length) {
+    if (length < 0) return 0;
+    const std::string_view script(keys, static_cast<std::size_t>(length));
+    if (script.find('\0') != std::string_view::npos) return 0;
     try {
-        orva::parse_key_script(keys);
+        orva::parse_key_script(script);
         return 1;
     } catch (const std::invalid_argument&) {
         return 0;

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         console.load_screen_image("CLUSTER.BSV");
         console.copy_page(0, 2);
         try {
-            vars.call_result = orva::show_wwv_report(console, vars.wwv);
+            orva::show_wwv_report(console, vars.wwv);
         } catch (const orva::KeysExhausted&) {
             std::cerr << "orvademo-wwv: the keys ran out while the window waited\n";
         }

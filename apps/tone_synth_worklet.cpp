@@ -47,10 +47,6 @@ __attribute__((export_name("speaker_stop"))) void speaker_stop(Speaker* speaker)
     speaker->synth.stop();
 }
 
-__attribute__((export_name("speaker_idle"))) int speaker_idle(Speaker* speaker) {
-    return speaker->synth.idle() ? 1 : 0;
-}
-
 // Renders `count` (at most 128) samples; returns where they are.
 __attribute__((export_name("speaker_render"))) float* speaker_render(Speaker* speaker, int count) {
     const std::span<float> out(speaker->block.data(),

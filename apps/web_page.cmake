@@ -25,7 +25,7 @@ target_link_options(orvademo-web PRIVATE -fexceptions
   # The data files are served by a small read-only table of the page's own, not a file system.
   --js-library ${PROJECT_SOURCE_DIR}/src/platform/web_page/read_only_files.js
   "-sEXPORTED_FUNCTIONS=_orva_run_tour,_orva_valid_keys,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8,HEAPU8"
   -sINITIAL_MEMORY=4194304 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144)
 
 # The tone synthesiser for the page's audio worklet: a standalone module without the runtime.

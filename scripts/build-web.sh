@@ -4,7 +4,10 @@
 # order form and glyph atlas, packed and gzipped into one file).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+for tool in emcmake python3; do
+    command -v "$tool" >/dev/null ||
+        { echo "build-web: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
 # Where things go; the tests build their own page beside their native build, whose image tool
 # and glyph tool they reuse (ORVA_TOOLS_BUILD).
 out=${ORVA_WEB_OUT:-$root/build/web}
@@ -46,7 +49,9 @@ step "the wasm build" cmake --build "$wasm" --parallel "$(nproc)"
 
 rm -rf "$out"
 mkdir -p "$out"
-cp "$root"/src/platform/web_page/{index.html,page.js,tone_worklet.js} "$out/"
+# The page's own files; read_only_files.js is built into the program.
+cp "$root"/src/platform/web_page/{index.html,page.css,main.js,screen.js,scaling.js,keys.js,sound.js} \
+    "$root"/src/platform/web_page/{printing.js,replay_api.js,controls.js,tone_worklet.js} "$out/"
 cp "$wasm"/page/* "$out/"
 step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
 # One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.

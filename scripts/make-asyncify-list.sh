@@ -18,9 +18,10 @@ cp "$root"/build/web/* "$probe/site/"
 cp "$probe"/page/orvademo.* "$probe/site/"
 "$root/scripts/install-web-test-deps.sh"
 
-# The guided path's keys, one for each pause, from its table.
-mapfile -t keys < <(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' \
-    "$root/src/tour/guided_path.hpp")
+# The guided path's keys, one for each pause, as the replay of the native tools build lists them.
+tools="$root/build/web-tools"
+cmake --build "$tools" --parallel "$(nproc)" --target orvademo-replay >/dev/null
+mapfile -t keys < <("$tools/demo/orvademo-replay" --guided-path | cut -f1)
 scripts="$probe/key-scripts.txt"
 whole=$(IFS=,; echo "${keys[*]}")
 {

@@ -9,12 +9,13 @@ demo="$build/demo"
 out="$root/docs/recordings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$root/scripts/install-deps.sh"
+command -v ffmpeg >/dev/null ||
+    { echo "make-recordings: ffmpeg is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 cmake --build "$build" --target orvademo-replay images >/dev/null
 mkdir -p "$out"
 
 # The guided path's keys, one for each pause of the tour, as the program keeps them.
-keys=$(sed -n 's/^    {"\([^"]*\)", "[a-z_0-9]*", [0-9]},$/\1/p' "$root/src/tour/guided_path.hpp" | paste -sd, -)
+keys=$("$demo/orvademo-replay" --guided-path | cut -f1 | paste -sd,)
 # To the prefix search's result, which the seventh key moves on from.
 opening=$(echo "$keys" | cut -d, -f1-7)
 pause=2

@@ -9,7 +9,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "platform/headless_platform.hpp"
-#include "tests/tour_fixture.hpp"
+#include "tests/whole_tour.hpp"
 
 namespace orva {
 namespace {
@@ -71,21 +71,11 @@ struct MorseCase {
     double total_ticks;
 };
 
+// The rule, not the alerts' letters (the golden track holds those): a dot, a dash, a gap for each
+// blank, nothing for any other character.
 const MorseCase kMorseCases[] = {
-    {"DX",
-     "- . .   - . . -",
-     {kDash, kGap, kDot, kGap, kDot, kGap, kGap, kGap, kDash, kGap, kDot, kGap, kDot, kGap, kDash},
-     13.5},
-    {"BAND",
-     "- . . .   . -   - .   - . .",
-     {kDash, kGap, kDot,  kGap, kDot, kGap, kDot, kGap, kGap,  kGap, kDot, kGap, kDash, kGap,
-      kGap,  kGap, kDash, kGap, kDot, kGap, kGap, kGap, kDash, kGap, kDot, kGap, kDot},
-     21.5},
-    {"SSB",
-     ". . .   . . .   - . . .",
-     {kDot, kGap, kDot, kGap, kDot,  kGap, kGap, kGap, kDot, kGap, kDot, kGap,
-      kDot, kGap, kGap, kGap, kDash, kGap, kDot, kGap, kDot, kGap, kDot},
-     13.5},
+    {"a letter", ". -", {kDot, kGap, kDash}, 3.5},
+    {"two letters", "-   . .", {kDash, kGap, kGap, kGap, kDot, kGap, kDot}, 5.5},
     {"empty", "", {}, 0},
     {"letters and digits add no pause", "-X7.", {kDash, kDot}, 3},
     {"two blanks", "  ", {kGap, kGap}, 1},
@@ -114,42 +104,54 @@ TEST(PlayMorse, ANextRenderingWaitsForATrailingDashToEnd) {
     EXPECT_NEAR(ticks_of(speaker.platform.tones()[3].start - dash_start), 2.5, 1e-3);
 }
 
-TEST(Klaxon, SevenHighLowCyclesOf63Ticks) {
+// The alerts' tones are the golden track's; here their timing: back to back, and the call returns
+// as the last tone starts.
+TEST(Klaxon, SoundsBackToBackAsInTheGoldenTrack) {
     Speaker speaker;
     sound_klaxon(speaker.console);
-    std::vector<Tone> expected;
-    for (int cycle = 0; cycle < 7; ++cycle) {
-        expected.push_back({987, 2});
-        expected.push_back({329, 7});
-    }
-    EXPECT_EQ(speaker.tones(), expected);
+    ASSERT_FALSE(speaker.tones().empty());
+    EXPECT_TRUE(testing::find_in_track(testing::golden_tone_track(),
+                                       testing::tones_sounded_by(sound_klaxon)))
+        << "the klaxon alone sounds as in the tour";
     speaker.expect_back_to_back();
-    EXPECT_NEAR(speaker.total_ticks(), 63, 1e-3);
     EXPECT_EQ(speaker.platform.monotonic_now(), speaker.platform.tones().back().start);
 }
 
+// The number of tones of one sweep: the shortest period the tones repeat with.
+std::size_t sweep_length(const std::vector<Tone>& tones) {
+    for (std::size_t period = 1; period < tones.size(); ++period) {
+        bool repeats = true;
+        for (std::size_t i = period; i < tones.size() && repeats; ++i)
+            repeats = tones[i] == tones[i - period];
+        if (repeats) return period;
+    }
+    return tones.size();
+}
+
 TEST(Siren, WholeSweepsForAtLeastFourSecondsAlsoAcrossMidnight) {
-    std::vector<int> sweep;
-    for (int hz = 130; hz <= 770; hz += 40) sweep.push_back(hz);
-    for (int hz = 750; hz >= 150; hz -= 40) sweep.push_back(hz);
-    ASSERT_EQ(sweep.size(), 33u);
-    constexpr double kSweepSeconds = 33 * 0.3 / kTicksPerSecond;
+    Speaker afternoon;
+    sound_siren(afternoon.console);
+    const auto sweeps = afternoon.tones();
+    ASSERT_FALSE(sweeps.empty());
+    EXPECT_TRUE(testing::find_in_track(testing::golden_tone_track(),
+                                       testing::tones_sounded_by(sound_siren)))
+        << "the siren alone sounds as in the tour";
+    const std::size_t sweep = sweep_length(sweeps);
+    ASSERT_LT(sweep, sweeps.size()) << "the siren repeats its sweep";
+    double sweep_ticks = 0;
+    for (std::size_t i = 0; i < sweep; ++i) sweep_ticks += sweeps[i].ticks;
 
     for (const char* clock : {"1991-10-01 14:30:00", "1991-10-01 23:59:58"}) {
         SCOPED_TRACE(clock);
         Speaker speaker(clock);
         sound_siren(speaker.console);
         const auto tones = speaker.tones();
-        ASSERT_FALSE(tones.empty());
-        ASSERT_EQ(tones.size() % sweep.size(), 0u) << "the siren ends on a whole sweep";
-        for (std::size_t i = 0; i < tones.size(); ++i) {
-            ASSERT_EQ(tones[i].hz, sweep[i % sweep.size()]) << "tone " << i;
-            ASSERT_EQ(tones[i].ticks, 0.3) << "tone " << i;
-        }
+        ASSERT_EQ(tones.size() % sweep, 0u) << "the siren ends on a whole sweep";
+        EXPECT_EQ(tones, sweeps) << "the same sweeps at any time of day";
         speaker.expect_back_to_back();
         const double seconds = speaker.total_ticks() / kTicksPerSecond;
         EXPECT_GE(seconds, 4.0);
-        EXPECT_LT(seconds, 4.0 + kSweepSeconds);
+        EXPECT_LT(seconds, 4.0 + sweep_ticks / kTicksPerSecond);
     }
 }
 

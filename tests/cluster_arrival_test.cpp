@@ -22,7 +22,6 @@ class ClusterArrival : public ::testing::Test {
 TEST_F(ClusterArrival, TheArrivalEndsWithTheClusterHelpsKey) {
     EXPECT_EQ(run.keys_taken(), static_cast<std::size_t>(key::kClusterHelp));
     EXPECT_FALSE(run.platform().keys_left());
-    EXPECT_EQ(run.vars().call_result, 0);
 }
 
 TEST_F(ClusterArrival, TheLastLineAndThePagesLeftBehind) {
@@ -51,7 +50,7 @@ TEST(ClusterArrivalKeys, AKeyTypedAheadClosesTheDatabaseHelpAtOnce) {
     TourRun run(keys_up_to(key::kDatabaseHelp, "ahead:x"));
     EXPECT_EQ(run.run(), RunEnd::kKeysRanOut);
     EXPECT_EQ(run.keys_taken(), static_cast<std::size_t>(key::kDatabaseHelp));
-    EXPECT_EQ(run.platform().monotonic_now(), key::kPressF1 * HeadlessPlatform::kKeyDelay)
+    EXPECT_EQ(run.platform().monotonic_now(), key::kHelpHint * HeadlessPlatform::kKeyDelay)
         << "no time passed between F1 and the help's key";
     EXPECT_EQ(run.at_key(key::kDatabaseHelp).text(9, 30, 17), "QUICK HELP SCREEN");
     EXPECT_EQ(run.final_screen().text(11, 20, 40), " The Import log feature will update the ")
@@ -60,12 +59,12 @@ TEST(ClusterArrivalKeys, AKeyTypedAheadClosesTheDatabaseHelpAtOnce) {
 
 TEST(ClusterArrivalKeys, EscInTheHelpsGoesOnAndEscAtAScenesWaitEnds) {
     // The last ESC ends the tour at the first wait of the cluster screen tour.
-    std::string keys = keys_up_to(key::kW, "ESC");
+    std::string keys = keys_up_to(key::kLoadWwv, "ESC");
     keys = keys_with(keys, key::kDatabaseHelp, "ESC");
     keys = keys_with(keys, key::kClusterHelp, "ESC");
     TourRun help_esc(keys);
     EXPECT_EQ(help_esc.run(), RunEnd::kEndedByItself);
-    EXPECT_EQ(help_esc.keys_taken(), static_cast<std::size_t>(key::kW));
+    EXPECT_EQ(help_esc.keys_taken(), static_cast<std::size_t>(key::kLoadWwv));
 
     TourRun scene_esc(keys_up_to(key::kClusterScreen, "ESC"));
     EXPECT_EQ(scene_esc.run(), RunEnd::kEndedByItself);

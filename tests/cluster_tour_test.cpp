@@ -2,7 +2,11 @@
 // are held by the golden screens.
 #include <gtest/gtest.h>
 
+#include "alerts/klaxon.hpp"
+#include "alerts/morse.hpp"
+#include "alerts/siren.hpp"
 #include "tests/whole_tour.hpp"
+#include "tour/scenes.hpp"
 
 namespace orva::testing {
 namespace {
@@ -20,34 +24,28 @@ TEST_F(ClusterTour, TheWholeTourRunsToItsEnd) {
     EXPECT_FALSE(run.platform().keys_left());
 }
 
-using ToneList = std::vector<std::pair<int, double>>;
-
-ToneList alert_tones(int siren_sweeps) {
-    ToneList tones = morse_tones("- . .   - . . -", 0.5, 2.5, 0.5);
-    for (int cycle = 0; cycle < 7; ++cycle) {
-        tones.emplace_back(987, 2);
-        tones.emplace_back(329, 7);
-    }
-    const ToneList band = morse_tones("- . . .   . -   - .   - . .", 0.5, 2.5, 0.5);
-    tones.insert(tones.end(), band.begin(), band.end());
-    for (int sweep = 0; sweep < siren_sweeps; ++sweep)
-        for (int k = 0; k <= 32; ++k) tones.emplace_back(780 - std::abs(650 - 40 * k), 0.3);
-    const ToneList ssb = morse_tones(". . .   . . .   - . . .", 0.5, 2.5, 0.5);
-    tones.insert(tones.end(), ssb.begin(), ssb.end());
-    return tones;
+// The five alerts, each as its routine sounds it alone: DX, klaxon, BAND, siren, SSB.
+std::array<ToneList, 5> alerts_alone() {
+    return {
+        tones_sounded_by([](Console& console) { play_morse(console, kMorseDx); }),
+        tones_sounded_by([](Console& console) { sound_klaxon(console); }),
+        tones_sounded_by([](Console& console) { play_morse(console, kMorseBand); }),
+        tones_sounded_by([](Console& console) { sound_siren(console); }),
+        tones_sounded_by([](Console& console) { play_morse(console, kMorseSsb); }),
+    };
 }
 
-// DX, klaxon, BAND, siren, SSB, back to back in one run of tones; the siren's sweeps fill four
-// seconds and end whole.
+ToneList alert_run() {
+    ToneList run;
+    for (const ToneList& alert : alerts_alone()) run.insert(run.end(), alert.begin(), alert.end());
+    return run;
+}
+
+// DX, klaxon, BAND, siren, SSB in one run of tones, each as its routine sounds it alone; the
+// golden track holds the tones themselves.
 TEST_F(ClusterTour, TheAlertsSoundInOrder) {
-    const auto& tones = run.platform().tones();
-    std::optional<std::size_t> found;
-    int sweeps = 0;
-    for (sweeps = 1; sweeps <= 12 && !found; ++sweeps)
-        found = find_tones(tones, alert_tones(sweeps));
-    --sweeps;
-    ASSERT_TRUE(found) << "no run of DX, klaxon, BAND, siren and SSB tones";
-    EXPECT_EQ(sweeps, 8);
+    EXPECT_TRUE(find_tones(run.platform().tones(), alert_run()))
+        << "no run of DX, klaxon, BAND, siren and SSB tones";
 }
 
 class AlertTiming : public ::testing::Test {
@@ -56,16 +54,16 @@ class AlertTiming : public ::testing::Test {
         std::size_t first_tone;
         std::size_t last_tone;
     };
-    // The five alerts' tones within the run: DX, klaxon, BAND, eight siren sweeps, SSB.
+    // The five alerts' tones within the run.
     static std::array<Alert, 5> alerts(const std::vector<RecordedTone>& tones) {
-        const auto first = find_tones(tones, alert_tones(8));
+        const auto first = find_tones(tones, alert_run());
         EXPECT_TRUE(first);
         std::size_t at = first.value_or(0);
         std::array<Alert, 5> out{};
-        const std::size_t counts[] = {15, 14, 27, 8 * 33, 23};
+        const auto alone = alerts_alone();
         for (std::size_t i = 0; i < 5; ++i) {
-            out[i] = {at, at + counts[i] - 1};
-            at += counts[i];
+            out[i] = {at, at + alone[i].size() - 1};
+            at += alone[i].size();
         }
         return out;
     }
@@ -123,15 +121,15 @@ TEST_F(AlertTiming, KeysTypedAfterAnAlertStartTheNextOneLater) {
 }
 
 TEST(ClusterTourKeys, EscAfterAltLEndsBeforeTheLogScreensAreLoaded) {
-    TourRun esc(keys_up_to(key::kAltL, "ESC"));
+    TourRun esc(keys_up_to(key::kLogSearch, "ESC"));
     std::filesystem::remove(esc.directory() / "view.bsv");
     std::filesystem::remove(esc.directory() / "ORVALOG.bsv");
     EXPECT_EQ(esc.run(), RunEnd::kEndedByItself);
-    EXPECT_EQ(esc.keys_taken(), static_cast<std::size_t>(key::kAltL));
+    EXPECT_EQ(esc.keys_taken(), static_cast<std::size_t>(key::kLogSearch));
     for (int row : {1, 12, 25})
         EXPECT_EQ(esc.final_screen().text(row, 1, 80), std::string(80, ' ')) << row;
 
-    TourRun on(keys_up_to(key::kAltL, "q"));
+    TourRun on(keys_up_to(key::kLogSearch, "q"));
     std::filesystem::remove(on.directory() / "view.bsv");
     EXPECT_EQ(on.run(), RunEnd::kFatal);
     EXPECT_EQ(on.fatal_message(),
@@ -144,11 +142,10 @@ TEST(ClusterTourKeys, EscInTheWindowsGoesOnAndEscAtACommandEnds) {
     EXPECT_EQ(table_esc.run(), RunEnd::kEndedByItself);
     EXPECT_EQ(table_esc.keys_taken(), kWholeTourKeyCount);
 
-    TourRun step_esc(keys_up_to(key::kS, "ESC"));
+    TourRun step_esc(keys_up_to(key::kAlertSetup, "ESC"));
     EXPECT_EQ(step_esc.run(), RunEnd::kEndedByItself);
-    EXPECT_EQ(step_esc.keys_taken(), static_cast<std::size_t>(key::kS));
-    for (const RecordedTone& tone : step_esc.platform().tones())
-        EXPECT_NE(tone.frequency_hz, 987) << "no alert sounds after ESC";
+    EXPECT_EQ(step_esc.keys_taken(), static_cast<std::size_t>(key::kAlertSetup));
+    EXPECT_TRUE(step_esc.platform().tones().empty()) << "no alert sounds after ESC";
 }
 
 }  // namespace

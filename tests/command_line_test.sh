@@ -2,16 +2,12 @@
 # Every program's command line from the outside: help, version, and bad arguments refused on one
 # line with status 2, leaving nothing behind.
 set -u
-demo_dir=$1
-scratch_root=${3:?usage: bash command_line_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/command-line.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
+make_scratch command-line
 mkdir "$work/cwd" "$work/capture"
 cd "$work/cwd" || exit 1
-version=$(sed -n 's/^project(orvademo VERSION \([0-9.]*\).*/\1/p' "$2/CMakeLists.txt")
-failed=0
-fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+version=$(sed -n 's/^project(orvademo VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 
 run() {  # run PROGRAM ARGS...; sets status, out, err
     "$demo_dir/$1" "${@:2}" </dev/null >"$work/capture/out" 2>"$work/capture/err"
@@ -51,6 +47,8 @@ refusals=(
     "orvademo-replay|--keys x --out o --frobnicate|--frobnicate"
     "orvademo-replay|--keys|--keys needs a value"
     "orvademo-replay|--keys x|--out"
+    "orvademo-replay|--out o|--keys"
+    "orvademo-replay|--guided-path --keys x|--guided-path"
     "orvademo-replay|--keys x --out o --clock yesterday|--clock"
     "orvademo-replay|--keys NOPE --out o|NOPE"
     "orvademo-replay|--keys x --keys y --out o|--keys given twice"
@@ -112,4 +110,4 @@ rm -f picture.png
 
 # Nothing was made in the folder the programs ran in.
 [[ -z $(ls -A "$work/cwd") ]] || fail "refused runs left $(ls -A "$work/cwd")"
-[[ $failed == 0 ]]
+finish

@@ -10,7 +10,6 @@ namespace {
 using History = std::array<std::string, 25>;
 
 constexpr std::uint8_t kSheet = attr(0, 7);
-constexpr int kKeepHalted = 7;
 
 // The caller's screens: the pattern on page 0, and the pattern with a marker on pages 1 and 2.
 struct HaltedRun {
@@ -21,7 +20,8 @@ struct HaltedRun {
     Screen halted;  // page 0 while the window waited for its key
     Screen after;
 
-    HaltedRun(const History& history, double screen_to_restore, const std::string& keys = "x")
+    HaltedRun(const History& history, ScreenToRestore screen_to_restore,
+              const std::string& keys = "x")
         : run(keys) {
         Console& console = run.console();
         before = load_patterned_screen(run);
@@ -95,7 +95,7 @@ TEST(SampleSpotRows, FollowTheClusterSpotLineLayout) {
 }
 
 TEST(CommsHalted, EmptyHistoryShowsBlankRowsSampleSpotsAndTheBlinkingPrompt) {
-    HaltedRun halted(History{}, 0);
+    HaltedRun halted(History{}, ScreenToRestore::kReturnScreen);
     const Screen& s = halted.halted;
     EXPECT_EQ(changed_cells(halted.before, s, halted_area), std::vector<std::string>{});
     for (int row = 2; row <= 8; ++row) {
@@ -131,7 +131,7 @@ History filled_history() {
 
 TEST(CommsHalted, FilledHistoryShowsEntriesThreeToTwentyFourUnderTheSampleSpots) {
     const History history = filled_history();
-    HaltedRun halted(history, kKeepHalted);
+    HaltedRun halted(history, ScreenToRestore::kNone);
     const Screen& s = halted.halted;
     EXPECT_EQ(changed_cells(halted.before, s, halted_area), std::vector<std::string>{});
     for (int row = 2; row <= 23; ++row) {
@@ -145,17 +145,19 @@ TEST(CommsHalted, FilledHistoryShowsEntriesThreeToTwentyFourUnderTheSampleSpots)
 }
 
 struct RestoreCase {
-    double screen_to_restore;
+    ScreenToRestore screen_to_restore;
     int page;  // 0: the halted screen stays
 };
 
 constexpr RestoreCase kRestoreCases[] = {
-    {0, 2}, {1, 1}, {2, 0}, {-1, 0}, {0.5, 0}, {kKeepHalted, 0},
+    {ScreenToRestore::kReturnScreen, 2},
+    {ScreenToRestore::kCleanScreen, 1},
+    {ScreenToRestore::kNone, 0},
 };
 
 TEST(CommsHalted, AnyKeyCopiesBackTheChosenPageAndResetsTheView) {
     for (const RestoreCase& c : kRestoreCases) {
-        SCOPED_TRACE(c.screen_to_restore);
+        SCOPED_TRACE(static_cast<int>(c.screen_to_restore));
         HaltedRun halted(History{}, c.screen_to_restore, "ESC");
         const Screen& expected = c.page == 2   ? halted.page2
                                  : c.page == 1 ? halted.page1
@@ -175,13 +177,14 @@ TEST(CommsHalted, AnyKeyCopiesBackTheChosenPageAndResetsTheView) {
 }
 
 TEST(CommsHalted, KeyAlreadyWaitingEndsTheWaitAtOnce) {
-    HaltedRun ahead(History{}, 0, "ahead:ESC");
+    HaltedRun ahead(History{}, ScreenToRestore::kReturnScreen, "ahead:ESC");
     EXPECT_EQ(ahead.run.platform().monotonic_now(), 0);
     EXPECT_EQ(ahead.run.console().poll_key(), "") << "the key is consumed";
 
     // With no key it keeps waiting on the halted screen.
     TourRun waiting("");
-    EXPECT_THROW(show_comms_halted(waiting.console(), History{}, 0), KeysExhausted);
+    EXPECT_THROW(show_comms_halted(waiting.console(), History{}, ScreenToRestore::kReturnScreen),
+                 KeysExhausted);
     EXPECT_EQ(waiting.final_screen().text(24, 42, 7), "ANY KEY");
 }
 

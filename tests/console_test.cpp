@@ -16,6 +16,7 @@
 #include "console/screen_image.hpp"
 #include "platform/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
+#include "tests/test_support.hpp"
 
 namespace orva {
 namespace {
@@ -53,14 +54,7 @@ class ConsoleTest : public ::testing::Test {
     Console console_;
 };
 
-std::string fatal_message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FatalError& error) {
-        return error.what();
-    }
-    return "";
-}
+using testing::fatal_message;
 
 TEST_F(ConsoleTest, AttributeFollowsTheColourRule) {
     struct Case {

@@ -19,7 +19,16 @@ TEST(TextFrame, BordersSidesAndColoursForEveryHeight) {
         ProgramVariables vars;
         console.locate(25, 1);
         console.print_text("status");
-        open_window(console, vars, 14, 12, c.last_row);
+        const int whole_row = static_cast<int>(c.last_row);
+        if (whole_row == c.last_row) {
+            open_window(console, vars, {.foreground = 14, .background = 12, .last_row = whole_row});
+        } else {
+            // A fractional row set by hand rounds to the nearest.
+            vars.frame_foreground = 14;
+            vars.frame_background = 12;
+            vars.frame_last_row = c.last_row;
+            draw_text_frame(console, vars);
+        }
         const Screen screen = Screen::of(console);
         EXPECT_EQ(screen.character(10, 19), 0xD5) << c.last_row;
         EXPECT_EQ(screen.text(10, 20, 40), std::string(40, '\xCD')) << c.last_row;
@@ -44,7 +53,7 @@ TEST(TextFrame, BlankRowsTakeTheCurrentColours) {
     HeadlessPlatform platform(0, {});
     Console console(platform);
     ProgramVariables vars;
-    open_window(console, vars, 15, 11, 18);
+    open_window(console, vars, {.foreground = 15, .background = 11, .last_row = 18});
     console.set_color(12);
     console.locate(12, 20);
     console.print_text("text to remove");

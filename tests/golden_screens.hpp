@@ -1,7 +1,8 @@
 #pragma once
 
-// The golden screens: page 0 at every pause of the guided path, with the real screen images, kept
-// as readable image sources in tests/golden/<label>.txt. The test compares them; the update
+// The golden screens and tones: page 0 at every pause of the guided path, with the real screen
+// images, kept as readable image sources in tests/golden/<label>.txt, and every tone of the path
+// in tests/golden/tones.tsv as orvademo-replay writes it. The tests compare them; the update
 // program (scripts/update-golden.sh) writes them.
 #include <filesystem>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "console/console.hpp"
 #include "console/errors.hpp"
 #include "image_source.hpp"
+#include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
 #include "tour/guided_path.hpp"
 #include "tour/program_variables.hpp"
@@ -27,9 +29,16 @@ inline std::filesystem::path golden_file(const GuidedStep& step) {
     return std::string(step.label) + ".txt";
 }
 
-// Page 0 as it stood at each key the tour took along the guided path, run headless in the folder
-// of the compiled screen images.
-inline std::vector<ScreenPage> guided_path_screens(const std::filesystem::path& image_folder) {
+// The golden tone track's file.
+inline const std::filesystem::path kTonesFile = "tones.tsv";
+
+struct GuidedPathRun {
+    std::vector<ScreenPage> screens;  // page 0 as it stood at each key the tour took
+    std::vector<RecordedTone> tones;
+};
+
+// The tour run headless along the guided path in the folder of the compiled screen images.
+inline GuidedPathRun run_guided_path(const std::filesystem::path& image_folder) {
     Micros start = 0;
     if (!parse_utc_text(std::string(kClock), start)) throw std::logic_error("bad clock");
     HeadlessPlatform platform(start, parse_key_script(guided_path_keys()));
@@ -40,13 +49,14 @@ inline std::vector<ScreenPage> guided_path_screens(const std::filesystem::path& 
     } catch (const ProgramEnd&) {
     } catch (const KeysExhausted&) {
     }
-    std::vector<ScreenPage> screens;
+    GuidedPathRun run;
     for (const auto& shown : platform.key_screens()) {
         ScreenPage page;
         std::copy(shown.begin(), shown.end(), page.begin());
-        screens.push_back(page);
+        run.screens.push_back(page);
     }
-    return screens;
+    run.tones = platform.tones();
+    return run;
 }
 
 // The golden source of the screen at `step`: the decompiled page under a remark that names the

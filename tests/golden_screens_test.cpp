@@ -1,4 +1,4 @@
-// The screens of the guided path against their golden sources in tests/golden.
+// The screens and tones of the guided path against their golden sources in tests/golden.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -87,8 +87,14 @@ std::string read_text(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The tour along the guided path, run once for all the tests.
+const GuidedPathRun& guided_run() {
+    static const GuidedPathRun run = run_guided_path(ORVA_DEMO_DIR);
+    return run;
+}
+
 TEST(GoldenScreens, EveryPauseOfTheGuidedPathShowsItsGoldenScreen) {
-    const std::vector<ScreenPage> screens = guided_path_screens(ORVA_DEMO_DIR);
+    const std::vector<ScreenPage>& screens = guided_run().screens;
     EXPECT_EQ(screens.size(), kGuidedPath.size()) << "keys the tour took along the guided path";
     for (std::size_t i = 0; i < std::min(screens.size(), kGuidedPath.size()); ++i) {
         const GuidedStep& step = kGuidedPath[i];
@@ -118,7 +124,7 @@ TEST(GoldenScreens, EveryPauseOfTheGuidedPathShowsItsGoldenScreen) {
 }
 
 TEST(GoldenScreens, EveryGoldenFileIsAPauseOfTheGuidedPath) {
-    std::set<std::string> expected;
+    std::set<std::string> expected{kTonesFile.string()};
     for (const GuidedStep& step : kGuidedPath)
         EXPECT_TRUE(expected.insert(golden_file(step).string()).second)
             << "two pauses share the label " << step.label;
@@ -126,6 +132,30 @@ TEST(GoldenScreens, EveryGoldenFileIsAPauseOfTheGuidedPath) {
     for (const auto& entry : std::filesystem::directory_iterator(kGoldenFolder))
         found.insert(entry.path().filename().string());
     EXPECT_EQ(found, expected);
+}
+
+// Every tone of the guided path, in order, at its time, frequency and length.
+TEST(GoldenTones, TheGuidedPathSoundsTheGoldenTrack) {
+    const std::string golden = read_text(kGoldenFolder / kTonesFile);
+    const std::string sounded = tones_table(guided_run().tones);
+    if (golden == sounded) return;
+    std::istringstream golden_lines(golden);
+    std::istringstream sounded_lines(sounded);
+    std::string expected;
+    std::string actual;
+    for (int line = 1;; ++line) {
+        const bool more_golden = static_cast<bool>(std::getline(golden_lines, expected));
+        const bool more_sounded = static_cast<bool>(std::getline(sounded_lines, actual));
+        if (!more_golden) expected = "(the end)";
+        if (!more_sounded) actual = "(the end)";
+        if (expected != actual) {
+            ADD_FAILURE() << "tone " << line << " of the guided path differs from the golden track "
+                          << "(scripts/update-golden.sh rewrites it when the change is meant):\n"
+                          << "  golden  " << expected << "\n  sounded " << actual;
+            return;
+        }
+        if (!more_golden || !more_sounded) return;
+    }
 }
 
 // A screen one cell away from its golden one names that row alone, glyph or colour.

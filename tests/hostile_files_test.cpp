@@ -21,6 +21,7 @@
 #include "console/regular_file.hpp"
 #include "platform/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
+#include "tests/test_support.hpp"
 
 namespace orva {
 namespace {
@@ -72,14 +73,7 @@ class HostileFolder : public ::testing::Test {
     ScratchFolder scratch_{"hostile"};
 };
 
-std::string fatal_message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FatalError& error) {
-        return error.what();
-    }
-    return "";
-}
+using testing::fatal_message;
 
 // One way of putting something where the program looks for a file called `name`.
 struct Entry {

@@ -5,24 +5,8 @@
 # from outside on the terminal. Run as root, the cases that need permissions to hold run as nobody.
 # Usage: bash hostile_paths_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
-demo_dir=$(cd "$1" && pwd)
-source_dir=$2
-scratch_root=${3:?usage: bash hostile_paths_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-replay="$demo_dir/orvademo-replay"
-tool="$demo_dir/orvabsv"
-wwv="$demo_dir/orvademo-wwv"
-muf="$demo_dir/orvademo-muf"
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/hostile.XXXXXX") || exit 1
-trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
-# Others (nobody, below) must reach the folders the programs are given.
-chmod 755 "$work"
-mkdir "$work/logs"
-failed=0
-fail() {
-    echo "FAILED: $*"
-    failed=$((failed + 1))
-}
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
 
 # Runs a program, for two minutes at most, as nobody when the test runs as root, so that
 # permissions hold.
@@ -34,6 +18,28 @@ as_user() {
     fi
 }
 
+# Nobody must reach the scratch folder and the programs it runs, which are copied into it. A build
+# tree under a private folder (mode 0700, as mktemp -d makes) is out of its reach: the scratch
+# folder is then made in the system's temporary folder instead.
+make_scratch hostile
+chmod 755 "$work"
+if ! as_user test -x "$work"; then
+    rmdir "$work"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/orvademo-hostile.XXXXXX") || exit 1
+    chmod 755 "$work"
+    if ! as_user test -x "$work"; then
+        echo "FAIL: the test needs a folder that the unprivileged user (nobody) can reach, for its" \
+            "scratch folder and the programs it runs; neither $scratch_root nor ${TMPDIR:-/tmp} is one"
+        exit 1
+    fi
+fi
+mkdir "$work/logs" "$work/bin"
+cp "$demo_dir"/{orvademo-replay,orvabsv,orvademo-wwv,orvademo-muf} "$work/bin/" || exit 1
+replay="$work/bin/orvademo-replay"
+tool="$work/bin/orvabsv"
+wwv="$work/bin/orvademo-wwv"
+muf="$work/bin/orvademo-muf"
+
 # Every file outside the folders a run may write, with its kind, size and time.
 outside_state() {
     find "$work" -mindepth 1 \( -path "$work/run*" -o -path "$work/out*" -o -path "$work/data*" \
@@ -41,8 +47,8 @@ outside_state() {
 }
 
 # The guided keys up to and including the one that shows the log book.
-keys_to_log_book=$(sed -n 's/^ *{"\([^"]*\)", "\([a-z0-9_]*\)", [0-9]*},$/\1 \2/p' \
-    "$source_dir/src/tour/guided_path.hpp" | sed '/ log_book$/q' | cut -d' ' -f1 | paste -sd,)
+keys_to_log_book=$("$replay" --guided-path | awk -F'\t' '{ print $1 } $2 == "log_book" { exit }' |
+    paste -sd,)
 [ -n "$keys_to_log_book" ] || fail "no guided keys found"
 
 # A run folder like the demo's: its images, order form and log book.
@@ -220,8 +226,4 @@ CASES
 grep -qF '\e]0;title\x07' <("$replay" --keys $'a,\e]0;title\a' --out "$work/out/r" 2>&1) ||
     fail "an escaped argument is not shown as \\e and \\x07"
 
-if [ "$failed" -ne 0 ]; then
-    echo "$failed check(s) failed"
-    exit 1
-fi
-echo "hostile run folders, output paths and arguments: all checks passed"
+finish

@@ -3,18 +3,12 @@
 # from both, started in an unrelated folder: they find their files beside their bin/ and leave
 # nothing behind.
 set -u
-demo_dir=$1
-source_dir=$2
-scratch_root=${3:?usage: bash install_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
 build=$(cd "$demo_dir/.." && pwd)
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/install.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+make_scratch install
 programs=(orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv)
-guided_keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z0-9_]*", [0-9]*},$/\1/p' \
-    "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
+guided_keys=$("$demo_dir/orvademo-replay" --guided-path | cut -f1 | paste -sd,)
 [[ -n $guided_keys ]] || fail "the guided path's keys are not found"
 
 # Runs the installed orvademo in a tmux terminal in FOLDER to its first window, and ends it with ESC.
@@ -112,4 +106,6 @@ else
     fail "cpack -G DEB: $(tail -n 5 "$work/cpack.log")"
 fi
 
-[[ $failed == 0 && ! -s $work/failures ]]
+# The checks run in a subshell wrote their failures to the file.
+[[ -s $work/failures ]] && failed=$((failed + $(wc -l <"$work/failures")))
+finish

@@ -3,11 +3,11 @@
 # and fuzz may include anything. A made-up tree first shows that the check finds what it must.
 # Usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
-source_root=${2:?usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-scratch_root=${3:?usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-mkdir -p "$scratch_root" || exit 1
-scratch=$(mktemp -d "$(cd "$scratch_root" && pwd)/layering.XXXXXX") || exit 1
-trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
+source_root=$source_dir
+make_scratch layering
+scratch=$work
 
 # What a layer may include: itself and the layers below it.
 declare -A may_include=(
@@ -61,11 +61,6 @@ check_tree() {
     return $found
 }
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
-
 # A made-up tree: each file with "bad" in its name holds one include the check must report, on
 # line 2; the others must pass.
 fixture="$scratch/tree"
@@ -109,5 +104,4 @@ if report=$(check_tree "$source_root"); then pass; else
     echo "$report"
 fi
 
-echo "layering: $passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+finish

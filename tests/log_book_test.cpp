@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/patterned_screen.hpp"
+#include "tests/test_support.hpp"
 
 namespace orva::testing {
 namespace {
@@ -80,11 +81,6 @@ std::string log_bytes(const LogFile& log) {
     }
     if (log.last_record > 0) bytes.resize(bytes.size() - 256 + log.cut_last_record_to);
     return bytes;
-}
-
-std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 constexpr const char* kCommandBar =

@@ -2,11 +2,10 @@
 # The manual pages: one for every program, each rendering without a warning and describing every
 # long option the program's --help lists, of the project's version.
 set -u
-demo_dir=$1
-pages="$2/docs/man"
-version=$(sed -n 's/^project(orvademo VERSION \([0-9.]*\).*/\1/p' "$2/CMakeLists.txt")
-failed=0
-fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
+pages="$source_dir/docs/man"
+version=$(sed -n 's/^project(orvademo VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 
 for program in orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv; do
     page="$pages/$program.1"
@@ -26,4 +25,4 @@ for program in orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv; do
         done
     done
 done
-[[ $failed == 0 ]]
+finish

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_support.hpp"
 #include "tests/tour_fixture.hpp"
 
 namespace orva::testing {
@@ -40,13 +41,7 @@ class ChartWindow {
   public:
     ChartWindow(const std::string& keys, const std::string& clock)
         : platform_(utc_at(clock), parse_key_script(keys)), console_(platform_) {
-        console_.set_view_rows();
-        console_.set_color(7, 1);
-        for (int row = 1; row <= 25; ++row) {
-            console_.locate(row, 1);
-            console_.print_text(std::string(80, 'c'));
-        }
-        console_.copy_page(0, 2);
+        draw_stand_in_cluster_screen(console_);
         console_.set_view_rows(9, 22);
         console_.set_color(11, 9);
     }

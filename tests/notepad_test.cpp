@@ -23,7 +23,7 @@ struct NotepadRun {
         before = load_patterned_screen(run);
         // A narrower view left by someone else: the notepad takes the whole screen itself.
         run.console().set_view_rows(1, 12);
-        show_notepad(run.console(), "a note of the caller", 0);
+        show_notepad(run.console());
         after = run.final_screen();
     }
 };
@@ -101,7 +101,7 @@ TEST(Notepad, KeyAlreadyWaitingClosesItAtOnceAndIsTaken) {
 
     // With no key it keeps waiting, the window standing.
     TourRun waiting("");
-    EXPECT_THROW(show_notepad(waiting.console(), "", 0), KeysExhausted);
+    EXPECT_THROW(show_notepad(waiting.console()), KeysExhausted);
     EXPECT_EQ(waiting.final_screen().text(8, 34, 11), "[ NOTEPAD ]");
 }
 

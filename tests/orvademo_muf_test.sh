@@ -1,16 +1,11 @@
 # Checks orvademo-muf from the outside: worked outputs, equivalent spellings, and rejected input.
 # Usage: bash orvademo_muf_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
-program="$1/orvademo-muf"
-passed=0
-failed=0
-scratch_root=${3:?usage: bash orvademo_muf_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-mkdir -p "$scratch_root" || exit 1
-scratch=$(mktemp -d "$(cd "$scratch_root" && pwd)/orvademo_muf.XXXXXX") || exit 1
-trap 'rm -rf "$scratch"' EXIT
-
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
+program="$demo_dir/orvademo-muf"
+make_scratch orvademo_muf
+scratch=$work
 
 # Runs the program; leaves stdout, stderr and the exit status in $out, $err, $status.
 run() {
@@ -119,5 +114,4 @@ for hour in 24 -1 1.5 x "" 007 " 7"; do
     reject "${sample[@]}" --hour "$hour"
 done
 
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+finish

@@ -24,40 +24,33 @@ struct HelpRun {
     Screen after;
     double result = -1;
 
-    HelpRun(double selector, const std::string& keys = "x") : run(keys) {
+    HelpRun(HelpScreenOf screen_of, const std::string& keys = "x") : run(keys) {
         before = load_patterned_screen(run);
-        result = show_quick_help(run.console(), selector);
+        result = show_quick_help(run.console(), screen_of);
         after = run.final_screen();
     }
 };
 
-// Which screen a selector shows, told by its first command row.
-struct SelectorCase {
-    double selector;
+// Which help each screen gets, told by its first command row.
+struct ScreenCase {
+    HelpScreenOf screen_of;
     Shown shown;
     int row;
     int column;
     const char* first_entry;
 };
 
-constexpr SelectorCase kSelectorCases[] = {
-    {1, kLower, 12, 5, "P -Search database by prefix"},
-    {0, kLower, 12, 5, "P -Search database by prefix"},
-    {5, kLower, 12, 5, "P -Search database by prefix"},
-    {-2, kLower, 12, 5, "P -Search database by prefix"},
-    {1.5, kLower, 12, 5, "P -Search database by prefix"},
-    {2.5, kLower, 12, 5, "P -Search database by prefix"},
-    {2.0001, kLower, 12, 5, "P -Search database by prefix"},
-    {3.9999, kLower, 12, 5, "P -Search database by prefix"},
-    {2, kLower, 10, 5, "W -Sends SH/WWV & loads table"},
-    {3, kUpper, 4, 22, "ESC -Returns to Cluster operating screen"},
-    {4, kLower, 12, 15, "W -Enter the STATE code for status"},
+constexpr ScreenCase kScreenCases[] = {
+    {HelpScreenOf::kDatabase, kLower, 12, 5, "P -Search database by prefix"},
+    {HelpScreenOf::kClusterSpots, kLower, 10, 5, "W -Sends SH/WWV & loads table"},
+    {HelpScreenOf::kTerminal, kUpper, 4, 22, "ESC -Returns to Cluster operating screen"},
+    {HelpScreenOf::kStatus, kLower, 12, 15, "W -Enter the STATE code for status"},
 };
 
-TEST(QuickHelp, EachSelectorPaintsItsBoxAndNothingOutsideIt) {
-    for (const SelectorCase& c : kSelectorCases) {
-        SCOPED_TRACE(c.selector);
-        HelpRun help(c.selector);
+TEST(QuickHelp, EachScreensHelpPaintsItsBoxAndNothingOutsideIt) {
+    for (const ScreenCase& c : kScreenCases) {
+        SCOPED_TRACE(static_cast<int>(c.screen_of));
+        HelpRun help(c.screen_of);
         EXPECT_EQ(help.result, 0);
         const Screen& s = help.after;
         EXPECT_EQ(s.text(c.row, c.column, std::string(c.first_entry).size()), c.first_entry);
@@ -113,7 +106,7 @@ constexpr StatusHelpText kStatusHelpTexts[] = {
 };
 
 TEST(QuickHelp, TheStatusHelpsEntriesAndClosingLine) {
-    const Screen s = HelpRun(4).after;
+    const Screen s = HelpRun(HelpScreenOf::kStatus).after;
     for (const StatusHelpText& c : kStatusHelpTexts) {
         SCOPED_TRACE(c.text);
         const std::size_t length = std::string(c.text).size();
@@ -124,12 +117,12 @@ TEST(QuickHelp, TheStatusHelpsEntriesAndClosingLine) {
 
 TEST(QuickHelp, AnyKeyClosesItAndIsTaken) {
     // A key already waiting ends the wait at once; ESC is an ordinary key here.
-    HelpRun ahead(1, "ahead:ESC");
+    HelpRun ahead(HelpScreenOf::kDatabase, "ahead:ESC");
     EXPECT_EQ(ahead.run.platform().monotonic_now(), 0);
     EXPECT_EQ(ahead.run.keys_taken(), 1u);
     EXPECT_EQ(ahead.run.console().poll_key(), "") << "the key is consumed";
 
-    HelpRun function_key(2, "F1");
+    HelpRun function_key(HelpScreenOf::kClusterSpots, "F1");
     EXPECT_EQ(function_key.run.keys_taken(), 1u);
     EXPECT_EQ(function_key.run.console().foreground(), 11);
     EXPECT_EQ(function_key.run.console().background(), 9);
@@ -137,7 +130,7 @@ TEST(QuickHelp, AnyKeyClosesItAndIsTaken) {
     // With no key the help keeps waiting, its box standing.
     TourRun waiting("");
     load_patterned_screen(waiting);
-    EXPECT_THROW(show_quick_help(waiting.console(), 4), KeysExhausted);
+    EXPECT_THROW(show_quick_help(waiting.console(), HelpScreenOf::kStatus), KeysExhausted);
     EXPECT_EQ(waiting.final_screen().text(23, 30, 17), "ANY KEY TO RETURN");
 }
 

@@ -19,6 +19,7 @@
 #include "ffmpeg_handles.hpp"
 #include "recording_platform.hpp"
 #include "recordings.hpp"
+#include "tests/test_support.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 
@@ -65,11 +66,6 @@ struct RecordedRun {
     KeyTimedPlatform platform;
     Micros end = 0;
 };
-
-inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The samples of a 48 kHz 16-bit mono WAV file, after checking its header.
 inline std::vector<std::int16_t> read_wav(const std::filesystem::path& path) {

@@ -3,39 +3,16 @@
 # leaves as they were, the pause it takes, and bad paths refused without a trace.
 # Usage: bash replay_recordings_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
-demo_dir=$1
-source_dir=$2
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
 replay="$demo_dir/orvademo-replay"
-scratch_root=${3:?usage: bash replay_recordings_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/recordings.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name"
-    fi
-}
-
-run_replay() {  # run_replay OUT KEYS [more options]; sets status, stderr in $work/err
-    local out=$1 keys=$2
-    shift 2
-    "$replay" --keys "$keys" --out "$out" --dir "$demo_dir" "$@" </dev/null >"$work/stdout" 2>"$work/err"
-    status=$?
-}
+make_scratch recordings
 
 starts_with() {  # starts_with FILE OFFSET HEX
     [ "$(od -An -tx1 -j "$2" -N $((${#3} / 2)) "$1" | tr -d ' \n')" = "$3" ]
 }
 
-guided_keys=$(sed -n 's/^    {"\([^"]*\)", "[a-z_0-9]*", [0-9]},$/\1/p' "$source_dir/src/tour/guided_path.hpp" | paste -sd, -)
+guided_keys=$("$replay" --guided-path | cut -f1 | paste -sd,)
 opening=$(echo "$guided_keys" | cut -d, -f1-7)
 check "the guided path's keys are read" [ -n "$opening" ]
 
@@ -92,5 +69,4 @@ done
 run_replay "$work/out-bad" "$opening" --video "$work/tour.avi"
 check "a video of another kind is a bad command line" [ "$status" = 2 ] && [ ! -e "$work/out-bad" ]
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

@@ -3,33 +3,10 @@
 # exit statuses.
 # Usage: bash replay_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
-demo_dir=$1
-source_dir=$2
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
 replay="$demo_dir/orvademo-replay"
-scratch_root=${3:?usage: bash replay_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/replay.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name"
-    fi
-}
-
-run_replay() {  # run_replay OUT KEYS [more options]; sets status, stderr in $work/err
-    local out=$1 keys=$2
-    shift 2
-    "$replay" --keys "$keys" --out "$out" --dir "$demo_dir" "$@" </dev/null >"$work/stdout" 2>"$work/err"
-    status=$?
-}
+make_scratch replay
 
 header_ok() {  # a page 0 screen image: FDh, B800h, 0, 4000, then 4000 bytes
     [ "$(stat -c %s "$1")" = 4007 ] && [ "$(head -c 7 "$1" | od -An -tx1 | tr -d ' \n')" = fd00b80000a00f ]
@@ -56,7 +33,20 @@ check "ESC ends with 0" [ "$status" = 0 ]
 check "ESC clears the view" cmp -s <(tail -c +8 "$work/d/final.bsv" | head -c 3840 | od -v -An -tx1 | tr -s ' \n' ' ' | sed 's/ 20 07//g' | tr -d ' ') /dev/null
 
 # The whole tour along its guided path (the program's own list of pauses and their keys).
-guided_keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z0-9_]*", [0-9]*},$/\1/p' "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
+# --guided-path: a pause a line, key, label, chapter and its title; the labels unique, the
+# chapters in order from 1.
+guided_path_ok() {
+    "$replay" --guided-path | awk -F'\t' '
+        NF != 4 || $1 == "" || $2 !~ /^[a-z][a-z0-9_]*$/ || $3 !~ /^[0-9]+$/ || $4 == "" { bad = 1 }
+        seen[$2]++ { bad = 1 }
+        NR == 1 && $3 != 1 { bad = 1 }
+        NR > 1 && $3 != chapter && $3 != chapter + 1 { bad = 1 }
+        $3 == chapter && $4 != title { bad = 1 }
+        { chapter = $3; title = $4 }
+        END { exit !(!bad && NR > 0) }'
+}
+check "--guided-path lists key, label, chapter and title a pause" guided_path_ok
+guided_keys=$("$replay" --guided-path | cut -f1 | paste -sd,)
 check "the guided path's keys are read" [ -n "$guided_keys" ]
 run_replay "$work/tour" "$guided_keys"
 check "the guided path ends by itself" [ "$status" = 0 ]
@@ -98,5 +88,4 @@ for bad in "--keys NOPE --out $work/f" "--out $work/f" "--keys x --out $work/f -
     check "bad arguments ($bad) say why" [ -s "$work/err" ]
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

@@ -2,42 +2,15 @@
 // and ESC at its waits; its screens are held by the golden screens.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "tests/whole_tour.hpp"
 #include "tour/scenes.hpp"
 
 namespace orva::testing {
 namespace {
 
-constexpr std::string_view kSentence = "I CAN SEND CW OUT THE PRINTER PORT";
-
-// International Morse: one blank between the elements of a letter, two between letters and
-// five between words.
-std::string morse_of(std::string_view sentence) {
-    const std::map<char, std::string_view> code = {
-        {'A', ".-"},  {'C', "-.-."}, {'D', "-.."}, {'E', "."},    {'H', "...."},
-        {'I', ".."},  {'N', "-."},   {'O', "---"}, {'P', ".--."}, {'R', ".-."},
-        {'S', "..."}, {'T', "-"},    {'U', "..-"}, {'W', ".--"},
-    };
-    std::string out;
-    bool letter_before = false;
-    for (char c : sentence) {
-        if (c == ' ') {
-            out += "     ";
-            letter_before = false;
-            continue;
-        }
-        if (letter_before) out += "  ";
-        const std::string_view elements = code.at(c);
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            if (i > 0) out += ' ';
-            out += elements[i];
-        }
-        letter_before = true;
-    }
-    return out;
-}
+// The sentence and its Morse are the tour's own (the golden track holds the tones); these tests
+// hold the timing: each character typed as its element starts, no gap, the pause before the spot.
+constexpr std::string_view kSentence = kCwPlainText;
 
 class TalkTour : public ::testing::Test {
   protected:
@@ -49,16 +22,15 @@ class TalkTour : public ::testing::Test {
 TEST_F(TalkTour, TheSentenceIsTypedAsTheMorseStartsAndSoundsToTheEnd) {
     ASSERT_EQ(end, RunEnd::kEndedByItself);
     EXPECT_EQ(run.vars().cw_plain_text, kSentence);
-    const std::string rendering = morse_of(kSentence);
-    ASSERT_EQ(rendering.size(), 178u);
+    const std::string_view rendering = kCwMorse;
 
     const auto& tones = run.platform().tones();
     const auto first = find_tones(tones, morse_tones(rendering, 1.5, 3.5, 1.5));
     ASSERT_TRUE(first) << "the sentence's Morse at 800 Hz, 1.5 and 3.5 ticks, gaps of 1.5";
-    const RecordedTone& last = tones[*first + 177];
+    const RecordedTone& last = tones[*first + rendering.size() - 1];
     EXPECT_NEAR(static_cast<double>(tone_end(last) - tones[*first].start),
                 325 / kTicksPerSecond * 1e6, 200);
-    for (std::size_t i = 1; i < 178; ++i)
+    for (std::size_t i = 1; i < rendering.size(); ++i)
         EXPECT_EQ(tones[*first + i].start, tone_end(tones[*first + i - 1])) << "no gap at " << i;
 
     // Character k appears as element k starts to sound (a blank over the blank CW window shows
@@ -85,9 +57,9 @@ TEST_F(TalkTour, ThePageLeftBehindTheDxSpotAndItsMorse) {
 // The spot alert sounds two seconds after the spot scene's first line appears.
 TEST_F(TalkTour, TheSpotAlertFollowsATwoSecondPause) {
     const auto& tones = run.platform().tones();
-    const auto cw = find_tones(tones, morse_tones(morse_of(kSentence), 1.5, 3.5, 1.5));
+    const auto cw = find_tones(tones, morse_tones(kCwMorse, 1.5, 3.5, 1.5));
     ASSERT_TRUE(cw);
-    const auto dx = find_tones(tones, morse_tones(kMorseDx, 0.5, 2.5, 0.5), *cw + 178);
+    const auto dx = find_tones(tones, morse_tones(kMorseDx, 0.5, 2.5, 0.5), *cw + kCwMorse.size());
     ASSERT_TRUE(dx);
     const Micros key = run.platform().key_time(key::kOptionsSummary);
     const auto line = run.platform().first_shown(4, 2, "We are now back on the cluster");
@@ -124,9 +96,9 @@ TEST(TalkTourClock, ThePauseBeforeTheSpotLastsTwoSecondsAcrossMidnight) {
     const Micros key = run.platform().key_time(key::kOptionsSummary);
     ASSERT_EQ(key, pause_start);
     const auto& tones = run.platform().tones();
-    const auto cw = find_tones(tones, morse_tones(morse_of(kSentence), 1.5, 3.5, 1.5));
+    const auto cw = find_tones(tones, morse_tones(kCwMorse, 1.5, 3.5, 1.5));
     ASSERT_TRUE(cw);
-    const auto dx = find_tones(tones, morse_tones(kMorseDx, 0.5, 2.5, 0.5), *cw + 178);
+    const auto dx = find_tones(tones, morse_tones(kMorseDx, 0.5, 2.5, 0.5), *cw + kCwMorse.size());
     ASSERT_TRUE(dx);
     const Micros pause = tones[*dx].start - key;
     EXPECT_GE(pause, 2'000'000);
@@ -170,12 +142,9 @@ struct EscCase {
 // window it only goes on.
 TEST(TalkTourKeys, EscEndsAtTheTourWaitsOnly) {
     const EscCase cases[] = {
-        {key::kPressM, key::kPressM},
-        {key::kPressP, key::kPressP},
-        {key::kTalkWindows, key::kTalkWindows},
-        {key::kDxSpot, key::kDxSpot},
-        {key::kTerminalHelp, kWholeTourKeyCount},
-        {key::kCommandWindow, kWholeTourKeyCount},
+        {key::kTalkCommands, key::kTalkCommands}, {key::kPortPrompt, key::kPortPrompt},
+        {key::kTalkWindows, key::kTalkWindows},   {key::kDxSpot, key::kDxSpot},
+        {key::kTerminalHelp, kWholeTourKeyCount}, {key::kCommandWindow, kWholeTourKeyCount},
     };
     for (const EscCase& c : cases) {
         TourRun run(keys_with(c.key, "ESC"));
@@ -192,9 +161,9 @@ TEST(TalkTourKeys, EscDuringTheCwEndsWhenTheLastElementStarts) {
     EXPECT_EQ(run.run(), RunEnd::kEndedByItself);
     EXPECT_EQ(run.keys_taken(), static_cast<std::size_t>(key::kCw));
     const auto& tones = run.platform().tones();
-    const auto cw = find_tones(tones, morse_tones(morse_of(kSentence), 1.5, 3.5, 1.5));
+    const auto cw = find_tones(tones, morse_tones(kCwMorse, 1.5, 3.5, 1.5));
     ASSERT_TRUE(cw);
-    EXPECT_EQ(tones.size(), *cw + 178) << "the last element is the last tone";
+    EXPECT_EQ(tones.size(), *cw + kCwMorse.size()) << "the last element is the last tone";
     EXPECT_EQ(run.platform().monotonic_now(), tones.back().start);
 }
 

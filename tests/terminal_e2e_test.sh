@@ -3,29 +3,12 @@
 # signals ending it with the terminal given back as it was, and a missing screen image.
 # Usage: bash terminal_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
-
-demo_dir=$(cd "$1" && pwd)
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
 program="$demo_dir/orvademo"
-[ -x "$program" ] || { echo "FAIL: $program not built"; exit 1; }
-command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)"; exit 1; }
-
-scratch_root=${3:?usage: bash terminal_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/terminal_e2e.XXXXXX") || exit 1
-# One tmux server per run of the program, so that no run meets the last one's server going down.
-runs=0
-tmux_() { tmux -L "orva-e2e-$$-$runs" -f /dev/null "$@"; }
-cleanup() {
-    tmux_ kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+tmux_server_prefix=orva-e2e
+needs_tmux
+make_scratch terminal_e2e
 
 # A screen image of all 256 codes, row by row, in white on blue, with the cells of row 25
 # blinking light red on brown: codes 0..31 and 127 must show as glyphs, never as controls.
@@ -54,21 +37,7 @@ start_demo() {
     wait_for "the program to start" test -s "$run/pid"
 }
 
-# Retries a command for up to 10 s.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
-    return 1
-}
-
-pane_size_is() { [ "$(stty -F "$(tmux_ display -p '#{pane_tty}')" size)" = "$1" ]; }
-screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
-coloured_screen() { tmux_ capture-pane -p -e; }
+coloured_screen() { screen; }
 # Whether the screen line holding text $1 (as escape sequences) contains every further argument.
 line_has_colours() {
     local line
@@ -77,19 +46,6 @@ line_has_colours() {
     for sequence in "$@"; do
         grep -qF -- "$sequence" <<<"$line" || return 1
     done
-}
-
-# Checks how the program ended: exit status, terminal modes restored, main screen back.
-check_ending() {
-    local run=$1 expected=$2 what=$3
-    wait_for "the program to end after $what" test -s "$run/status" || return 0
-    local status
-    status=$(cat "$run/status")
-    [ "$status" = "$expected" ] || fail "$what: exit status $status, expected $expected"
-    wait_for "the terminal modes after $what" test -s "$run/modes_after" || return 0
-    cmp -s "$run/modes_before" "$run/modes_after" || fail "$what: terminal modes not restored"
-    [ "$(tmux_ display -p '#{alternate_on}')" = 0 ] || fail "$what: still on the alternate screen"
-    [ "$(tmux_ display -p '#{cursor_flag}')" = 1 ] || fail "$what: cursor left hidden"
 }
 
 # 1. The demonstration with its own images: the first framed window, its glyphs and colours.
@@ -171,8 +127,4 @@ wait_for "the screen after enlarging" screen_has "☺☻♥♦"
 tmux_ send-keys -t 0 Escape
 check_ending "$chart" 0 "ESC after a resize"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "terminal end-to-end checks passed"
+finish

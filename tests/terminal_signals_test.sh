@@ -10,24 +10,17 @@
 # tmux server of its own.
 # Usage: bash terminal_signals_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
-demo_dir=$(cd "$1" && pwd)
-source_dir=$2
-scratch_root=${3:?usage: bash terminal_signals_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
 program="$demo_dir/orvademo"
-[ -x "$program" ] || { echo "FAIL: $program not built"; exit 1; }
-command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)"; exit 1; }
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/signals.XXXXXX") || exit 1
+tmux_server_prefix=orva-sig
+needs_tmux
+make_scratch signals
 servers=()
-cleanup() {
-    for server in "${servers[@]}"; do tmux -L "$server" kill-server 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'for server in "${servers[@]}"; do tmux -L "$server" kill-server 2>/dev/null; done'
 
 # The guided keys, in order, and how many lead to the new-country alert and to the print command.
-mapfile -t guided < <(sed -n 's/^ *{"\([^"]*\)", "\([a-z0-9_]*\)", [0-9]*},$/\1 \2/p' \
-    "$source_dir/src/tour/guided_path.hpp")
+mapfile -t guided < <("$demo_dir/orvademo-replay" --guided-path | cut -f1,2 --output-delimiter=' ')
 count_to() {  # the number of guided keys up to and including the one pressed at pause $1
     local i
     for i in "${!guided[@]}"; do
@@ -185,20 +178,14 @@ sparse-10-GiB|folder|-|0|truncate -s 10G logbook.ex
 CASES
 wait
 
-failures=0
 for name in "${cases[@]}"; do
     if [ ! -e "$work/$name/result" ]; then
-        echo "FAIL: $name: no result"
-        failures=$((failures + 1))
+        fail "$name: no result"
     elif [ -s "$work/$name/result" ]; then
         cat "$work/$name/result"
-        failures=$((failures + 1))
+        failed=$((failed + 1))
     fi
 done
-[ "$(outside_state)" = "$outside_before" ] || { echo "FAIL: a file outside the run folders changed"; failures=$((failures + 1)); }
-[ "$(cat "$work/outside/target")" = keep ] || { echo "FAIL: the outside file was written"; failures=$((failures + 1)); }
-if [ "$failures" -ne 0 ]; then
-    echo "$failures case(s) failed"
-    exit 1
-fi
-echo "terminal signal checks passed"
+[ "$(outside_state)" = "$outside_before" ] || fail "a file outside the run folders changed"
+[ "$(cat "$work/outside/target")" = keep ] || fail "the outside file was written"
+finish

@@ -1,4 +1,5 @@
-// Writes the golden screens of the guided path into a folder (scripts/update-golden.sh runs it).
+// Writes the golden screens and the tone track of the guided path into a folder
+// (scripts/update-golden.sh runs it).
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path folder = argv[1];
-        const auto screens = orva::golden::guided_path_screens(ORVA_DEMO_DIR);
+        const auto run = orva::golden::run_guided_path(ORVA_DEMO_DIR);
+        const auto& screens = run.screens;
         if (screens.size() != orva::kGuidedPath.size())
             throw std::runtime_error("the tour took " + std::to_string(screens.size()) +
                                      " keys of the guided path's " +
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
             orva::write_file_whole(folder / orva::golden::golden_file(step),
                                    orva::golden::golden_source(step, screens[i]));
         }
+        orva::write_file_whole(folder / orva::golden::kTonesFile, orva::tones_table(run.tones));
     } catch (const orva::FatalError& error) {
         std::cerr << "update-golden-screens: the tour failed: " << error.what() << "\n";
         return 1;

@@ -1,32 +1,19 @@
 #!/usr/bin/env bash
 # Runs the real orvademo in tmux with the viewer's controls: back, the chapter menu, auto mode and
 # its loop, the sound switched off, a terminal outside UTF-8, Ctrl-Z and fg, a terminal without an
-# alternate screen, keys at the "enlarge" notice, no sound device and nothing to print with.
-# Usage: bash viewer_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
+# alternate screen, keys at the "enlarge" notice, no sound device and nothing to print with. Each
+# numbered case is a group of its own (one ctest entry each).
+# Usage: bash viewer_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR [GROUP]
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
+test_groups=(back chapters auto loop sound c_locale suspend no_alternate_screen enlarge no_sound_device no_printer printer)
 
-demo_dir=$(cd "$1" && pwd)
 program="$demo_dir/orvademo"
-[ -x "$program" ] || { echo "FAIL: $program not built"; exit 1; }
-command -v tmux >/dev/null || { echo "FAIL: tmux is missing (scripts/install-deps.sh installs it)"; exit 1; }
+tmux_server_prefix=orva-viewer
+needs_tmux
 compgen -G "$demo_dir/*.[Bb][Ss][Vv]" >/dev/null || { echo "FAIL: no screen images in $demo_dir"; exit 1; }
-
-scratch_root=${3:?usage: bash viewer_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/viewer_e2e.XXXXXX") || exit 1
-runs=0
-tmux_() { tmux -L "orva-viewer-$$-$runs" -f /dev/null "$@"; }
-cleanup() {
-    tmux_ kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+make_scratch viewer_e2e
 
 # A fresh directory with the demonstration's files and a stand-in `lp` that notes each call.
 new_run() {
@@ -54,21 +41,6 @@ start_demo() {
          echo \$? >status; stty -g >modes_after; exec sleep 600"
 }
 
-# Retries a command for up to $timeout seconds (10 unless set).
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq $((${timeout:-10} * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $what"
-    return 1
-}
-
-screen() { tmux_ capture-pane -p -e; }
-pane_size_is() { [ "$(stty -F "$(tmux_ display -p '#{pane_tty}')" size)" = "$1" ]; }
-screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
 at_pause() { screen_has "pause $1 of 72"; }
 pause_shown() { tmux_ capture-pane -p | sed -n 's/.*pause \([0-9]*\) of 72.*/\1/p' | head -1; }
 
@@ -78,15 +50,7 @@ step() {
     wait_for "pause $2 after key $1" at_pause "$2"
 }
 
-check_ending() {
-    local run=$1 expected=$2 what=$3
-    wait_for "the program to end after $what" test -s "$run/status" || return 0
-    [ "$(cat "$run/status")" = "$expected" ] ||
-        fail "$what: exit status $(cat "$run/status"), expected $expected"
-    wait_for "the terminal modes after $what" test -s "$run/modes_after" || return 0
-    cmp -s "$run/modes_before" "$run/modes_after" || fail "$what: terminal modes not restored"
-}
-
+group_back() {
 # 1. Back after five pauses gives the fifth pause's screen again, cell for cell and colour for
 # colour; back again gives the fourth.
 run=$(new_run)
@@ -102,7 +66,9 @@ sleep 0.3
 step BSpace 4
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC after stepping back"
+}
 
+group_chapters() {
 # 2. F12 and each chapter number reach the chapter's first pause, with the menu gone.
 first_pauses=(1 3 9 15 25 46 50 68 71)
 run=$(new_run)
@@ -123,14 +89,18 @@ wait_for "the menu to close" bash -c "! tmux -L orva-viewer-$$-$runs capture-pan
 at_pause 46 || fail "ESC in the menu moved the tour"
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC after the chapters"
+}
 
+group_auto() {
 # 3. --auto 0.2 walks the whole tour unattended and ends with status 0 without printing.
 run=$(new_run)
 start_demo "$run" "" --auto 0.2
 timeout=150 wait_for "the unattended tour to end" test -s "$run/status"
 [ "$(cat "$run/status")" = 0 ] || fail "--auto 0.2: exit status $(cat "$run/status")"
 [ -e "$run/printed" ] && fail "--auto 0.2 printed the order form"
+}
 
+group_loop() {
 # 4. --auto 0.2 --loop comes back to the title after the closing; ESC still ends it.
 run=$(new_run)
 start_demo "$run" "" --auto 0.2 --loop
@@ -141,7 +111,9 @@ timeout=150 wait_for "the looping tour near its end" late &&
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC in the loop"
 [ -e "$run/printed" ] && fail "--auto --loop printed the order form"
+}
 
+group_sound() {
 # 5. Tones reach the sound device (disk driver), but not with --mute or after F9.
 sound_of_alert() {  # RUN ARGS...: the spot alert's Morse and alert tones, then ESC
     local run=$1
@@ -169,7 +141,9 @@ audible "$run/audio.raw" && fail "--mute: the alerts still sounded"
 run=$(new_run)
 F9=1 sound_of_alert "$run"
 audible "$run/audio.raw" && fail "F9: the alerts still sounded"
+}
 
+group_c_locale() {
 # 6. LANG=C: line drawing through the alternate character set, and no byte above 127 sent.
 run=$(new_run)
 start_demo "$run" "LANG=C LC_ALL=C"
@@ -184,7 +158,9 @@ LC_ALL=C grep -q $'[\x80-\xff]' "$run/raw" && fail "LANG=C: bytes above 127 reac
 # The alternate set comes in as G0 (ESC ( 0) or as G1 (ESC ) 0) shifted in with SO.
 LC_ALL=C grep -q $'\e(0\|\x0e' "$run/raw" ||
     fail "LANG=C: no line drawing through the alternate character set"
+}
 
+group_suspend() {
 # 7. Ctrl-Z gives the terminal back, fg brings the screen back in full.
 run=$(new_run)
 tmux_ kill-server 2>/dev/null || true
@@ -212,7 +188,9 @@ sleep 0.5
 tmux_ send-keys -t 0 "echo \$? >status" Enter
 wait_for "the program to end after fg" test -s "$run/status"
 [ "$(cat "$run/status")" = 0 ] || fail "after fg: exit status $(cat "$run/status")"
+}
 
+group_no_alternate_screen() {
 # 8. vt100 and vt220 have no alternate screen: nothing of the demonstration stays after exit.
 for type in vt100 vt220; do
     run=$(new_run)
@@ -224,7 +202,9 @@ for type in vt100 vt220; do
     check_ending "$run" 0 "ESC on a $type"
     tmux_ capture-pane -p | grep -q "[^[:space:]]" && fail "$type: the last screen was left behind"
 done
+}
 
+group_enlarge() {
 # 9. Keys typed while the "enlarge" notice shows are dropped.
 run=$(new_run)
 start_demo "$run" ""
@@ -243,7 +223,9 @@ at_pause 2 || fail "keys typed at the enlarge notice reached the tour (now at pa
 step b 3
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC after the notice"
+}
 
+group_no_sound_device() {
 # 10. No sound device: the status line says so, and stderr names SDL's reason after exit.
 run=$(new_run)
 start_demo "$run" "SDL_AUDIODRIVER=no-such-driver"
@@ -260,7 +242,9 @@ tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC muted without a sound device"
 ! grep -q "no sound device" "$run/stderr" ||
     fail "--mute still reported the missing sound device: $(cat "$run/stderr")"
+}
 
+group_no_printer() {
 # 11. Nothing printed (the spooler fails): the notice is also on stderr after exit.
 run=$(new_run)
 printf '#!/bin/sh\nexit 1\n' >"$run/bin/lp"
@@ -275,7 +259,9 @@ tmux_ send-keys -t 0 Space
 check_ending "$run" 0 "the order form without lp"
 grep -q "^orvademo: Nothing printed: the print spooler (lp) ended with status 1" "$run/stderr" ||
     fail "the print notice is not on stderr: $(cat "$run/stderr")"
+}
 
+group_printer() {
 # 12. Without --auto the order form is printed (through the stand-in lp), so the runs above that
 # printed nothing had a spooler to print with.
 run=$(new_run)
@@ -289,9 +275,8 @@ step Enter 72
 tmux_ send-keys -t 0 Space
 check_ending "$run" 0 "the printed order form"
 grep -q "REGISTER.DOC" "$run/printed" 2>/dev/null || fail "the order form was not handed to lp"
+}
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "viewer end-to-end checks passed"
+run_groups
+finish
+

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# The web page in headless Chromium against the native replay and image tool (tests/web).
-# usage: web_page_test.sh DEMO_DIR SOURCE_DIR
+# The web page in headless Chromium against the native replay and image tool (tests/web): the
+# group "build" builds the page beside the native build, the others check it side by side, its
+# scaling at several device pixel ratios among them.
+# Usage: bash web_page_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR [GROUP]
 set -euo pipefail
-demo=$1
-root=$2
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
+test_groups=(build whole_tours replays canvas missing_file type_contract bounded_record content_policy live scaling)
+test_setup=build
+root=$source_dir
+demo=$demo_dir
 build=$(cd "$demo/.." && pwd)
 for tool in emcc chromium node npm; do
     if ! command -v "$tool" >/dev/null; then
@@ -11,13 +17,29 @@ for tool in emcc chromium node npm; do
         exit 77
     fi
 done
+
 # Built with function names, so that the test can check that every function on the stack at a
 # wait is one that Asyncify rewrote.
-export ORVA_WEB_OUT="$build/web" ORVA_WEB_WASM_BUILD="$build/web-wasm" ORVA_TOOLS_BUILD="$build"
-export ORVA_WEB_FUNCTION_NAMES=1
-"$root/scripts/build-web.sh"
-"$root/scripts/install-web-test-deps.sh" "$build/web-test"
-keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' "$root/src/tour/guided_path.hpp" |
-    paste -sd,)
-node "$build/web-test/page_test.mjs" "$build/web" "$demo" "$keys" \
-    "$root/src/platform/web_page/asyncify_functions.txt"
+group_build() {
+    export ORVA_WEB_OUT="$build/web" ORVA_WEB_WASM_BUILD="$build/web-wasm" ORVA_TOOLS_BUILD="$build"
+    export ORVA_WEB_FUNCTION_NAMES=1
+    "$root/scripts/build-web.sh" || fail "the page was not built"
+    "$root/scripts/install-web-test-deps.sh" "$build/web-test" || fail "puppeteer-core was not installed"
+}
+
+page_test() {  # page_test GROUP
+    node "$build/web-test/page_test.mjs" "$build/web" "$demo" \
+        "$root/src/platform/web_page/asyncify_functions.txt" "$1" || fail "the page's $1"
+}
+group_whole_tours() { page_test whole_tours; }
+group_replays() { page_test replays; }
+group_canvas() { page_test canvas; }
+group_missing_file() { page_test missing_file; }
+group_type_contract() { page_test type_contract; }
+group_bounded_record() { page_test bounded_record; }
+group_content_policy() { page_test content_policy; }
+group_live() { page_test live; }
+group_scaling() { node "$build/web-test/scaling_test.mjs" "$build/web" || fail "the page's scaling"; }
+
+run_groups
+finish

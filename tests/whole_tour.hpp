@@ -4,6 +4,8 @@
 // platform that also notes when each screen was shown and each key was taken.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,38 +26,38 @@ inline constexpr int kTitle = static_cast<int>(guided_step("title"));
 inline constexpr int kNotice = static_cast<int>(guided_step("notice"));
 inline constexpr int kWelcome = static_cast<int>(guided_step("welcome"));
 inline constexpr int kFindPrefix = static_cast<int>(guided_step("find_prefix"));
-inline constexpr int kPressF1 = static_cast<int>(guided_step("press_f1"));
+inline constexpr int kHelpHint = static_cast<int>(guided_step("help_hint"));
 inline constexpr int kDatabaseHelp = static_cast<int>(guided_step("database_help"));
 inline constexpr int kImportLog = static_cast<int>(guided_step("import_log"));
 inline constexpr int kClusterScreen = static_cast<int>(guided_step("cluster_screen"));
 inline constexpr int kClusterHelp = static_cast<int>(guided_step("cluster_help"));
-inline constexpr int kW = static_cast<int>(guided_step("w"));
+inline constexpr int kLoadWwv = static_cast<int>(guided_step("load_wwv"));
 inline constexpr int kWwvTable = static_cast<int>(guided_step("wwv_table"));
-inline constexpr int kV = static_cast<int>(guided_step("v"));
+inline constexpr int kViewWwv = static_cast<int>(guided_step("view_wwv"));
 inline constexpr int kWwvOpened = static_cast<int>(guided_step("wwv_opened"));
 inline constexpr int kMufChart = static_cast<int>(guided_step("muf_chart"));
-inline constexpr int kD = static_cast<int>(guided_step("d"));
-inline constexpr int kS = static_cast<int>(guided_step("s"));
+inline constexpr int kLoadDxSpots = static_cast<int>(guided_step("load_dx_spots"));
+inline constexpr int kAlertSetup = static_cast<int>(guided_step("alert_setup"));
 inline constexpr int kSpotAlert = static_cast<int>(guided_step("spot_alert"));
 inline constexpr int kNewCountryAlert = static_cast<int>(guided_step("new_country_alert"));
 inline constexpr int kBandAlert = static_cast<int>(guided_step("band_alert"));
 inline constexpr int kCallAlert = static_cast<int>(guided_step("call_alert"));
 inline constexpr int kModeAlert = static_cast<int>(guided_step("mode_alert"));
-inline constexpr int kArrows = static_cast<int>(guided_step("arrows"));
-inline constexpr int kInsert = static_cast<int>(guided_step("insert"));
+inline constexpr int kSpotCursor = static_cast<int>(guided_step("spot_cursor"));
+inline constexpr int kPacketHistory = static_cast<int>(guided_step("packet_history"));
 inline constexpr int kCommsHalted = static_cast<int>(guided_step("comms_halted"));
-inline constexpr int kAltN = static_cast<int>(guided_step("alt_n"));
+inline constexpr int kNotepadFeature = static_cast<int>(guided_step("notepad_feature"));
 inline constexpr int kNotepad = static_cast<int>(guided_step("notepad"));
-inline constexpr int kAltL = static_cast<int>(guided_step("alt_l"));
+inline constexpr int kLogSearch = static_cast<int>(guided_step("log_search"));
 inline constexpr int kLogView = static_cast<int>(guided_step("log_view"));
 inline constexpr int kLogBook = static_cast<int>(guided_step("log_book"));
 inline constexpr int kPacketWindow = static_cast<int>(guided_step("packet_window"));
 inline constexpr int kOnToTalk = static_cast<int>(guided_step("on_to_talk"));
 inline constexpr int kTalkWindows = static_cast<int>(guided_step("talk_windows"));
 inline constexpr int kTerminalHelp = static_cast<int>(guided_step("terminal_help"));
-inline constexpr int kPressM = static_cast<int>(guided_step("press_m"));
+inline constexpr int kTalkCommands = static_cast<int>(guided_step("talk_commands"));
 inline constexpr int kCommandWindow = static_cast<int>(guided_step("command_window"));
-inline constexpr int kPressP = static_cast<int>(guided_step("press_p"));
+inline constexpr int kPortPrompt = static_cast<int>(guided_step("port_prompt"));
 inline constexpr int kPortSix = static_cast<int>(guided_step("port_six"));
 inline constexpr int kPortOne = static_cast<int>(guided_step("port_one"));
 inline constexpr int kCw = static_cast<int>(guided_step("cw"));
@@ -147,6 +149,38 @@ class TimedPlatform : public HeadlessPlatform {
 };
 
 using TimedTourRun = BasicTourRun<TimedPlatform>;
+
+using ToneList = std::vector<std::pair<int, double>>;
+
+// The tones a routine sounds alone, on a console of its own at the replay's default clock.
+template <typename Routine>
+ToneList tones_sounded_by(Routine&& routine) {
+    HeadlessPlatform platform(utc_at("1991-10-01 14:30:00"), {});
+    Console console(platform);
+    routine(console);
+    ToneList tones;
+    for (const RecordedTone& tone : platform.tones())
+        tones.emplace_back(tone.frequency_hz, tone.duration_ticks);
+    return tones;
+}
+
+// The golden tone track (tests/golden/tones.tsv): Hz and ticks of every tone of the guided path.
+inline ToneList golden_tone_track() {
+    std::ifstream in(std::filesystem::path(ORVA_SOURCE_DIR) / "tests/golden/tones.tsv");
+    ToneList tones;
+    double start_ms = 0;
+    int hz = 0;
+    double ticks = 0;
+    while (in >> start_ms >> hz >> ticks) tones.emplace_back(hz, ticks);
+    return tones;
+}
+
+// Index of the first place where `expected` runs in `track`, exactly.
+inline std::optional<std::size_t> find_in_track(const ToneList& track, const ToneList& expected) {
+    const auto at = std::search(track.begin(), track.end(), expected.begin(), expected.end());
+    if (expected.empty() || at == track.end()) return std::nullopt;
+    return static_cast<std::size_t>(at - track.begin());
+}
 
 // The tones a Morse rendering sounds with the given element lengths.
 inline std::vector<std::pair<int, double>> morse_tones(std::string_view rendering, double dot,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "tests/test_support.hpp"
 #include "tests/tour_fixture.hpp"
 
 namespace orva::testing {
@@ -18,13 +19,7 @@ class WwvWindow {
     explicit WwvWindow(const std::string& keys, const std::string& clock = "1991-10-01 14:30:00")
         : platform_(utc_at(clock), parse_key_script(keys)), console_(platform_) {
         set_up_wwv_table(vars);
-        console_.set_view_rows();
-        console_.set_color(7, 1);
-        for (int row = 1; row <= 25; ++row) {
-            console_.locate(row, 1);
-            console_.print_text(std::string(80, 'c'));
-        }
-        console_.copy_page(0, 2);
+        draw_stand_in_cluster_screen(console_);
         console_.locate(23, 30);
         console_.print_text("PRESS M");
         console_.set_view_rows(1, 24);

@@ -25,7 +25,6 @@ class Soundtrack {
     void tones_stopped(Micros at);
     // Renders every sample before the one `time` falls on.
     void render_until(Micros time);
-    std::int64_t samples_rendered() const { return synth_.position(); }
     std::int64_t sample_at(Micros time) const { return synth_.sample_at(time); }
 
   private:

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "console/cp437.hpp"
 #include "tour/guided_path.hpp"
 
 namespace orva {
 namespace {
 
 constexpr std::size_t kWidth = 80;
-const std::string kDot = " \xFA ";  // a middle dot between blanks
+const std::string kDot = std::string(" ") + glyph::kMiddleDot + " ";
 
 }  // namespace
 

@@ -197,8 +197,7 @@ class Viewer::Session final : public Platform {
         wait_began_.reset();
         const std::size_t pause = pause_keys_.size() + 1;
         if (pause > kGuidedPath.size()) throw AutoFinished{};
-        const std::string_view label = kGuidedPath[pause - 1].label;
-        if (label == "closing" || label == "printer_prompt") throw AutoFinished{};
+        if (kGuidedPath[pause - 1].ends_auto) throw AutoFinished{};
         injected_ = path_keys()[pause - 1];
     }
 

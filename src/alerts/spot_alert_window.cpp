@@ -1,6 +1,7 @@
 #include "alerts/spot_alert_window.hpp"
 
 #include "console/box_drawing.hpp"
+#include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/display_pages.hpp"
 #include "console/screen_text.hpp"
@@ -12,10 +13,10 @@ namespace {
 // The double box on rows 12..19, columns 8..30.
 constexpr Box kFrame = {12, 8, 19, 30};
 
-constexpr int kLabelColour = 11;
-constexpr int kKeyColour = 15;
-constexpr int kValueColour = 14;
-constexpr int kFrameBackground = 12;
+constexpr int kLabelColour = colour::kLightCyan;
+constexpr int kKeyColour = colour::kWhite;
+constexpr int kValueColour = colour::kYellow;
+constexpr int kFrameBackground = colour::kLightRed;
 
 constexpr std::string_view kModeAlertSetting = "SSB";
 

@@ -23,14 +23,14 @@ std::size_t inside_width(const Box& box) {
     return static_cast<std::size_t>(box.right_column - box.left_column - 1);
 }
 
-}  // namespace
-
-void draw_box(Console& console, const Box& box, BoxStyle style) {
+// The console and a page canvas draw alike through locate and print_text.
+template <class Surface>
+void draw_box_on(Surface& surface, const Box& box, BoxStyle style) {
     const Frame frame = frame_of(style);
     const std::size_t width = inside_width(box);
     const auto draw_row = [&](int row, char left, char inside, char right) {
-        console.locate(row, box.left_column);
-        console.print_text(left + std::string(width, inside) + right);
+        surface.locate(row, box.left_column);
+        surface.print_text(left + std::string(width, inside) + right);
     };
     draw_row(box.top_row, frame.top_left, frame.rule, frame.top_right);
     for (int row = box.top_row + 1; row < box.bottom_row; ++row)
@@ -38,17 +38,42 @@ void draw_box(Console& console, const Box& box, BoxStyle style) {
     draw_row(box.bottom_row, frame.bottom_left, frame.rule, frame.bottom_right);
 }
 
+template <class Surface>
+void draw_divider_on(Surface& surface, const Box& box, int row, BoxStyle style) {
+    surface.locate(row, box.left_column + 1);
+    surface.print_text(std::string(inside_width(box), frame_of(style).rule));
+}
+
+template <class Surface>
+void blank_band_on(Surface& surface, int first_row, int last_row, Columns columns) {
+    const std::string blanks(static_cast<std::size_t>(columns.width), ' ');
+    for (int row = first_row; row <= last_row; ++row) {
+        surface.locate(row, columns.first);
+        surface.print_text(blanks);
+    }
+}
+
+}  // namespace
+
+void draw_box(Console& console, const Box& box, BoxStyle style) {
+    draw_box_on(console, box, style);
+}
+void draw_box(PageCanvas& canvas, const Box& box, BoxStyle style) {
+    draw_box_on(canvas, box, style);
+}
+
 void draw_divider(Console& console, const Box& box, int row, BoxStyle style) {
-    console.locate(row, box.left_column + 1);
-    console.print_text(std::string(inside_width(box), frame_of(style).rule));
+    draw_divider_on(console, box, row, style);
+}
+void draw_divider(PageCanvas& canvas, const Box& box, int row, BoxStyle style) {
+    draw_divider_on(canvas, box, row, style);
 }
 
 void blank_band(Console& console, int first_row, int last_row, Columns columns) {
-    const std::string blanks(static_cast<std::size_t>(columns.width), ' ');
-    for (int row = first_row; row <= last_row; ++row) {
-        console.locate(row, columns.first);
-        console.print_text(blanks);
-    }
+    blank_band_on(console, first_row, last_row, columns);
+}
+void blank_band(PageCanvas& canvas, int first_row, int last_row, Columns columns) {
+    blank_band_on(canvas, first_row, last_row, columns);
 }
 
 }  // namespace orva

@@ -55,7 +55,7 @@ std::size_t Console::offset_of(int row, int column, int page) const {
 }
 
 std::uint8_t Console::current_attribute() const {
-    return make_attribute(foreground_ % 16, background_ % 8, foreground_ >= 16);
+    return attribute_of_colours(foreground_, background_);
 }
 
 // --- Screen output -----------------------------------------------------------------------------
@@ -84,9 +84,7 @@ void Console::set_cursor(std::optional<int> visible, std::optional<int> start_li
 }
 
 void Console::set_color(std::optional<int> foreground, std::optional<int> background) {
-    if ((foreground && (*foreground < 0 || *foreground > 31)) ||
-        (background && (*background < 0 || *background > 15)))
-        illegal_function_call();
+    if (!colours_in_range(foreground, background)) illegal_function_call();
     if (foreground) foreground_ = *foreground;
     if (background) background_ = *background;
 }

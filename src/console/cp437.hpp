@@ -51,6 +51,7 @@ inline constexpr char kSun = '\x0F';        // ☼
 inline constexpr char kCheckMark = '\xFB';  // √
 inline constexpr char kDegree = '\xF8';     // °
 inline constexpr char kYen = '\x9D';        // ¥
+inline constexpr char kMiddleDot = '\xFA';  // ·
 }  // namespace glyph
 
 // One piece of a glyph_text: a string literal or a single glyph.

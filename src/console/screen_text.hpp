@@ -4,9 +4,12 @@
 #include <span>
 #include <string_view>
 
+#include "console/cga_colours.hpp"
+
 namespace orva {
 
 class Console;
+class PageCanvas;
 
 // The colours a text is written in, as set_color takes them; a colour left out carries on.
 struct Colours {
@@ -16,6 +19,10 @@ struct Colours {
 
 // Both current colours carry on.
 inline constexpr Colours kKeep{};
+
+// set_color with the colours; a no-op for kKeep.
+void set_colours(Console& console, Colours colours);
+void set_colours(PageCanvas& canvas, Colours colours);
 
 // How a text is written after `locate`: with print_text (the cursor stays after the text), with
 // print_line (the cursor moves to the start of the next row) or, for text read from a file, with
@@ -41,10 +48,12 @@ struct ScreenText {
         : ScreenText(row_, column_, text_, kInline, colours_) {}
 };
 
-// set_color (a no-op for kKeep), locate, then print_text, print_line or print_glyphs.
+// set_colours, locate, then print_text, print_line or print_glyphs.
 void draw_text(Console& console, const ScreenText& text);
+void draw_text(PageCanvas& canvas, const ScreenText& text);
 
 // Draws the texts in order, each as draw_text does.
 void draw_texts(Console& console, std::span<const ScreenText> texts);
+void draw_texts(PageCanvas& canvas, std::span<const ScreenText> texts);
 
 }  // namespace orva

@@ -29,6 +29,14 @@ void write_screen(const std::filesystem::path& path, std::span<const std::uint8_
 
 }  // namespace
 
+std::string tones_table(const std::vector<RecordedTone>& tones) {
+    std::string table;
+    for (const auto& tone : tones)
+        table += shortest(static_cast<double>(tone.start) / 1000.0) + "\t" +
+                 std::to_string(tone.frequency_hz) + "\t" + shortest(tone.duration_ticks) + "\n";
+    return table;
+}
+
 void write_key_screen(const std::filesystem::path& directory, std::size_t number,
                       std::span<const std::uint8_t> page0) {
     char name[32];
@@ -41,10 +49,7 @@ void write_headless_output(const std::filesystem::path& directory, const Headles
     const auto& screens = platform.key_screens();
     for (std::size_t i = 0; i < screens.size(); ++i) write_key_screen(directory, i + 1, screens[i]);
     write_screen(directory / "final.bsv", final_page);
-    std::string tones;
-    for (const auto& tone : platform.tones())
-        tones += shortest(static_cast<double>(tone.start) / 1000.0) + "\t" +
-                 std::to_string(tone.frequency_hz) + "\t" + shortest(tone.duration_ticks) + "\n";
+    const std::string tones = tones_table(platform.tones());
     write_file(directory / "tones.tsv", tones.data(), tones.size());
     std::string commands;
     for (const auto& command : platform.commands()) commands += command + "\n";

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "platform/headless_platform.hpp"
 
@@ -12,6 +14,9 @@ namespace orva {
 // std::runtime_error when the file cannot be written.
 void write_key_screen(const std::filesystem::path& directory, std::size_t number,
                       std::span<const std::uint8_t> page0);
+
+// The tones as tones.tsv holds them: a line each, start in ms, Hz and ticks, separated by tabs.
+std::string tones_table(const std::vector<RecordedTone>& tones);
 
 // Writes what a headless run produced into `directory`: NNNN.bsv for each screen the platform
 // kept (page 0 when the program took key N), final.bsv (`final_page`), tones.tsv (start in ms,

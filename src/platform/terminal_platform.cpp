@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "console/attribute.hpp"
+#include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/display_memory.hpp"
 #include "console/errors.hpp"
@@ -247,8 +248,10 @@ void TerminalPlatform::State::draw_status() {
     const int row = top + kRows;
     if (!fits || row >= LINES) return;
     // Quiet: dark grey where the terminal has it, else the ordinary grey.
-    const std::uint8_t attribute =
-        colours == ColourMode::kSixteen || colours == ColourMode::kPalette ? 0x08 : 0x07;
+    const std::uint8_t attribute = make_attribute(
+        colours == ColourMode::kSixteen || colours == ColourMode::kPalette ? colour::kDarkGrey
+                                                                           : colour::kLightGrey,
+        colour::kBlack, false);
     for (int column = 0; column < kColumns; ++column) {
         const auto at = static_cast<std::size_t>(column);
         const auto code = static_cast<std::uint8_t>(at < status.size() ? status[at] : ' ');
@@ -269,7 +272,8 @@ void TerminalPlatform::State::draw_cursor() {
 
 void TerminalPlatform::State::draw_everything() {
     short pair = 0;
-    const attr_t attributes = cell_attributes(0x07, pair);
+    const attr_t attributes =
+        cell_attributes(make_attribute(colour::kLightGrey, colour::kBlack, false), pair);
     bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(pair) | attributes);
     erase();
     for (int row = 1; row <= kRows; ++row)
@@ -416,7 +420,8 @@ void TerminalPlatform::State::show_notice(const std::string& text) {
     std::string line = " " + text;
     line.resize(static_cast<std::size_t>(std::max(0, width)), ' ');
     short pair = 0;
-    const attr_t attributes = cell_attributes(0x4F, pair);  // bright white on red
+    const attr_t attributes =
+        cell_attributes(make_attribute(colour::kWhite, colour::kRed, false), pair);
     attr_set(attributes, pair, nullptr);
     mvaddnstr(row, column, line.c_str(), width);
     attr_set(A_NORMAL, 0, nullptr);

@@ -18,7 +18,7 @@ EM_JS(char*, js_take_key, (), {
     return key ? allocateUTF8(key) : 0;
 });
 EM_ASYNC_JS(void, js_wait, (double deadline_ms, int on_key), {
-    await Module.orva.wait(deadline_ms, on_key);
+    await Module.orva.waitForKeyOrDeadline(deadline_ms, on_key);
 });
 EM_JS(void, js_sound_tone, (int hz, double start_us, double duration_us), {
     Module.orva.soundTone(hz, start_us, duration_us);

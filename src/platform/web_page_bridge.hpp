@@ -8,7 +8,7 @@
 
 namespace orva::web_page {
 
-// The calls between the program and the page's script (src/platform/web_page/page.js). The page
+// The calls between the program and the page's script (src/platform/web_page/main.js). The page
 // keeps the keys, the canvas, the sound and the replay's record; these only pass values across.
 
 void present(const std::uint8_t* page0, const CursorState& cursor);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/box_drawing.hpp"
+#include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/display_pages.hpp"
 #include "console/keys.hpp"
@@ -61,20 +62,20 @@ constexpr int kTimeAxisLength = 73;
 
 // The frequency axis: 50 and 40 MHz on the rows above the 2-MHz scale.
 constexpr ScreenText kUpperScale[] = {
-    {6, 2, "40", kLine, Colours{14}},
+    {6, 2, "40", kLine, Colours{colour::kYellow}},
     {5, 2, "50", kKeep},
     {6, 4, "|", kKeep},
     {5, 4, "|", kLine, kKeep},
 };
 
 constexpr ScreenText kAxisTitles[] = {
-    {4, 2, "Mhz", Colours{15}},
+    {4, 2, "Mhz", Colours{colour::kWhite}},
     {4, 76, "Mtrs", kKeep},
     {23, 2, "UTC", kKeep},
 };
 
 constexpr ScreenText kChartKeys[] = {
-    {kKeyRow, 10, "<Another Date>", Colours{14, 9}},
+    {kKeyRow, 10, "<Another Date>", Colours{colour::kYellow, colour::kLightBlue}},
     {kKeyRow, 38, "<ESC>", kKeep},
 };
 
@@ -86,8 +87,8 @@ double leading_hour(std::string_view text) {
 void draw_chart_axes(Console& console) {
     const std::string time_axis(kTimeAxisLength, '_');
     const ScreenText time_axis_rows[] = {
-        {kTimeAxisRow, 5, time_axis, Colours{14}},
-        {kTimeAxisRow + 1, 6, kHourLabels, Colours{11}},
+        {kTimeAxisRow, 5, time_axis, Colours{colour::kYellow}},
+        {kTimeAxisRow + 1, 6, kHourLabels, Colours{colour::kLightCyan}},
     };
     draw_texts(console, time_axis_rows);
 
@@ -96,10 +97,10 @@ void draw_chart_axes(Console& console) {
         console.locate(row, 2);
         console.print_formatted("##", 30 - 2 * (row - 7));
     }
-    for (int row = 7; row <= 22; ++row) draw_text(console, {row, 4, "|", Colours{14}});
+    for (int row = 7; row <= 22; ++row) draw_text(console, {row, 4, "|", Colours{colour::kYellow}});
     draw_texts(console, kAxisTitles);
 
-    console.set_color(12);
+    console.set_color(colour::kLightRed);
     const std::string band_rule(72, glyph::kSingleRule);
     for (const BandLine& band : kBandLines) {
         console.locate(band.row, 5);
@@ -118,7 +119,7 @@ void draw_chart_axes(Console& console) {
 bool check_dx_position(Console& console, const WwvReportState& state) {
     const double latitude = numeric_value(state.dx_latitude_text);
     if (latitude < -90 || latitude > 90) {
-        draw_text(console, {2, 1, kNoCountryMessage, Colours{15, 4}});
+        draw_text(console, {2, 1, kNoCountryMessage, Colours{colour::kWhite, colour::kRed}});
         console.beep();
         return false;
     }
@@ -141,7 +142,7 @@ void draw_chart_header(Console& console, WwvReportState& state, float sunspots) 
     const std::string date_line = "DATE: " + console.date_text();
     const std::string time_line = "TIME: " + console.time_text();
     const ScreenText clock_rows[] = {
-        {1, 5, date_line, kLine, Colours{11}},
+        {1, 5, date_line, kLine, Colours{colour::kLightCyan}},
         {2, 5, time_line, kKeep},
         {1, 33, "Short path MUF", kKeep},
         {1, 60, "Solar Flux =", kKeep},
@@ -152,7 +153,7 @@ void draw_chart_header(Console& console, WwvReportState& state, float sunspots) 
     draw_text(console, {2, 60, "Sun spot # =", kKeep});
     console.print_number(std::floor(sunspots));
 
-    draw_text(console, {3, 25, "Israel at LAT ", Colours{14}});
+    draw_text(console, {3, 25, "Israel at LAT ", Colours{colour::kYellow}});
     print_degrees(console, kDxLatitude);
     console.print_text(" LON ");
     print_degrees(console, kDxLongitude);
@@ -174,9 +175,10 @@ void draw_chart_header(Console& console, WwvReportState& state, float sunspots) 
 
 // The whole-MHz MUF of every UTC hour, with a block added to the progress row after each.
 std::array<int, kHours> compute_muf_by_hour(Console& console, int month, int day, float sunspots) {
-    console.set_color(0, 0);
+    console.set_color(colour::kBlack, colour::kBlack);
     blank_band(console, kProgressRow, kProgressRow, {kProgressColumn, kHours});
-    draw_text(console, {kProgressRow, 1, "Working", Colours{31, 9}});
+    draw_text(console,
+              {kProgressRow, 1, "Working", Colours{blinking(colour::kWhite), colour::kLightBlue}});
 
     std::array<int, kHours> muf_by_hour{};
     for (int hour = 0; hour < kHours; ++hour) {
@@ -184,7 +186,8 @@ std::array<int, kHours> compute_muf_by_hour(Console& console, int month, int day
                                       muf_radians(kDxLatitude), muf_radians(kDxLongitude), month,
                                       day, static_cast<float>(hour), sunspots);
         muf_by_hour[static_cast<std::size_t>(hour)] = static_cast<int>(std::floor(muf));
-        draw_text(console, {kProgressRow, kProgressColumn + hour, kBlock, Colours{12, 0}});
+        draw_text(console, {kProgressRow, kProgressColumn + hour, kBlock,
+                            Colours{colour::kLightRed, colour::kBlack}});
         // Shown block by block, so that a slow machine sees the row grow.
         console.present();
     }
@@ -200,15 +203,17 @@ void plot_muf(Console& console, const WwvReportState& state,
         if (!row) continue;
         const int column = 6 + 3 * hour;
         if (hour == sunrise_hour)
-            draw_text(console, {*row + 1, column - 2, "Sunrise", Colours{15}});
-        if (hour == sunset_hour) draw_text(console, {*row + 1, column - 2, "Sunset", Colours{15}});
-        draw_text(console, {*row, column + 1, kSun, kLine, Colours{14}});
-        console.set_color(12);
+            draw_text(console, {*row + 1, column - 2, "Sunrise", Colours{colour::kWhite}});
+        if (hour == sunset_hour)
+            draw_text(console, {*row + 1, column - 2, "Sunset", Colours{colour::kWhite}});
+        draw_text(console, {*row, column + 1, kSun, kLine, Colours{colour::kYellow}});
+        console.set_color(colour::kLightRed);
     }
 
     const int current_hour = static_cast<int>(leading_hour(console.time_text()));
-    draw_text(console, {kProgressRow, 3 * current_hour + 6, kTwoUpArrows, Colours{28}});
-    console.set_color(14);
+    draw_text(console, {kProgressRow, 3 * current_hour + 6, kTwoUpArrows,
+                        Colours{blinking(colour::kLightRed)}});
+    console.set_color(colour::kYellow);
 }
 
 }  // namespace
@@ -237,7 +242,7 @@ void show_muf_chart(Console& console, WwvReportState& state) {
 
         draw_chart_header(console, state, sunspots);
         const auto muf_by_hour = compute_muf_by_hour(console, month, day, sunspots);
-        console.set_color(14, 9);
+        console.set_color(colour::kYellow, colour::kLightBlue);
         blank_band(console, kProgressRow, kProgressRow, {1, 40});
         plot_muf(console, state, muf_by_hour);
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/cga_colours.hpp"
 #include "console/screen_text.hpp"
 
 namespace orva {
@@ -12,7 +13,7 @@ constexpr int kLocalOffsetHours = -4;
 constexpr int kZoneRow = 2;
 constexpr int kDateRow = 8;
 constexpr int kClockRow = 9;
-constexpr int kZoneBackground = 4;
+constexpr int kZoneBackground = colour::kRed;
 
 struct Zone {
     int hours_added;
@@ -54,11 +55,11 @@ std::string two_digit_text(int hour) {
 }  // namespace
 
 int gray_line_foreground(int zone_hour) {
-    if (zone_hour >= 0 && zone_hour <= 5) return 0;
-    if (zone_hour > 5 && zone_hour <= 6) return 7;
-    if (zone_hour > 6 && zone_hour <= 17) return 15;
-    if (zone_hour > 17 && zone_hour <= 18) return 7;
-    return 0;
+    if (zone_hour >= 0 && zone_hour <= 5) return colour::kBlack;
+    if (zone_hour > 5 && zone_hour <= 6) return colour::kLightGrey;
+    if (zone_hour > 6 && zone_hour <= 17) return colour::kWhite;
+    if (zone_hour > 17 && zone_hour <= 18) return colour::kLightGrey;
+    return colour::kBlack;
 }
 
 double show_world_time(Console& console) {
@@ -66,7 +67,7 @@ double show_world_time(Console& console) {
     int local_hour = hour + kLocalOffsetHours;
     if (local_hour < 0) local_hour += 24;
 
-    console.set_color(11, 0);
+    console.set_color(colour::kLightCyan, colour::kBlack);
     console.locate(kClockRow, 35);
     console.set_cursor(0);
     print_hour(console, hour);
@@ -77,7 +78,7 @@ double show_world_time(Console& console) {
     print_hour(console, local_hour);
     draw_text(console, {kClockRow, 64, clock_minutes(console) + " ", kKeep});
 
-    draw_text(console, {kDateRow, 45, console.date_text(), Colours{14, 4}});
+    draw_text(console, {kDateRow, 45, console.date_text(), Colours{colour::kYellow, colour::kRed}});
 
     const int zone_base_hour = clock_hour(console);
     for (const Zone& zone : kZones) {
@@ -89,7 +90,7 @@ double show_world_time(Console& console) {
         console.print_line();
     }
 
-    console.set_color(14, 0);
+    console.set_color(colour::kYellow, colour::kBlack);
     return 0;
 }
 

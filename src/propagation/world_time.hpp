@@ -10,7 +10,7 @@ int gray_line_foreground(int zone_hour);
 
 // Fills in the world-time strip of the cluster screen from the clock, taken as UTC: the UTC and
 // local clocks on row 9, the date on row 8 and the ten zone times on row 2. Draws once, leaves
-// the cursor hidden and the colours at 14 on 0. Returns 0.
+// the cursor hidden and the colours at yellow on black. Returns 0.
 double show_world_time(Console& console);
 
 }  // namespace orva

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/box_drawing.hpp"
+#include "console/cga_colours.hpp"
 #include "console/display_pages.hpp"
 #include "console/keys.hpp"
 #include "console/letter_case.hpp"
@@ -20,26 +21,26 @@ constexpr int kKeyLineRow = 22;
 constexpr ScreenText kTableTitle = {kTitleRow, 29, "WWV Report and Forcast", kKeep};
 
 constexpr ScreenText kTableKeys[] = {
-    {kKeyLineRow, 4, "<ENTER> to Save", Colours{14, 12}},
+    {kKeyLineRow, 4, "<ENTER> to Save", Colours{colour::kYellow, colour::kLightRed}},
     {kKeyLineRow, 30, "ANY KEY TO RETURN !", kKeep},
     {kKeyLineRow, 65, "< MUF >", kKeep},
 };
 
 void draw_report_table(Console& console, const WwvReportState& state) {
     console.set_view_rows(kTitleRow, kKeyLineRow);
-    console.set_color(15, 12);
+    console.set_color(colour::kWhite, colour::kLightRed);
     blank_band(console, kTitleRow, kTitleRow, kInsideBorder);
     draw_text(console, kTableTitle);
 
     console.set_view_rows(kFirstBodyRow, kKeyLineRow);
-    console.set_color(11, 9);
+    console.set_color(colour::kLightCyan, colour::kLightBlue);
     blank_band(console, kFirstBodyRow, kLastBodyRow, kInsideBorder);
 
-    console.set_color(15, 12);
+    console.set_color(colour::kWhite, colour::kLightRed);
     blank_band(console, kKeyLineRow, kKeyLineRow, kInsideBorder);
     draw_texts(console, kTableKeys);
 
-    console.set_color(11, 9);
+    console.set_color(colour::kLightCyan, colour::kLightBlue);
     for (std::size_t i = 0; i < state.table.size(); ++i) {
         const int row = kFirstBodyRow + static_cast<int>(i);
         draw_text(console, {row, kInsideBorder.first, state.table[i], kKeep});
@@ -54,7 +55,7 @@ double show_wwv_report(Console& console, WwvReportState& state) {
     if (console.poll_key() == std::string(1, kEscKey)) {
         console.copy_page(kReturnScreenPage, kShownPage);
         console.set_view_rows();
-        console.set_color(14, 0);
+        console.set_color(colour::kYellow, colour::kBlack);
         return 0;
     }
     draw_report_table(console, state);

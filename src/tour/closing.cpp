@@ -1,6 +1,7 @@
 // The last scene: thanks, and the offer to print the order form through the print command.
 #include <string>
 
+#include "console/cga_colours.hpp"
 #include "console/errors.hpp"
 #include "console/keys.hpp"
 #include "console/screen_text.hpp"
@@ -11,7 +12,7 @@ namespace orva {
 namespace {
 
 constexpr ScreenText kClosingMessage[] = {
-    {11, 20, "Any more spots that come in will be", kLine, Colours{15}},
+    {11, 20, "Any more spots that come in will be", kLine, Colours{colour::kWhite}},
     {12, 20, "added to the table and you will have", kLine, kKeep},
     {13, 20, "the last 11 spots in front of you", kLine, kKeep},
     {14, 20, "all the time.  There are many more", kLine, kKeep},
@@ -20,7 +21,7 @@ constexpr ScreenText kClosingMessage[] = {
     {17, 20, "your interest. If you would like to", kLine, kKeep},
     {18, 20, "order the package press ENTER and I will", kLine, kKeep},
     {19, 20, "print an order sheet. 73's Homer Q1FK", kLine, kKeep},
-    {20, 22, "ESC to QUIT     ENTER to PRINT form", kLine, Colours{14}},
+    {20, 22, "ESC to QUIT     ENTER to PRINT form", kLine, Colours{colour::kYellow}},
 };
 
 constexpr ScreenText kPrinterPrompt[] = {
@@ -34,7 +35,8 @@ constexpr const char* kPrintOrderForm = "PRINT REGISTER.DOC";
 void run_closing(Console& console, ProgramVariables& vars) {
     // In the colours the spot scene left, not the frame's.
     blank_rows(console, vars, 4, 7, 2, 78);
-    open_window(console, vars, 15, 11, 20);
+    open_window(console, vars,
+                {.foreground = colour::kWhite, .background = colour::kLightCyan, .last_row = 20});
     draw_texts(console, kClosingMessage);
 
     // Only ESC and ENTER act; every other key is ignored.

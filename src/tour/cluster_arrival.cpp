@@ -1,5 +1,6 @@
 // From the database help to the cluster operating screen: the import log window, the world time
 // strip with the sunrise and sunset times, three scenes explaining the screen and its help.
+#include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "propagation/world_time.hpp"
@@ -10,27 +11,24 @@
 namespace orva {
 namespace {
 
-constexpr double kDatabaseHelp = 1;
-constexpr double kClusterSpotHelp = 2;
-
 constexpr ScreenText kImportLog[] = {
     {11, 20, " The Import log feature will update the ", kLine, kKeep},
     {12, 20, "database by importing almost ANY OTHER", kLine, kKeep},
     {13, 20, "log format that you may be using includ-", kLine, kKeep},
     {14, 20, "ing contest logs as long as they can", kLine, kKeep},
     {15, 20, "produce an ASCII text file to disk.", kLine, kKeep},
-    {17, 20, "  Pressing `R' will now place us in the", kLine, Colours{14}},
+    {17, 20, "  Pressing `R' will now place us in the", kLine, Colours{colour::kYellow}},
     {18, 20, "  DX Cluster operating mode-Press `R' !", kLine, kKeep},
 };
 
-// Shown in the SUNRISE/SUNSET boxes of the top row.
+// The cluster screen's first explanation, above the help box.
 constexpr ScreenText kMainOperatingScreen[] = {
     {4, 2, "This screen is where you will spend most of your time. It is the main operat-", kLine,
-     Colours{11}},
+     kClusterExplanation},
     {5, 2, "ing screen. We will go through some of its operating features and explain some", kLine,
      kKeep},
     {6, 2, "of its commands.", kLine, kKeep},
-    {7, 34, "PRESS ANY KEY", Colours{14}},
+    {7, 34, "PRESS ANY KEY", Colours{colour::kYellow}},
 };
 
 // The arrows point at the world time row.
@@ -41,7 +39,7 @@ constexpr ScreenText kWorldTimeWindow[] = {
      kKeep},
     {6, 2, "SUNRISE/SUNSET and BLACK for night.  Also the windows that say SUNRISE/SUNSET ", kLine,
      kKeep},
-    {2, 4, glyph_text<glyph::kRightPointer>, Colours{30}},
+    {2, 4, glyph_text<glyph::kRightPointer>, Colours{blinking(colour::kYellow)}},
     {2, 77, glyph_text<glyph::kLeftPointer>, kKeep},
 };
 
@@ -53,7 +51,7 @@ constexpr ScreenText kSunriseSunset[] = {
      kKeep},
     {6, 2, "made. There is also a help screen here to aid you with the commands.          ", kLine,
      kKeep},
-    {1, 4, glyph_text<glyph::kRightPointer>, Colours{30}},
+    {1, 4, glyph_text<glyph::kRightPointer>, Colours{blinking(colour::kYellow)}},
     {1, 77, glyph_text<glyph::kLeftPointer>, kKeep},
 };
 
@@ -65,45 +63,47 @@ constexpr ScreenText kReadOverTheCommands = {
 }  // namespace
 
 void run_cluster_arrival(Console& console, ProgramVariables& vars) {
-    vars.call_result = show_quick_help(console, kDatabaseHelp);
+    show_quick_help(console, HelpScreenOf::kDatabase);
 
     console.copy_page(kDatabaseScreenPage, kShownPage);
-    open_window(console, vars, 15, 11, 18);
+    open_window(console, vars,
+                {.foreground = colour::kWhite, .background = colour::kLightCyan, .last_row = 18});
     draw_texts(console, kImportLog);
     wait_key(console, vars);
 
     // Cluster operating screen
-    show_cluster_screen(console, vars);
+    show_cluster_screen(console);
     console.copy_page(kShownPage, kCleanClusterScreenPage);
 
     draw_texts(console, kMainOperatingScreen);
     wait_key(console, vars);
-    console.set_color(11);
+    set_colours(console, kClusterExplanation);
     blank_rows(console, vars, 4, 6, 2, 78);
     console.copy_page(kShownPage, kClusterScreenPage);
 
     draw_texts(console, kWorldTimeWindow);
-    console.set_color(11);
+    set_colours(console, kClusterExplanation);
     wait_key(console, vars);
 
     console.copy_page(kClusterScreenPage, kShownPage);
     draw_texts(console, kSunriseSunset);
-    console.set_color(11);
+    set_colours(console, kClusterExplanation);
     wait_key(console, vars);
 
     console.copy_page(kClusterScreenPage, kShownPage);
-    vars.call_result = show_quick_help(console, kClusterSpotHelp);
+    show_quick_help(console, HelpScreenOf::kClusterSpots);
     draw_text(console, kReadOverTheCommands);
-    console.set_color(11, 0);
+    set_colours(console, kClusterExplanation);
 }
 
-void show_cluster_screen(Console& console, ProgramVariables& vars) {
+void show_cluster_screen(Console& console) {
+    // Shown in the SUNRISE/SUNSET boxes of the top row.
     static constexpr ScreenText kSunTimes[] = {
-        {1, 14, "0634", Colours{14}},
+        {1, 14, "0634", Colours{colour::kYellow}},
         {1, 70, "1823", kLine, kKeep},
     };
     console.load_screen_image("CLUSTER.BSV");
-    vars.call_result = show_world_time(console);
+    show_world_time(console);
     draw_texts(console, kSunTimes);
 }
 

@@ -8,6 +8,7 @@
 #include "alerts/morse.hpp"
 #include "alerts/siren.hpp"
 #include "alerts/spot_alert_window.hpp"
+#include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "propagation/wwv_report.hpp"
@@ -20,10 +21,8 @@
 namespace orva {
 namespace {
 
-constexpr int kMarkForeground = 28;  // blinking light red
-constexpr int kMarkBackground = 9;
-constexpr int kExplanationForeground = 11;
-constexpr int kExplanationBackground = 0;
+// The key of the help box that the explanation is about.
+constexpr Colours kMark{blinking(colour::kLightRed), colour::kLightBlue};
 
 enum class AfterKey {
     kRestore,
@@ -201,9 +200,6 @@ constexpr ScreenText kModeAlert[] = {
      kKeep},
 };
 
-constexpr std::string_view kMorseBand = "- . . .   . -   - .   - . .";
-constexpr std::string_view kMorseSsb = ". . .   . . .   - . . .";
-
 constexpr ScreenText kLogView[] = {
     {11, 20, "From this screen you will see the last", kLine, kKeep},
     {12, 20, "ten log entries or all the entries", kLine, kKeep},
@@ -213,7 +209,7 @@ constexpr ScreenText kLogView[] = {
 
 constexpr ScreenText kPacketWindow[] = {
     {5, 2, "By the way, the window I am writting in is the window that you would see", kLine,
-     Colours{11, 0}},
+     kClusterExplanation},
     {6, 2, "all non SPOT related packet traffic printed while in this screen. ", kLine, kKeep},
 };
 
@@ -238,7 +234,7 @@ void restore_help_box(Console& console) {
 // The spot alert window stays up while each alert is explained and sounded in turn.
 void demonstrate_alerts(Console& console, ProgramVariables& vars) {
     show_spot_alerts(console, vars.band_alert_setting, vars.dx_alert_setting);
-    console.set_color(kExplanationForeground, kExplanationBackground);
+    set_colours(console, kClusterExplanation);
     draw_texts(console, kSpotAlert);
     vars.morse_text = kMorseDx;
     play_morse(console, vars.morse_text);
@@ -276,15 +272,15 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             break;
         case AfterKey::kShowWwvTable:
             console.copy_page(kCleanClusterScreenPage, kShownPage);
-            vars.call_result = show_wwv_report(console, vars.wwv);
+            show_wwv_report(console, vars.wwv);
             console.set_view_rows();
             restore_help_box(console);
             break;
         case AfterKey::kOpenWwvReport:
-            console.set_color(kExplanationForeground, kExplanationBackground);
+            set_colours(console, kClusterExplanation);
             console.copy_page(kCleanClusterScreenPage, kShownPage);
             draw_texts(console, kWwvReportOpened);
-            vars.call_result = show_wwv_report(console, vars.wwv);
+            show_wwv_report(console, vars.wwv);
             console.set_view_rows();
             restore_help_box(console);
             break;
@@ -297,7 +293,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             show_comms_halted(console, vars.packet_history, vars.screen_to_restore);
             break;
         case AfterKey::kShowNotepad:
-            show_notepad(console, vars.notepad_text, vars.screen_to_restore);
+            show_notepad(console);
             restore_help_box(console);
             break;
         case AfterKey::kNothing:
@@ -308,14 +304,14 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
 }  // namespace
 
 void run_cluster_tour(Console& console, ProgramVariables& vars) {
-    console.set_color(kExplanationForeground, kExplanationBackground);
+    set_colours(console, kClusterExplanation);
     blank_rows(console, vars, 4, 6, 2, 78);
     console.copy_page(kShownPage, kHelpBoxScreenPage);
 
     for (const CommandStep& step : kCommandSteps) {
-        console.set_color(kMarkForeground, kMarkBackground);
+        set_colours(console, kMark);
         draw_texts(console, used(step.marks));
-        console.set_color(kExplanationForeground, kExplanationBackground);
+        set_colours(console, kClusterExplanation);
         draw_texts(console, used(step.explanation));
         wait_key(console, vars);
         after_key(console, vars, step.after);
@@ -323,7 +319,8 @@ void run_cluster_tour(Console& console, ProgramVariables& vars) {
 
     // The companion logging program's screens.
     console.load_screen_image("view.bsv");
-    open_window(console, vars, 15, 11, 14);
+    open_window(console, vars,
+                {.foreground = colour::kWhite, .background = colour::kLightCyan, .last_row = 14});
     draw_texts(console, kLogView);
     wait_key(console, vars);
 
@@ -336,7 +333,8 @@ void run_cluster_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     console.copy_page(kCleanClusterScreenPage, kShownPage);
-    open_window(console, vars, 14, 12, 13);
+    open_window(console, vars,
+                {.foreground = colour::kYellow, .background = colour::kLightRed, .last_row = 13});
     draw_texts(console, kOnToTalkMode);
     wait_key(console, vars);
 }

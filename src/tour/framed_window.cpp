@@ -59,11 +59,10 @@ void draw_text_frame(Console& console, ProgramVariables& vars) {
                     kFrameBottomRight);
 }
 
-void open_window(Console& console, ProgramVariables& vars, double foreground, double background,
-                 double last_row) {
-    vars.frame_foreground = foreground;
-    vars.frame_background = background;
-    vars.frame_last_row = last_row;
+void open_window(Console& console, ProgramVariables& vars, const WindowFrame& frame) {
+    vars.frame_foreground = frame.foreground;
+    vars.frame_background = frame.background;
+    vars.frame_last_row = frame.last_row;
     draw_text_frame(console, vars);
 }
 

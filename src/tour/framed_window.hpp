@@ -12,9 +12,15 @@ void wait_key(Console& console, ProgramVariables& vars);
 // which stay set for the texts that follow.
 void draw_text_frame(Console& console, ProgramVariables& vars);
 
-// Sets the frame parameters and draws the window: the scenes' "window f/b/L".
-void open_window(Console& console, ProgramVariables& vars, double foreground, double background,
-                 double last_row);
+// A framed message window's colours, kept for the texts written in it, and its last inside row.
+struct WindowFrame {
+    int foreground;
+    int background;
+    int last_row;
+};
+
+// Sets the frame parameters and draws the window.
+void open_window(Console& console, ProgramVariables& vars, const WindowFrame& frame);
 
 // Writes `width` blanks from `column` on rows first..last, in the current colours.
 void blank_rows(Console& console, ProgramVariables& vars, int first_row, int last_row, int column,

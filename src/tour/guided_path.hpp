@@ -8,12 +8,14 @@
 
 namespace orva {
 
-// One pause of the tour along its guided path: the key that moves on from it, a label naming the
-// pause, and the chapter it belongs to.
+// One pause of the tour along its guided path: the key that moves on from it, a label naming what
+// the pause shows (the golden screen's file name and the page's address), the chapter it belongs
+// to, and whether auto mode stops there instead of typing the key.
 struct GuidedStep {
     std::string_view key;  // in the replay's key syntax
     std::string_view label;
     int chapter;
+    bool ends_auto = false;
 };
 
 struct Chapter {
@@ -45,53 +47,53 @@ inline constexpr std::array<GuidedStep, 72> kGuidedPath = {{
     {"e", "find_prefix", 2},
     {"f", "china_result", 2},
     {"g", "china_explained", 2},
-    {"F1", "press_f1", 2},
+    {"F1", "help_hint", 2},
     {"h", "database_help", 3},
     {"i", "import_log", 3},
     {"j", "cluster_screen", 3},
     {"k", "cluster_world_time", 3},
     {"l", "cluster_explained", 3},
     {"m", "cluster_help", 3},
-    {"w", "w", 4},
+    {"w", "load_wwv", 4},
     {"x", "wwv_table", 4},
-    {"v", "v", 4},
+    {"v", "view_wwv", 4},
     {"M", "wwv_opened", 4},
     {"ESC", "muf_chart", 4},
-    {"d", "d", 4},
-    {"t", "t", 4},
-    {"k", "k", 4},
-    {"b", "b", 4},
-    {"l", "l", 4},
-    {"s", "s", 5},
+    {"d", "load_dx_spots", 4},
+    {"t", "talk_mode", 4},
+    {"k", "xmit_window", 4},
+    {"b", "bearing_search", 4},
+    {"l", "logging_mode", 4},
+    {"s", "alert_setup", 5},
     {"1", "spot_alert", 5},
     {"2", "new_country_alert", 5},
     {"3", "band_alert", 5},
     {"4", "call_alert", 5},
     {"5", "mode_alert", 5},
-    {"UP", "arrows", 5},
+    {"UP", "spot_cursor", 5},
     {"r", "rotor", 5},
-    {"INS", "insert", 5},
+    {"INS", "packet_history", 5},
     {"ESC", "comms_halted", 5},
     {"/", "reverse", 5},
-    {"a", "a", 5},
-    {"p", "p", 5},
-    {"o", "o", 5},
-    {"N", "n", 5},
-    {"M", "m", 5},
-    {"g", "g", 5},
-    {"i", "i", 5},
-    {"ALT-N", "alt_n", 5},
+    {"a", "screen_blanker", 5},
+    {"p", "spots_to_disk", 5},
+    {"o", "spot_without_log", 5},
+    {"N", "missed_countries", 5},
+    {"M", "other_databases", 5},
+    {"g", "grid_square", 5},
+    {"i", "radio_frequency", 5},
+    {"ALT-N", "notepad_feature", 5},
     {"ESC", "notepad", 5},
-    {"ALT-L", "alt_l", 5},
+    {"ALT-L", "log_search", 5},
     {"q", "log_view", 6},
     {"q", "log_book", 6},
     {"q", "packet_window", 6},
     {"q", "on_to_talk", 6},
     {"q", "talk_windows", 7},
     {"ESC", "terminal_help", 7},
-    {"m", "press_m", 7},
+    {"m", "talk_commands", 7},
     {"ESC", "command_window", 7},
-    {"p", "press_p", 7},
+    {"p", "port_prompt", 7},
     {"6", "port_six", 7},
     {"1", "port_one", 7},
     {"z", "port_walk_1", 7},
@@ -108,9 +110,17 @@ inline constexpr std::array<GuidedStep, 72> kGuidedPath = {{
     {"q", "cw", 8},
     {"q", "options_summary", 8},
     {"q", "dx_spot", 8},
-    {"ENTER", "closing", 9},
-    {"ESC", "printer_prompt", 9},
+    {"ENTER", "closing", 9, true},
+    {"ESC", "printer_prompt", 9, true},
 }};
+
+consteval bool guided_labels_are_unique() {
+    for (std::size_t i = 0; i < kGuidedPath.size(); ++i)
+        for (std::size_t j = i + 1; j < kGuidedPath.size(); ++j)
+            if (kGuidedPath[i].label == kGuidedPath[j].label) return false;
+    return true;
+}
+static_assert(guided_labels_are_unique(), "each pause of the guided path needs its own label");
 
 // The 1-based number of the pause with this label; a label not on the path does not compile where
 // it is used as a constant.

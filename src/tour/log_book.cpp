@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cga_colours.hpp"
 #include "console/numeric_text.hpp"
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
@@ -62,17 +63,18 @@ constexpr CommentRow kCommentRows[] = {{20, 0, 78}, {21, 78, 78}};
 
 constexpr int kNewestRow = 15;
 constexpr int kOldestRow = 6;
-constexpr int kEntryColour = 14;
-constexpr int kNewestCallColour = 11;
-constexpr int kOlderCallColour = 12;
+constexpr int kEntryColour = colour::kYellow;
+constexpr int kNewestCallColour = colour::kLightCyan;
+constexpr int kOlderCallColour = colour::kLightRed;
 
 constexpr ScreenText kExplanation[] = {
-    {11, 20, "This is a screen from ORVALOG which", kLine, Colours{0}},
+    {11, 20, "This is a screen from ORVALOG which", kLine, Colours{colour::kBlack}},
     {12, 20, "is the full featured logging program", kLine, kKeep},
     {13, 20, "that comes with ORVANE.  Searching,", kLine, kKeep},
     {14, 20, "editing and printing QSL labels are", kLine, kKeep},
     {15, 20, "all included in ORVALOG.", kLine, kKeep},
-    {25, 2, "<E>nter  E<d>it  L<a>st  <S>earch  Dele<t>e  <L>oad  <P>rint  E<x>it", Colours{15, 0}},
+    {25, 2, "<E>nter  E<d>it  L<a>st  <S>earch  Dele<t>e  <L>oad  <P>rint  E<x>it",
+     Colours{colour::kWhite, colour::kBlack}},
 };
 
 std::vector<int> field_widths() {
@@ -82,7 +84,7 @@ std::vector<int> field_widths() {
 }
 
 void show_record_number(Console& console, double entry_number) {
-    console.set_color(14, 4);
+    console.set_color(colour::kYellow, colour::kRed);
     console.locate(2, 4);
     console.print_text("Rec # ");
     console.print_formatted("####", entry_number);
@@ -103,7 +105,7 @@ void show_entry(Console& console, int row) {
         // The file's bytes are shown as glyphs: a control code in a log book acts on nothing.
         const std::string text = shown_text(f, console.record_field(f.field));
         draw_text(console, {row, f.column, text, kGlyphs,
-                            Colours{call_sign ? newest_call : kEntryColour, 0}});
+                            Colours{call_sign ? newest_call : kEntryColour, colour::kBlack}});
     }
     const std::string_view comment = console.record_field(kCommentField);
     for (const CommentRow& r : kCommentRows) {
@@ -130,7 +132,7 @@ void show_log_book(Console& console, ProgramVariables& vars) {
     // The record number to read next, single precision as the log book program keeps it.
     const float count = static_cast<float>(numeric_value(console.record_field(kDateField)));
     show_record_number(console, static_cast<double>(count) - 2);
-    console.set_color(kEntryColour, 0);
+    console.set_color(kEntryColour, colour::kBlack);
 
     // Counting down a whole record number from the rounded count reads the same records as
     // counting down the count and rounding each time, and cannot stall on a huge count.
@@ -148,7 +150,8 @@ void show_log_book(Console& console, ProgramVariables& vars) {
     }
     console.close_record_file();
 
-    open_window(console, vars, 12, 15, 15);
+    open_window(console, vars,
+                {.foreground = colour::kLightRed, .background = colour::kWhite, .last_row = 15});
     draw_texts(console, kExplanation);
 }
 

@@ -1,5 +1,6 @@
 // The opening of the tour: title picture, demo notice, and the database screen with its prefix
 // search for "BY", up to the invitation to press F1.
+#include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
@@ -9,13 +10,14 @@
 namespace orva {
 namespace {
 
-constexpr ScreenText kDemoNotice = {22, 30, "THIS IS A DEMO PROGRAM", kLine, Colours{15, 2}};
+constexpr ScreenText kDemoNotice = {22, 30, "THIS IS A DEMO PROGRAM", kLine,
+                                    Colours{colour::kWhite, colour::kGreen}};
 
 // The command bar with its key letters.
 constexpr ScreenText kCommandBar[] = {
     {24, 2, "Find-> <P>fx <C>ountry <S>croll ] <I>mport Log <R>un Cluster L<o>ad  E<X>IT",
-     Colours{0, 7}},
-    {24, 10, "P", Colours{12}},
+     Colours{colour::kBlack, colour::kLightGrey}},
+    {24, 10, "P", Colours{colour::kLightRed}},
     {24, 16, "C", kKeep},
     {24, 26, "S", kKeep},
     {24, 37, "I", kKeep},
@@ -27,9 +29,9 @@ constexpr ScreenText kCommandBar[] = {
 // Sample figures of the database screen by row and column: the two counts of the foot, then the
 // table yellow on black.
 constexpr ScreenText kDatabaseFigures[] = {
-    {22, 17, "199", Colours{11, 9}},
+    {22, 17, "199", Colours{colour::kLightCyan, colour::kLightBlue}},
     {22, 28, "89", kKeep},
-    {12, 34, "30", Colours{14, 0}},
+    {12, 34, "30", Colours{colour::kYellow, colour::kBlack}},
     {12, 43, "5", kKeep},
     {12, 59, "16", kKeep},
     {12, 68, "1", kKeep},
@@ -71,18 +73,19 @@ constexpr ScreenText kDatabaseFigures[] = {
 };
 
 constexpr ScreenText kWelcome[] = {
-    {11, 20, "This is ORVANE a complete DX database", kLine, Colours{14, 11}},
+    {11, 20, "This is ORVANE a complete DX database", kLine,
+     Colours{colour::kYellow, colour::kLightCyan}},
     {12, 20, "management system with packet cluster", kLine, kKeep},
     {13, 20, "interfacing.  System requirements for", kLine, kKeep},
     {14, 20, "operating are; minimum of 640 K memory,", kLine, kKeep},
     {15, 20, "IBM PC or compatible computer with", kLine, kKeep},
     {16, 20, "CGA, or higher resolution system.", kLine, kKeep},
-    {17, 30, "ESC will quit demo", kLine, Colours{12}},
+    {17, 30, "ESC will quit demo", kLine, Colours{colour::kLightRed}},
     {18, 33, "PRESS ANY KEY", kLine, kKeep},
 };
 
 constexpr ScreenText kDatabaseScreen[] = {
-    {11, 20, "This is the DATABASE management screen.", Colours{15}},
+    {11, 20, "This is the DATABASE management screen.", Colours{colour::kWhite}},
     {12, 20, "It is from this screen that the operator", kLine, kKeep},
     {13, 20, "can build the initial database or search", kLine, kKeep},
     {14, 20, "for information.  Lets see how it works", kLine, kKeep},
@@ -91,16 +94,17 @@ constexpr ScreenText kDatabaseScreen[] = {
     {18, 20, "            PRESS ANY KEY", kLine, kKeep},
 };
 
-constexpr ScreenText kPrefixPrompt = {23, 2, "Enter Prefix ? BY", Colours{14, 0}};
+constexpr ScreenText kPrefixPrompt = {23, 2, "Enter Prefix ? BY",
+                                      Colours{colour::kYellow, colour::kBlack}};
 
 constexpr ScreenText kFindPrefix[] = {
     {11, 20, "We will now find the information for the", kLine, kKeep},
     {12, 20, "BY prefix and display it.", kLine, kKeep},
-    {13, 35, "Press ENTER", Colours{14}},
+    {13, 35, "Press ENTER", Colours{colour::kYellow}},
 };
 
 constexpr ScreenText kChinaResult[] = {
-    {3, 12, "BY,BT,BZ,", kLine, Colours{14, 0}},
+    {3, 12, "BY,BT,BZ,", kLine, Colours{colour::kYellow, colour::kBlack}},
     {5, 12, "China", kKeep},
     {5, 48, "38", kKeep},
     {5, 66, "-110", kLine, kKeep},
@@ -115,19 +119,19 @@ constexpr ScreenText kChinaResult[] = {
 constexpr ScreenText kChinaPrompt = {23, 32, "Press any Key", kKeep};
 
 constexpr ScreenText kChinaExplained[] = {
-    {11, 20, "You now see all the information on China", kLine, Colours{11}},
+    {11, 20, "You now see all the information on China", kLine, Colours{colour::kLightCyan}},
     {12, 20, "in your database. You also see all the ", kLine, kKeep},
     {13, 20, "country information for each band and ", kLine, kKeep},
     {14, 20, "mode that you have worked or confirmed", kLine, kKeep},
-    {15, 20, "            PRESS ANY KEY", kLine, Colours{12}},
+    {15, 20, "            PRESS ANY KEY", kLine, Colours{colour::kLightRed}},
 };
 
 constexpr ScreenText kPressF1[] = {
-    {11, 20, "The rest of the commands on this screen ", kLine, Colours{11}},
+    {11, 20, "The rest of the commands on this screen ", kLine, Colours{colour::kLightCyan}},
     {12, 20, "are summarized on the `ON LINE' help  ", kLine, kKeep},
     {13, 20, "screens just press F1 to see this screen", kLine, kKeep},
     {14, 20, "                                        ", kLine, kKeep},
-    {15, 20, "               PRESS F1  ", kLine, Colours{12}},
+    {15, 20, "               PRESS F1  ", kLine, Colours{colour::kLightRed}},
 };
 
 }  // namespace
@@ -150,7 +154,8 @@ void run_opening_tour(Console& console, ProgramVariables& vars) {
     console.copy_page(kShownPage, kCleanDatabaseScreenPage);
     console.copy_page(kShownPage, kDatabaseScreenPage);
 
-    open_window(console, vars, 15, 11, 18);
+    open_window(console, vars,
+                {.foreground = colour::kWhite, .background = colour::kLightCyan, .last_row = 18});
     draw_texts(console, kWelcome);
     wait_key(console, vars);
     blank_rows(console, vars, 11, 18, 20, 40);
@@ -159,7 +164,8 @@ void run_opening_tour(Console& console, ProgramVariables& vars) {
 
     console.copy_page(kDatabaseScreenPage, kShownPage);
     draw_text(console, kPrefixPrompt);
-    open_window(console, vars, 15, 12, 13);
+    open_window(console, vars,
+                {.foreground = colour::kWhite, .background = colour::kLightRed, .last_row = 13});
     draw_texts(console, kFindPrefix);
     wait_key(console, vars);
 
@@ -170,7 +176,9 @@ void run_opening_tour(Console& console, ProgramVariables& vars) {
     wait_key(console, vars);
 
     console.copy_page(kDatabaseScreenPage, kShownPage);
-    open_window(console, vars, 12, 9, 15);
+    open_window(
+        console, vars,
+        {.foreground = colour::kLightRed, .background = colour::kLightBlue, .last_row = 15});
     draw_texts(console, kChinaExplained);
     wait_key(console, vars);
     draw_texts(console, kPressF1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "propagation/wwv_report.hpp"
+#include "windows/comms_halted.hpp"
 #include "windows/port_selection.hpp"
 
 namespace orva {
@@ -19,8 +20,6 @@ struct ProgramVariables {
     // The tour's shared row counter; a 16-bit integer on purpose.
     std::int16_t loop_row = 0;
     std::string last_key;
-    // Receives the result of every function-style module call; nothing reads it.
-    double call_result = 0;
 
     // The WWV report's table, DX position and sun times.
     WwvReportState wwv;
@@ -34,15 +33,14 @@ struct ProgramVariables {
 
     // Passed to the communications-halted window; never assigned.
     std::array<std::string, 25> packet_history;
-    double screen_to_restore = 0;
+    ScreenToRestore screen_to_restore = ScreenToRestore::kReturnScreen;
 
     // Morse rendering to be sounded, and the plain text of the CW demonstration.
     std::string morse_text;
     std::string cw_plain_text;
 
-    // Arguments of the command window and the notepad; never assigned.
+    // Argument of the command window; never assigned.
     std::string connect_target;
-    std::string notepad_text;
     // Rotator bearing of the status line; never assigned, so it shows 0.
     double rotor_bearing = 0;
 };

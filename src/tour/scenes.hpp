@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "console/cga_colours.hpp"
 #include "console/console.hpp"
 #include "console/display_pages.hpp"
+#include "console/screen_text.hpp"
 #include "tour/program_variables.hpp"
 
 namespace orva {
@@ -28,12 +30,24 @@ inline constexpr int kClusterScreenPage = kReturnScreenPage;
 // The clean cluster screen with the help box standing, while the tour walks through its keys.
 inline constexpr int kHelpBoxScreenPage = kReturnScreenPage;
 
-// The spot alert's Morse letters "DX".
+// The explanations on rows 4..6 of the cluster screen, on its arrival and in the tour of its keys.
+inline constexpr Colours kClusterExplanation{colour::kLightCyan, colour::kBlack};
+
+// The alerts' Morse letters: "DX", "BAND" and the mode alert's "SSB".
 inline constexpr std::string_view kMorseDx = "- . .   - . . -";
+inline constexpr std::string_view kMorseBand = "- . . .   . -   - .   - . .";
+inline constexpr std::string_view kMorseSsb = ". . .   . . .   - . . .";
+
+// The sentence the CW window types and its Morse: one blank inside a letter, two between letters,
+// five between words.
+inline constexpr std::string_view kCwPlainText = "I CAN SEND CW OUT THE PRINTER PORT";
+inline constexpr std::string_view kCwMorse =
+    ". .     - . - .  . -  - .     . . .  .  - .  - . .     - . - .  . - -     - - -  . . -  -   "
+    "  -  . . . .  .     . - - .  . - .  . .  - .  -  .  . - .     . - - .  - - -  . - .  -";
 
 // Loads the cluster operating screen and fills in its world time and the operator's sunrise and
 // sunset times.
-void show_cluster_screen(Console& console, ProgramVariables& vars);
+void show_cluster_screen(Console& console);
 
 // Watches the clock until `seconds` have passed, also across midnight; reads no key.
 void pause_for_seconds(Console& console, float seconds);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "alerts/morse.hpp"
+#include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
@@ -16,10 +17,8 @@
 namespace orva {
 namespace {
 
-constexpr double kTerminalScreenHelp = 3;
-
 constexpr ScreenText kTalkWindows[] = {
-    {11, 20, "This is the the TALK window.  It is ", kLine, Colours{11}},
+    {11, 20, "This is the the TALK window.  It is ", kLine, Colours{colour::kLightCyan}},
     {12, 20, "divided into three windows, the top is", kLine, kKeep},
     {13, 20, "where the packets are printed, the ", kLine, kKeep},
     {14, 20, "middle is where the spots show up while", kLine, kKeep},
@@ -29,7 +28,7 @@ constexpr ScreenText kTalkWindows[] = {
 };
 
 constexpr ScreenText kInterestingCommands[] = {
-    {11, 20, "We will only look at some of the more", kLine, Colours{14}},
+    {11, 20, "We will only look at some of the more", kLine, Colours{colour::kYellow}},
     {12, 20, "interesting commands while in this ", kLine, kKeep},
     {13, 20, "operating mode.", kLine, kKeep},
     {14, 35, "PRESS M", kLine, kKeep},
@@ -37,7 +36,7 @@ constexpr ScreenText kInterestingCommands[] = {
 
 constexpr ScreenText kCommandWindowExplained[] = {
     {22, 2, "This window allows the user to press any single highlighted letter to send", kLine,
-     Colours{11}},
+     Colours{colour::kLightCyan}},
     {23, 2, "the appropriate command to the cluster. The commands may be activated with", kLine,
      kKeep},
     {24, 2, "the mouse as well.", kLine, kKeep},
@@ -48,51 +47,52 @@ constexpr ScreenText kPressP[] = {
 };
 
 constexpr ScreenText kOptionsSummary[] = {
-    {11, 20, "We have completed the tour of these ", kLine, Colours{15}},
+    {11, 20, "We have completed the tour of these ", kLine, Colours{colour::kWhite}},
     {12, 20, "options.  It should be noted that in", kLine, kKeep},
     {13, 20, "order to use the ROTATOR and CW options", kLine, kKeep},
     {14, 20, "you must construct the simple interface", kLine, kKeep},
     {15, 20, "units for their control as well as have", kLine, kKeep},
     {16, 20, "the proper radio interface units.", kLine, kKeep},
-    {18, 32, "PRESS ANY KEY", kLine, Colours{14}},
+    {18, 32, "PRESS ANY KEY", kLine, Colours{colour::kYellow}},
 };
 
 // The status line: radio, connection, and the rotator with its bearing between the brackets.
+constexpr Colours kStatusLine{colour::kYellow, colour::kRed};
 constexpr ScreenText kStatusLineBeforeBearing[] = {
-    {25, 26, "[ Radio  ON ]", Colours{14, 4}},
-    {25, 63, "[   Connected  ]", Colours{14, 4}},
-    {25, 40, "[ ", Colours{14, 4}},
+    {25, 26, "[ Radio  ON ]", kStatusLine},
+    {25, 63, "[   Connected  ]", kStatusLine},
+    {25, 40, "[ ", kStatusLine},
 };
 constexpr int kBearingColumn = 42;
 constexpr ScreenText kStatusLineAfterBearing[] = {
-    {25, 46, " ]", Colours{14, 4}},
-    {25, 49, glyph_text<"[", glyph::kLeftArrow, " Rotator ", glyph::kRightArrow, "]">,
-     Colours{14, 4}},
+    {25, 46, " ]", kStatusLine},
+    {25, 49, glyph_text<"[", glyph::kLeftArrow, " Rotator ", glyph::kRightArrow, "]">, kStatusLine},
 };
 
 constexpr ScreenText kBackOnTheCluster[] = {
     {4, 2, "We are now back on the cluster screen and there is DX being reported:", kLine,
-     Colours{11, 0}},
+     Colours{colour::kLightCyan, colour::kBlack}},
 };
 
 constexpr ScreenText kReportedSpot[] = {
-    {21, 32, "OD5QX", Colours{14, 12}},
+    {21, 32, "OD5QX", Colours{colour::kYellow, colour::kLightRed}},
     {21, 44, "28050.3", kKeep},
     {21, 53, "0345Z", kKeep},
     {21, 59, "Q1FK", kKeep},
-    {21, 70, "Q", Colours{12, 0}},
-    {22, 32, "Any spot comments apear on this line", Colours{15, 13}},
-    {22, 70, "97", Colours{11, 9}},
+    {21, 70, "Q", Colours{colour::kLightRed, colour::kBlack}},
+    {22, 32, "Any spot comments apear on this line",
+     Colours{colour::kWhite, colour::kLightMagenta}},
+    {22, 70, "97", Colours{colour::kLightCyan, colour::kLightBlue}},
     {22, 74, "23", kKeep},
     {22, 78, "3", kLine, kKeep},
     // The spot's status marks.
-    {14, 9, glyph_text<glyph::kCheckMark>, Colours{14, 0}},
+    {14, 9, glyph_text<glyph::kCheckMark>, Colours{colour::kYellow, colour::kBlack}},
     {15, 9, glyph_text<glyph::kCheckMark>, kKeep},
     {15, 13, glyph_text<glyph::kCheckMark>, kKeep},
     {17, 9, glyph_text<glyph::kCheckMark>, kKeep},
     {19, 9, glyph_text<glyph::kCheckMark>, kKeep},
     {19, 13, glyph_text<glyph::kCheckMark>, kKeep},
-    {23, 12, "Lebanon", Colours{14, 0}},
+    {23, 12, "Lebanon", Colours{colour::kYellow, colour::kBlack}},
     {23, 36, "54/234", kKeep},
     {23, 48, "5467 Mi", kKeep},
     {23, 59, "39", kKeep},
@@ -106,13 +106,6 @@ constexpr ScreenText kSpotExplained[] = {
      kKeep},
     {7, 2, "below BAND STATUS we see how many countries we have on this band.", kLine, kKeep},
 };
-
-// "I CAN SEND CW OUT THE PRINTER PORT": one blank inside a letter, two between letters, five
-// between words.
-constexpr std::string_view kCwMorse =
-    ". .     - . - .  . -  - .     . . .  .  - .  - . .     - . - .  . - -     - - -  . . -  -   "
-    "  -  . . . .  .     . - - .  . - .  . .  - .  -  .  . - .     . - - .  - - -  . - .  -";
-constexpr std::string_view kCwPlainText = "I CAN SEND CW OUT THE PRINTER PORT";
 
 constexpr double kCwHz = 800;
 constexpr double kCwDotTicks = 1.5;
@@ -154,44 +147,48 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     console.copy_page(kShownPage, kCleanTalkScreenPage);
     console.copy_page(kShownPage, kReturnScreenPage);
 
-    open_window(console, vars, 14, 12, 17);
+    open_window(console, vars,
+                {.foreground = colour::kYellow, .background = colour::kLightRed, .last_row = 17});
     draw_texts(console, kTalkWindows);
     wait_key(console, vars);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    vars.call_result = show_quick_help(console, kTerminalScreenHelp);
+    show_quick_help(console, HelpScreenOf::kTerminal);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    open_window(console, vars, 14, 12, 14);
+    open_window(console, vars,
+                {.foreground = colour::kYellow, .background = colour::kLightRed, .last_row = 14});
     draw_texts(console, kInterestingCommands);
     wait_key(console, vars);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    vars.call_result = show_command_window(console, vars.connect_target);
+    show_command_window(console, vars.connect_target);
     draw_texts(console, kCommandWindowExplained);
     // Any key goes on here, ESC included.
     vars.last_key = console.wait_for_any_key();
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    open_window(console, vars, 14, 12, 11);
+    open_window(console, vars,
+                {.foreground = colour::kYellow, .background = colour::kLightRed, .last_row = 11});
     draw_texts(console, kPressP);
     wait_key(console, vars);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    vars.call_result = select_ports(console, vars.port_options);
+    select_ports(console, vars.port_options);
 
-    console.set_color(0, 11);
+    console.set_color(colour::kBlack, colour::kLightCyan);
     vars.morse_text = kCwMorse;
     vars.cw_plain_text = kCwPlainText;
     send_cw(console, vars);
     wait_key(console, vars);
 
-    open_window(console, vars, 14, 12, 18);
+    open_window(console, vars,
+                {.foreground = colour::kYellow, .background = colour::kLightRed, .last_row = 18});
     draw_texts(console, kOptionsSummary);
     wait_key(console, vars);
 
     // Back on the cluster screen.
-    show_cluster_screen(console, vars);
+    show_cluster_screen(console);
     draw_texts(console, kStatusLineBeforeBearing);
     console.locate(25, kBearingColumn);
     console.print_formatted("###", vars.rotor_bearing);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/box_drawing.hpp"
+#include "console/cga_colours.hpp"
 #include "console/screen_text.hpp"
 
 namespace orva {
@@ -11,8 +12,8 @@ namespace {
 // The double box on rows 3..15, columns 8..39; its inside is columns 9..38.
 constexpr Box kFrame = {3, 8, 15, 39};
 constexpr int kLastInnerColumn = kFrame.right_column - 1;
-constexpr int kNameForeground = 14;
-constexpr int kKeyForeground = 12;
+constexpr int kNameForeground = colour::kYellow;
+constexpr int kKeyForeground = colour::kLightRed;
 constexpr int kConnectRow = 13;
 constexpr int kConnectColumn = 10;
 constexpr std::string_view kConnect = "Connect ";
@@ -57,7 +58,7 @@ constexpr ScreenText kKeyLetters[] = {
 double show_command_window(Console& console, std::string_view connect_target) {
     console.set_cursor(0, 0, 6);
     console.set_view_rows();
-    console.set_color(15, 1);
+    console.set_color(colour::kWhite, colour::kBlue);
     draw_box(console, kFrame, BoxStyle::kDouble);
     draw_divider(console, kFrame, 12, BoxStyle::kDouble);
     draw_divider(console, kFrame, 5, BoxStyle::kDouble);

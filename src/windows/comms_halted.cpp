@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/box_drawing.hpp"
+#include "console/cga_colours.hpp"
 #include "console/display_pages.hpp"
 #include "console/screen_text.hpp"
 
@@ -17,15 +18,16 @@ constexpr int kHistoryOffset = 1;
 constexpr int kFirstSpotRow = 9;
 
 constexpr ScreenText kPrompt[] = {
-    {kPromptRow, 18, "[ Communications halted         to continue ]", Colours{11, 0}},
-    {kPromptRow, 42, "ANY KEY", Colours{30}},
+    {kPromptRow, 18, "[ Communications halted         to continue ]",
+     Colours{colour::kLightCyan, colour::kBlack}},
+    {kPromptRow, 42, "ANY KEY", Colours{blinking(colour::kYellow)}},
 };
 
 }  // namespace
 
 void show_comms_halted(Console& console, const std::array<std::string, 25>& packet_history,
-                       double screen_to_restore) {
-    console.set_color(0, 15);
+                       ScreenToRestore screen_to_restore) {
+    console.set_color(colour::kBlack, colour::kWhite);
     console.set_view_rows(kFirstRow, kPromptRow);
     blank_band(console, kFirstRow, kPromptRow, kInsideBorder);
     for (int row = kFirstRow; row <= kLastHistoryRow; ++row) {
@@ -36,16 +38,16 @@ void show_comms_halted(Console& console, const std::array<std::string, 25>& pack
     }
     draw_texts(console, kPrompt);
 
-    console.set_color(0, 7);
+    console.set_color(colour::kBlack, colour::kLightGrey);
     int row = kFirstSpotRow;
     for (std::string_view spot : kSampleSpotRows)
         draw_text(console, {row++, kInsideBorder.first, spot, kLine, kKeep});
 
     // Any key goes on, ESC too: it does not end the program here.
     console.wait_for_any_key();
-    if (screen_to_restore == 0) {
+    if (screen_to_restore == ScreenToRestore::kReturnScreen) {
         console.copy_page(kReturnScreenPage, kShownPage);
-    } else if (screen_to_restore == 1) {
+    } else if (screen_to_restore == ScreenToRestore::kCleanScreen) {
         console.copy_page(kCleanScreenPage, kShownPage);
     }
     console.set_view_rows();

@@ -29,9 +29,13 @@ inline constexpr std::array<std::string_view, 15> kSampleSpotRows = {
     "DX de QB2CDG:    21300.1  HL1QXV       call corr. fat fingers this am 1303Z",
 };
 
+// The kept screen that comes back when the halted screen closes: the return screen page's, the
+// clean screen page's, or none (the halted screen stays).
+enum class ScreenToRestore { kReturnScreen, kCleanScreen, kNone };
+
 // The previous-cluster-activity screen: the packet history with the sample spot rows over it,
-// "Communications halted" until any key, then page 2 (screen_to_restore 0) or page 1 (1) back.
+// "Communications halted" until any key, then the screen to restore back.
 void show_comms_halted(Console& console, const std::array<std::string, 25>& packet_history,
-                       double screen_to_restore);
+                       ScreenToRestore screen_to_restore);
 
 }  // namespace orva

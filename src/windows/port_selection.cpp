@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/box_drawing.hpp"
+#include "console/cga_colours.hpp"
 #include "console/display_pages.hpp"
 #include "console/screen_text.hpp"
 #include "windows/split_screen.hpp"
@@ -12,8 +13,8 @@
 namespace orva {
 namespace {
 
-constexpr int kSelected = 12;
-constexpr int kUnselected = 14;
+constexpr int kSelected = colour::kLightRed;
+constexpr int kUnselected = colour::kYellow;
 
 // The double box of the menus: frame on rows 3 and 17, columns 30 and 47.
 constexpr Box kMenuBox = {3, 30, 17, 47};
@@ -36,12 +37,12 @@ constexpr int kOptionsPage = kSparePage;
 // --- The port menu -------------------------------------------------------------------------
 
 constexpr ScreenText kPortMenu[] = {
-    {4, 34, "SELECT PORT", Colours{12}},
+    {4, 34, "SELECT PORT", Colours{colour::kLightRed}},
     {6, 36, "1-COM1", kKeep},
-    {7, 36, "2-COM2", Colours{14}},
+    {7, 36, "2-COM2", Colours{colour::kYellow}},
 };
 
-constexpr ScreenText kBaudHeading = {9, 31, "SELECT BAUD RATE", Colours{14}};
+constexpr ScreenText kBaudHeading = {9, 31, "SELECT BAUD RATE", Colours{colour::kYellow}};
 
 struct BaudEntry {
     int row;
@@ -57,13 +58,13 @@ constexpr BaudEntry kBaudEntries[] = {
 constexpr int kBaudEntryColumn = 36;
 
 constexpr ScreenText kPortMenuClosing[] = {
-    {14, 34, "6-OPTIONS", Colours{14}},
-    {16, 32, "<ENTER>  <ESC>", Colours{11}},
+    {14, 34, "6-OPTIONS", Colours{colour::kYellow}},
+    {16, 32, "<ENTER>  <ESC>", Colours{colour::kLightCyan}},
 };
 
 constexpr ScreenText kPortFoot[] = {
     {22, 2, "Here we may change COM ports on the fly if we like. For now we will select", kLine,
-     Colours{11}},
+     Colours{colour::kLightCyan}},
     {23, 2, "options - PRESS 6", kLine, kKeep},
 };
 
@@ -71,21 +72,21 @@ constexpr ScreenText kPortFoot[] = {
 
 // The COM port the cluster uses and the one it leaves free.
 constexpr ScreenText kPortsWithClusterOnCom1[] = {
-    {4, 32, "COM1:  DX-PORT", Colours{12}},
+    {4, 32, "COM1:  DX-PORT", Colours{colour::kLightRed}},
     {6, 34, "COM2: IS ?", kKeep},
 };
 constexpr ScreenText kPortsWithClusterOnCom2[] = {
-    {4, 32, "COM2:  DX-PORT", Colours{12}},
+    {4, 32, "COM2:  DX-PORT", Colours{colour::kLightRed}},
     {6, 34, "COM1: IS ?", kKeep},
 };
 
 constexpr ScreenText kFreePortOptions[] = {
-    {7, 32, "1-REMOTE TERM", Colours{14}},
+    {7, 32, "1-REMOTE TERM", Colours{colour::kYellow}},
     {8, 32, "2-OTHER TNC", kKeep},
     {9, 32, "3-RADIO CONTROL", kKeep},
 };
 
-constexpr ScreenText kPrinterPortHeading = {11, 34, "LPT1 is ?", Colours{12}};
+constexpr ScreenText kPrinterPortHeading = {11, 34, "LPT1 is ?", Colours{colour::kLightRed}};
 
 constexpr int kOptionColumn = 32;
 constexpr int kPrinterRow = 13;
@@ -95,26 +96,26 @@ constexpr std::string_view kPrinterText = "4-PRINTER";
 constexpr std::string_view kRotorText = "5-ROTOR CONTROL";
 constexpr std::string_view kCwKeyboardText = "6-CW KEYBOARD";
 
-constexpr ScreenText kMenuKeys = {16, 32, "<ENTER>  <ESC>", Colours{11}};
+constexpr ScreenText kMenuKeys = {16, 32, "<ENTER>  <ESC>", Colours{colour::kLightCyan}};
 
 constexpr ScreenText kOptionsFoot[] = {
     {22, 2, "Here we see that we have options for our unused COM port and options for our ", kLine,
-     Colours{11}},
+     Colours{colour::kLightCyan}},
     {23, 2, "Printer port.  Let us select - 1 - for remote terminal. PRESS 1", kLine, kKeep},
 };
 
 // --- Remote terminal and other TNC ---------------------------------------------------------
 
 constexpr ScreenText kBaudRateBox[] = {
-    {11, 34, "BAUD  RATE", Colours{12}},
-    {12, 32, "4-9600  5-4800", Colours{14}},
+    {11, 34, "BAUD  RATE", Colours{colour::kLightRed}},
+    {12, 32, "4-9600  5-4800", Colours{colour::kYellow}},
     {13, 32, "6-2400  7-1200", kKeep},
     {14, 32, "8-600   9-300", kKeep},
 };
 
 constexpr ScreenText kRemoteTerminalFoot = {
     22, 2, "We would select the baud rate and all the DX information would be sent to the", kLine,
-    Colours{11}};
+    Colours{colour::kLightCyan}};
 constexpr ScreenText kRemoteTerminalPrompt = {23, 2, "terminal. PRESS any KEY", kLine, kKeep};
 
 constexpr ScreenText kOtherTncFoot = {22, 2, "OR we could select 2-Other TNC so lets -PRESS 2",
@@ -147,7 +148,7 @@ constexpr ScreenText kRadioOptionFoot = {22, 2, "Let us now select the RADIO opt
 constexpr ScreenText kRadioHeading = {4, 33, "SELECT RADIO", kKeep};
 
 constexpr ScreenText kRadios[] = {
-    {6, 32, "A-Yaesu 757GX", Colours{14}},
+    {6, 32, "A-Yaesu 757GX", Colours{colour::kYellow}},
     {7, 32, "B-Kenwood TS440", kKeep},
     {8, 32, " -Kenwood TS940", kKeep},
     {9, 32, " ", kKeep},
@@ -168,12 +169,12 @@ constexpr ScreenText kPrinterPortFoot[] = {
 };
 
 constexpr ScreenText kRotorChosen[] = {
-    {kRotorRow, kOptionColumn, kRotorText, Colours{12}},
-    {24, 2, "Now PRESS 6.", kLine, Colours{11}},
+    {kRotorRow, kOptionColumn, kRotorText, Colours{colour::kLightRed}},
+    {24, 2, "Now PRESS 6.", kLine, Colours{colour::kLightCyan}},
 };
 
 constexpr ScreenText kCwKeyboardChosen = {kCwKeyboardRow, kOptionColumn, kCwKeyboardText,
-                                          Colours{12}};
+                                          Colours{colour::kLightRed}};
 
 constexpr ScreenText kLastPrompt = {22, 35, "Press ANY KEY", kLine, kKeep};
 
@@ -208,7 +209,7 @@ void draw_menu_box(Console& console) {
 
 void draw_port_menu(Console& console, const PortOptions& port_options) {
     draw_texts(console, kPortMenu);
-    console.set_color(15);
+    console.set_color(colour::kWhite);
     draw_menu_divider(console, 10);
     draw_text(console, kBaudHeading);
     for (const BaudEntry& entry : kBaudEntries) {
@@ -220,7 +221,7 @@ void draw_port_menu(Console& console, const PortOptions& port_options) {
 }
 
 void draw_options_menu(Console& console, const PortOptions& port_options) {
-    console.set_color(14, 9);
+    console.set_color(colour::kYellow, colour::kLightBlue);
     clear_box_rows(console, kBoxFirstRow, kBoxLastRow);
     draw_menu_divider(console, 5);
     // Any other port number names neither port.
@@ -229,7 +230,7 @@ void draw_options_menu(Console& console, const PortOptions& port_options) {
     draw_texts(console, kFreePortOptions);
     draw_menu_divider(console, 10);
     draw_text(console, kPrinterPortHeading);
-    console.set_color(14);
+    console.set_color(colour::kYellow);
     draw_menu_divider(console, 12);
     // The printer and the CW keyboard share the printer port; the keyboard wins.
     const ScreenText printer_port_options[] = {
@@ -245,13 +246,13 @@ void draw_options_menu(Console& console, const PortOptions& port_options) {
 }
 
 void draw_baud_rate_box(Console& console) {
-    console.set_color(14, 9);
+    console.set_color(colour::kYellow, colour::kLightBlue);
     clear_box_rows(console, kLowerBoxFirstRow, kLowerBoxLastRow);
     draw_texts(console, kBaudRateBox);
 }
 
 void show_foot(Console& console, std::span<const ScreenText> texts) {
-    console.set_color(11, 9);
+    console.set_color(colour::kLightCyan, colour::kLightBlue);
     clear_foot(console);
     draw_texts(console, texts);
 }
@@ -261,7 +262,7 @@ void show_foot(Console& console, std::span<const ScreenText> texts) {
 double select_ports(Console& console, PortOptions& port_options) {
     console.set_cursor(0, 0, 6);
     console.set_view_rows();
-    console.set_color(15, 1);
+    console.set_color(colour::kWhite, colour::kBlue);
     draw_menu_box(console);
     draw_port_menu(console, port_options);
     wait_for_key(console, "6");
@@ -295,7 +296,7 @@ double select_ports(Console& console, PortOptions& port_options) {
 
     clear_box_rows(console, kBoxFirstRow, kBoxLastRow);
     draw_text(console, kRadioHeading);
-    console.set_color(14);
+    console.set_color(colour::kYellow);
     draw_menu_divider(console, 5);
     draw_text(console, kMenuKeys);
     draw_texts(console, kRadios);
@@ -306,7 +307,7 @@ double select_ports(Console& console, PortOptions& port_options) {
     console.wait_for_any_key();
 
     console.copy_page(kOptionsPage, kShownPage);
-    console.set_color(14, 9);
+    console.set_color(colour::kYellow, colour::kLightBlue);
     clear_foot(console);
     draw_texts(console, kPrinterPortFoot);
     console.wait_for_any_key();

@@ -4,13 +4,14 @@
 #include <string_view>
 
 #include "console/box_drawing.hpp"
+#include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 
 namespace orva {
 namespace {
 
-constexpr int kKeyForeground = 12;
+constexpr int kKeyForeground = colour::kLightRed;
 // The box spans the screen inside its border, with a grey side one column wide.
 constexpr Columns kBox = kInsideBorder;
 constexpr Columns kBoxInside = {kBox.first + 1, kBox.width - 2};
@@ -47,10 +48,12 @@ constexpr HelpEntry kDatabaseEntries[] = {
 };
 
 constexpr ScreenText kDatabaseClosing[] = {
-    {17, 10, "Prefix or country search can be either UPPER or LOWER case.", Colours{11}},
-    {18, 10, "Mouse control-Place cursor over Highlighted letter and click.", Colours{11}},
-    {20, 15, "LEFT Button is SELECT and RIGHT Button is ESCAPE", Colours{12}},
-    {23, 30, "ANY KEY TO RETURN", Colours{14}},
+    {17, 10, "Prefix or country search can be either UPPER or LOWER case.",
+     Colours{colour::kLightCyan}},
+    {18, 10, "Mouse control-Place cursor over Highlighted letter and click.",
+     Colours{colour::kLightCyan}},
+    {20, 15, "LEFT Button is SELECT and RIGHT Button is ESCAPE", Colours{colour::kLightRed}},
+    {23, 30, "ANY KEY TO RETURN", Colours{colour::kYellow}},
 };
 
 constexpr HelpEntry kClusterEntries[] = {
@@ -100,7 +103,7 @@ constexpr HelpEntry kTerminalEntries[] = {
 };
 
 constexpr ScreenText kTerminalClosing[] = {
-    {16, 30, "ANY KEY TO RETURN", Colours{14, 9}},
+    {16, 30, "ANY KEY TO RETURN", Colours{colour::kYellow, colour::kLightBlue}},
 };
 
 constexpr HelpEntry kStatusEntries[] = {
@@ -115,48 +118,58 @@ constexpr HelpEntry kStatusEntries[] = {
 };
 
 constexpr ScreenText kStatusClosing[] = {
-    {23, 30, "ANY KEY TO RETURN", Colours{14}},
+    {23, 30, "ANY KEY TO RETURN", Colours{colour::kYellow}},
 };
 
 // The lower box has its title on the grey bar; the upper one inside, on its first row.
-constexpr ScreenText kLowerTitle = {9, 30, kTitle, Colours{0, 7}};
-constexpr ScreenText kUpperTitle = {3, 30, kTitle, Colours{13, 9}};
+constexpr ScreenText kLowerTitle = {9, 30, kTitle, Colours{colour::kBlack, colour::kLightGrey}};
+constexpr ScreenText kUpperTitle = {3, 30, kTitle,
+                                    Colours{colour::kLightMagenta, colour::kLightBlue}};
 
-constexpr HelpScreen kDatabaseHelp = {9, kLowerTitle, kDatabaseEntries, 11, kDatabaseClosing, 0};
-constexpr HelpScreen kClusterHelp = {9, kLowerTitle, kClusterEntries, 11, {}, 0};
-constexpr HelpScreen kTerminalHelp = {2, kUpperTitle, kTerminalEntries, 11, kTerminalClosing, 17};
-constexpr HelpScreen kStatusHelp = {9, kLowerTitle, kStatusEntries, 14, kStatusClosing, 0};
+constexpr HelpScreen kDatabaseHelp = {
+    9, kLowerTitle, kDatabaseEntries, colour::kLightCyan, kDatabaseClosing, 0};
+constexpr HelpScreen kClusterHelp = {9, kLowerTitle, kClusterEntries, colour::kLightCyan, {}, 0};
+constexpr HelpScreen kTerminalHelp = {
+    2, kUpperTitle, kTerminalEntries, colour::kLightCyan, kTerminalClosing, 17};
+constexpr HelpScreen kStatusHelp = {9, kLowerTitle, kStatusEntries, colour::kYellow, kStatusClosing,
+                                    0};
 
-// Only exactly 2, 3 and 4 choose another screen; anything else is the database screen.
-const HelpScreen& help_screen_for(double selector) {
-    if (selector == 2) return kClusterHelp;
-    if (selector == 3) return kTerminalHelp;
-    if (selector == 4) return kStatusHelp;
+const HelpScreen& help_screen_for(HelpScreenOf screen_of) {
+    switch (screen_of) {
+        case HelpScreenOf::kClusterSpots:
+            return kClusterHelp;
+        case HelpScreenOf::kTerminal:
+            return kTerminalHelp;
+        case HelpScreenOf::kStatus:
+            return kStatusHelp;
+        case HelpScreenOf::kDatabase:
+            break;
+    }
     return kDatabaseHelp;
 }
 
 void draw_bar(Console& console, int row) {
-    console.set_color(0, 7);
+    console.set_color(colour::kBlack, colour::kLightGrey);
     blank_band(console, row, row, kBox);
 }
 
 // The bar and the rows below it grey from side to side, then their inside blue.
 void draw_help_box(Console& console, int bar_row) {
     const int last_row = bar_row + kBoxInnerRows;
-    console.set_color(0, 7);
+    console.set_color(colour::kBlack, colour::kLightGrey);
     blank_band(console, bar_row, last_row, kBox);
-    console.set_color(std::nullopt, 9);
+    console.set_color(std::nullopt, colour::kLightBlue);
     blank_band(console, bar_row + 1, last_row, kBoxInside);
 }
 
 }  // namespace
 
-double show_quick_help(Console& console, double selector) {
-    const HelpScreen& screen = help_screen_for(selector);
+double show_quick_help(Console& console, HelpScreenOf screen_of) {
+    const HelpScreen& screen = help_screen_for(screen_of);
     console.set_view_rows();
     draw_help_box(console, screen.bar_row);
     draw_text(console, screen.title);
-    console.set_color(13, 9);
+    console.set_color(colour::kLightMagenta, colour::kLightBlue);
     for (const HelpEntry& entry : screen.entries) {
         console.locate(entry.row, entry.column);
         console.set_color(kKeyForeground);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/box_drawing.hpp"
+#include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/screen_text.hpp"
 
@@ -22,14 +23,16 @@ constexpr int kSpeedMarkerColumn = 28;
 
 // The labels of the divider: which key moves the cluster window down or up.
 constexpr ScreenText kDividerLabels[] = {
-    {kDividerRow, 10, glyph_text<glyph::kDownArrow>, Colours{30, 12}},
-    {kDividerRow, 11, " F2-Bottom ", Colours{14}},
-    {kDividerRow, 22, glyph_text<glyph::kDownArrow>, kLine, Colours{30}},
-    {kDividerRow, 62, glyph_text<glyph::kUpArrow, " F3-Top ", glyph::kUpArrow>, Colours{12, 1}},
+    {kDividerRow, 10, glyph_text<glyph::kDownArrow>,
+     Colours{blinking(colour::kYellow), colour::kLightRed}},
+    {kDividerRow, 11, " F2-Bottom ", Colours{colour::kYellow}},
+    {kDividerRow, 22, glyph_text<glyph::kDownArrow>, kLine, Colours{blinking(colour::kYellow)}},
+    {kDividerRow, 62, glyph_text<glyph::kUpArrow, " F3-Top ", glyph::kUpArrow>,
+     Colours{colour::kLightRed, colour::kBlue}},
 };
 
 constexpr ScreenText kCwLabels[] = {
-    {kDividerRow, 27, "F8-TX Buffer", Colours{14, 1}},
+    {kDividerRow, 27, "F8-TX Buffer", Colours{colour::kYellow, colour::kBlue}},
     {kDividerRow, 42, glyph_text<"<", glyph::kLeftArrow, "> CW-Speed <", glyph::kRightArrow, ">">,
      kKeep},
 };
@@ -40,7 +43,7 @@ constexpr ScreenText kKeyLegend = {
 
 constexpr ScreenText kCwExplanation[] = {
     {22, 2, "We now see the split screen again but we are now in the full featured CW", kLine,
-     Colours{11, 9}},
+     Colours{colour::kLightCyan, colour::kLightBlue}},
     {23, 2, "keyboard mode. Anything you type in the CW window will be sent to the printer", kLine,
      kKeep},
     {24, 2, "port then through the interface to the radio for CW operation. ", kLine, kKeep},
@@ -48,11 +51,11 @@ constexpr ScreenText kCwExplanation[] = {
 
 // The divider with its labels, and the top window empty, black on cyan.
 void draw_divider_and_top_window(Console& console) {
-    console.set_color(15, 5);
+    console.set_color(colour::kWhite, colour::kMagenta);
     console.locate(kDividerRow, kInsideBorder.first);
     console.print_text(std::string(kInsideBorder.width, glyph::kDoubleRule));
     draw_texts(console, kDividerLabels);
-    console.set_color(0, 3);
+    console.set_color(colour::kBlack, colour::kCyan);
     blank_band(console, kTopWindowFirstRow, kTopWindowLastRow, kInsideBorder);
 }
 
@@ -65,7 +68,7 @@ void draw_cw_labels(Console& console) {
 
 // The speed scale with a mark every fifth column and the current speed's marker on the fourth.
 void draw_speed_scale(Console& console) {
-    console.set_color(12, 0);
+    console.set_color(colour::kLightRed, colour::kBlack);
     console.locate(kScaleRow, kScaleFirstColumn);
     console.print_text(std::string(kScaleLength, glyph::kThickBar));
     for (int column = kScaleFirstColumn; column <= kScaleLastMarkColumn;
@@ -73,7 +76,8 @@ void draw_speed_scale(Console& console) {
         console.locate(kScaleRow, column);
         console.print_text(glyph_text<glyph::kSingleSide>);
     }
-    draw_text(console, {kScaleRow, kSpeedMarkerColumn, glyph_text<glyph::kYen>, Colours{14}});
+    draw_text(console,
+              {kScaleRow, kSpeedMarkerColumn, glyph_text<glyph::kYen>, Colours{colour::kYellow}});
 }
 
 }  // namespace
@@ -86,7 +90,7 @@ void draw_two_tnc_split_screen(Console& console, const PortOptions& port_options
 void draw_cw_keyboard_split_screen(Console& console) {
     draw_divider_and_top_window(console);
     draw_cw_labels(console);
-    console.set_color(11, 9);
+    console.set_color(colour::kLightCyan, colour::kLightBlue);
     blank_band(console, 22, 24, kInsideBorder);
     draw_speed_scale(console);
     draw_texts(console, kCwExplanation);

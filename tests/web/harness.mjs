@@ -3,10 +3,11 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
 };
 
 // Serves `root` on a free port of 127.0.0.1; resolves to { url, close }.
@@ -33,12 +34,15 @@ export async function serve(root) {
 
 export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 
-export function launch() {
+// `args` adds to Chromium's command line; `options` to puppeteer's (defaultViewport: null leaves
+// the window's own size and device pixel ratio alone).
+export function launch(args = [], options = {}) {
   return puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
-           '--disable-background-timer-throttling', '--disable-dev-shm-usage'],
+           '--disable-background-timer-throttling', '--disable-dev-shm-usage', ...args],
+    ...options,
   });
 }
 
@@ -48,15 +52,62 @@ export async function replay(browser, url, keys, clock, query = '') {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  // The page's own files must pass its Content-Security-Policy.
+  page.on('console', (message) => {
+    if (/Content.Security.Policy/i.test(message.text())) errors.push(message.text());
+  });
   await page.goto(`${url}index.html?virtual&clock=${clock}${query}`);
-  const stopped = () => window.orvademo && window.orvademo.state().status !== 'running';
+  const stopped = () => window.orvademo && window.orvademo.status() !== 'running';
   await page.waitForFunction(stopped, { timeout: 60000 });
   for (const part of Array.isArray(keys) ? keys : [keys]) {
-    const status = await page.evaluate(() => window.orvademo.state().status);
+    const status = await page.evaluate(() => window.orvademo.status());
     if (status !== 'waiting') break;
     await page.evaluate((script) => window.orvademo.type(script), part);
     await page.waitForFunction(stopped, { timeout: 60000 });
   }
   const state = await page.evaluate(() => window.orvademo.state());
   return { page, state, errors };
+}
+
+// The pixels of an 8-bit RGB or RGBA PNG (the image tool's, Chromium's screenshots) as RGB.
+export function readPng(source) {
+  const bytes = Buffer.isBuffer(source) ? source : fs.readFileSync(source);
+  let at = 8, width = 0, height = 0, channels = 3;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) {
+        throw new Error('not an 8-bit RGB or RGBA PNG');
+      }
+      channels = body[9] === 6 ? 4 : 3;
+    }
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const unfiltered = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? unfiltered[y * stride + x - channels] : 0;
+      const up = y > 0 ? unfiltered[(y - 1) * stride + x] : 0;
+      const corner = x >= channels && y > 0 ? unfiltered[(y - 1) * stride + x - channels] : 0;
+      const guess = left + up - corner;
+      const [a, b, c] = [Math.abs(guess - left), Math.abs(guess - up), Math.abs(guess - corner)];
+      const paeth = a <= b && a <= c ? left : b <= c ? up : corner;
+      const add = [0, left, up, (left + up) >> 1, paeth][filter];
+      unfiltered[y * stride + x] = (value + add) & 0xff;
+    }
+  }
+  if (channels === 3) return { width, height, pixels: unfiltered };
+  const pixels = Buffer.alloc(width * height * 3);
+  for (let i = 0, j = 0; i < unfiltered.length; i += 4, j += 3) unfiltered.copy(pixels, j, i, i + 3);
+  return { width, height, pixels };
 }

@@ -4,20 +4,25 @@
 // move the tour on as in the terminal.
 // The page must be built with function names: every function found on the stack at a wait must
 // be in the list of functions Asyncify rewrites.
-// usage: node page_test.mjs SITE_DIR DEMO_DIR GUIDED_PATH_KEYS ASYNCIFY_LIST
-// (ASYNCIFY_LIST is src/platform/web_page/asyncify_functions.txt of the source tree)
+// usage: node page_test.mjs SITE_DIR DEMO_DIR ASYNCIFY_LIST [GROUP]
+// (ASYNCIFY_LIST is src/platform/web_page/asyncify_functions.txt of the source tree; GROUP, one of
+// GROUPS below, runs only that group's checks, so that the groups can run side by side)
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { serve, launch, replay } from './harness.mjs';
+import { serve, launch, replay, readPng } from './harness.mjs';
 
-const [site, demo, wholeScript, asyncifyList] = process.argv.slice(2);
+const [site, demo, asyncifyList, group] = process.argv.slice(2);
 const SOURCE = path.resolve(path.dirname(asyncifyList), '../../..');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
-const whole = wholeScript.split(',');
+// The guided path, a pause a line: key, label, chapter, chapter title.
+const GUIDED_PATH = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'],
+  { encoding: 'utf8' }).split('\n').filter(Boolean).map((line) => line.split('\t'));
+const whole = GUIDED_PATH.map(([key]) => key);
+const wholeScript = whole.join(',');
 const before = (pause) => whole.slice(0, pause - 1);  // the keys that reach pause N (1-based)
 const CLOCK = '1991-10-01T14:30:00';
 
@@ -65,43 +70,6 @@ function nativeReplay(keys, clock, omit = '') {
   return { dir, status, stderr: result.stderr, snapshots, final: path.join(out, 'final.bsv'), tones, commands };
 }
 
-// The RGB pixels of an 8-bit RGB PNG written by the image tool.
-function readPng(file) {
-  const bytes = fs.readFileSync(file);
-  let at = 8, width = 0, height = 0;
-  const data = [];
-  while (at < bytes.length) {
-    const length = bytes.readUInt32BE(at);
-    const type = bytes.toString('latin1', at + 4, at + 8);
-    const body = bytes.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 2) throw new Error(`${file}: not 8-bit RGB`);
-    }
-    if (type === 'IDAT') data.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * 3;
-  const pixels = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; ++x) {
-      const value = raw[y * (stride + 1) + 1 + x];
-      const left = x >= 3 ? pixels[y * stride + x - 3] : 0;
-      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const corner = x >= 3 && y > 0 ? pixels[(y - 1) * stride + x - 3] : 0;
-      const guess = left + up - corner;
-      const [a, b, c] = [Math.abs(guess - left), Math.abs(guess - up), Math.abs(guess - corner)];
-      const paeth = a <= b && a <= c ? left : b <= c ? up : corner;
-      const add = [0, left, up, (left + up) >> 1, paeth][filter];
-      pixels[y * stride + x] = (value + add) & 0xff;
-    }
-  }
-  return { width, height, pixels };
-}
-
 // --- Replay mode ---------------------------------------------------------------------------------
 
 async function canvasPixels(page) {
@@ -124,7 +92,8 @@ async function compareCanvas(name, page, screenFile) {
   execFileSync(path.join(demo, 'orvabsv'), ['png', screenFile, png]);
   const expected = readPng(png);
   const canvas = await canvasPixels(page);
-  if (!check(canvas.width === 640 && canvas.height === 400 && expected.width === 640 &&
+  const scale = canvas.width / 640;
+  if (!check(Number.isInteger(scale) && canvas.height === 400 * scale && expected.width === 640 &&
              expected.height === 400, `${name}: canvas ${canvas.width}x${canvas.height}`)) return;
   const screen = fs.readFileSync(screenFile).subarray(7);
   const wrong = [];
@@ -135,7 +104,8 @@ async function compareCanvas(name, page, screenFile) {
     for (let y = 0; y < 16 && same; ++y) {
       for (let x = 0; x < 8 && same; ++x) {
         const pixel = (row * 16 + y) * 640 + column * 8 + x;
-        for (let k = 0; k < 3; ++k) same &&= canvas.data[4 * pixel + k] === expected.pixels[3 * pixel + k];
+        const shown = ((row * 16 + y) * 640 * scale + column * 8 + x) * scale;
+        for (let k = 0; k < 3; ++k) same &&= canvas.data[4 * shown + k] === expected.pixels[3 * pixel + k];
       }
     }
     if (!same) wrong.push(`${row + 1}:${column + 1}`);
@@ -153,7 +123,7 @@ async function canvasAtEveryPause(browser, url) {
     // Waiting for key i + 1, the screen is the one snapshot i + 1 records when that key is taken.
     await compareCanvas(`pause ${i + 1}`, page, path.join(native.dir, 'out', snapshots[i]));
     await page.evaluate((key) => window.orvademo.type(key), whole[i]);
-    await page.waitForFunction(() => window.orvademo.state().status !== 'running');
+    await page.waitForFunction(() => window.orvademo.status() !== 'running');
   }
   await page.close();
   fs.rmSync(native.dir, { recursive: true, force: true });
@@ -228,16 +198,73 @@ async function typeContract(browser, url) {
     const first = window.orvademo.state().status;
     window.orvademo.type('a');
     const typed = window.orvademo.state().status;
-    let refused = false;
-    try { window.orvademo.type('NOT-A-KEY'); } catch { refused = true; }
-    return { first, typed, refused };
+    // The whole text is checked: a NUL neither ends the script nor is a key.
+    const taken = ['NOT-A-KEY', '\u0000BOGUS', 'x\u0000,ESC', '\u0000', 'ESC,\u0000'].filter((bad) => {
+      try { window.orvademo.type(bad); return true; } catch { return false; }
+    });
+    return { first, typed, taken };
   });
   check(result.first === 'waiting', `type: status before the first keys ${result.first}`);
   check(result.typed === 'running', `type: status just after type() ${result.typed}`);
-  check(result.refused, 'type: a bad key script was taken');
+  check(result.taken.length === 0, `type: bad key scripts were taken: ${JSON.stringify(result.taken)}`);
   await page.waitForFunction(() => window.orvademo.state().status === 'waiting');
   const snapshots = await page.evaluate(() => window.orvademo.state().snapshots.length);
   check(snapshots === 1, `type: ${snapshots} snapshots after one key`);
+  await page.close();
+}
+
+// A long run keeps only the latest snapshots (and says how many came), and a reader that asks
+// for those from where it left off gets every one: the same as the native replay's.
+async function boundedRecord(browser, url) {
+  // The MUF chart takes any key but ESC without moving on: one snapshot each.
+  const strays = 2500;
+  const keys = [...before(guidedStep('muf_chart') + 1), ...Array(strays).fill('x'), 'ESC'];
+  const native = nativeReplay(keys.join(','), CLOCK);
+  const { page } = await replay(browser, url, [], CLOCK);
+  const kept = await page.evaluate(() => window.orvademo.snapshotsKept);
+  check(native.snapshots.length > 2 * kept, `bounded record: only ${native.snapshots.length} snapshots`);
+  const streamed = [];
+  for (let at = 0; at < keys.length; at += 700) {
+    await page.evaluate((script) => window.orvademo.type(script), keys.slice(at, at + 700).join(','));
+    await page.waitForFunction(() => window.orvademo.status() !== 'running', { timeout: 60000 });
+    const state = await page.evaluate((from) => window.orvademo.state({ snapshots: from }), streamed.length);
+    check(state.first.snapshots === streamed.length, `bounded record: snapshots from ${state.first.snapshots}, ` +
+          `not ${streamed.length}`);
+    streamed.push(...state.snapshots);
+  }
+  const state = await page.evaluate(() => window.orvademo.state());
+  check(state.count.snapshots === native.snapshots.length && state.snapshots.length === kept &&
+        state.first.snapshots === native.snapshots.length - kept,
+        `bounded record: ${state.snapshots.length} kept from ${state.first.snapshots} of ${state.count.snapshots}`);
+  check(state.snapshots.every((s, i) => Buffer.from(s, 'base64').equals(native.snapshots[state.first.snapshots + i])),
+        'bounded record: the kept snapshots are not the native replay\'s last ones');
+  check(streamed.length === native.snapshots.length &&
+        streamed.every((s, i) => Buffer.from(s, 'base64').equals(native.snapshots[i])),
+        `bounded record: ${streamed.length} streamed snapshots, not the native replay's ${native.snapshots.length}`);
+  check(JSON.stringify(state.tones) === JSON.stringify(native.tones) &&
+        JSON.stringify(state.commands) === JSON.stringify(native.commands), 'bounded record: tones or commands differ');
+  await page.close();
+  fs.rmSync(native.dir, { recursive: true, force: true });
+}
+
+// The page's Content-Security-Policy holds: an inline script and a fetch from another origin are
+// refused and reported (the other cases' pages fail on any report of their own files). Eval
+// cannot be tried from here: code the test injects runs outside the page's policy.
+async function contentPolicy(browser, url) {
+  const { page } = await replay(browser, url, [], CLOCK);
+  const refused = await page.evaluate(async (elsewhere) => {
+    const reports = [];
+    addEventListener('securitypolicyviolation', (event) => reports.push(event.violatedDirective));
+    let fetched = true;
+    try { await fetch(elsewhere); } catch { fetched = false; }
+    const script = document.createElement('script');
+    script.textContent = 'window.injected = true;';
+    document.body.appendChild(script);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    return { fetched, injected: window.injected === true, reports: reports.length };
+  }, url.replace('127.0.0.1', 'localhost'));
+  check(!refused.fetched && !refused.injected && refused.reports >= 2,
+        `content policy: not enforced ${JSON.stringify(refused)}`);
   await page.close();
 }
 
@@ -283,7 +310,7 @@ async function replayTexts(browser, url, keys) {
     const at = [await readerText(page)];
     for (const key of keys) {
       await page.evaluate((k) => window.orvademo.type(k), key);
-      await page.waitForFunction(() => window.orvademo.state().status !== 'running');
+      await page.waitForFunction(() => window.orvademo.status() !== 'running');
       at.push(await readerText(page));
     }
     texts.push(at);
@@ -323,6 +350,9 @@ async function liveCase(browser, url) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (/Content.Security.Policy/i.test(message.text())) errors.push(message.text());
+  });
   await page.goto(`${url}?clock=${CLOCK}`);
   await page.evaluate(() => addEventListener('orvademo-print', (event) => { window.printed = event.detail; }));
   const screenIs = (rows) => page.waitForFunction(
@@ -330,7 +360,7 @@ async function liveCase(browser, url) {
       const now = document.getElementById('reader').textContent.split('\n');
       return want.every((row, r) => row === null || row === now[r]);
     }, { timeout: 30000, polling: 50 }, rows).then(() => true, () => false);
-  const canvasChanges = [0, guidedStep('press_f1'), guidedStep('muf_chart') - 1];
+  const canvasChanges = [0, guidedStep('help_hint'), guidedStep('muf_chart') - 1];
   for (let i = 0; i < keys.length; ++i) {
     if (!check(await screenIs(expected[i]),
                `live: the screen before key ${i + 1} (${keys[i]}) is not the terminal's`)) break;
@@ -367,10 +397,7 @@ async function liveCase(browser, url) {
 
 // The 0-based place of a labelled pause of the guided path in the keys.
 function guidedStep(label) {
-  const labels = fs.readFileSync(path.join(SOURCE, 'src/tour/guided_path.hpp'), 'utf8')
-    .split('\n').map((line) => /^ *\{"[^"]*", "([a-z_0-9]*)", \d+\},$/.exec(line)).filter(Boolean)
-    .map((match) => match[1]);
-  return labels.indexOf(label);
+  return GUIDED_PATH.findIndex(([, name]) => name === label);
 }
 
 function checksum(data) {
@@ -381,19 +408,40 @@ function checksum(data) {
 
 // --- Run -----------------------------------------------------------------------------------------
 
-const server = await serve(site);
-const browser = await launch();
-try {
-  for (const testCase of CASES) await replayCase(browser, server.url, testCase);
+// Every function on the stack at a wait of the replays must be one Asyncify rewrites.
+async function replayCases(browser, url, cases) {
+  for (const testCase of cases) await replayCase(browser, url, testCase);
   check(waitingFunctions.size > 0, 'no wait stacks: is the page built with function names?');
   const missing = [...waitingFunctions].filter((name) => !rewritten.has(name));
   check(missing.length === 0, `functions on the stack at a wait that Asyncify does not rewrite ` +
         `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
-  await canvasAtEveryPause(browser, server.url);
-  await missingFileCase(browser);
-  await typeContract(browser, server.url);
-  await keyTable(browser, server.url);
-  await liveCase(browser, server.url);
+}
+
+const wholeTour = (testCase) => testCase.name.startsWith('whole tour');
+const GROUPS = {
+  whole_tours: (browser, url) => replayCases(browser, url, CASES.filter(wholeTour)),
+  replays: (browser, url) => replayCases(browser, url, CASES.filter((c) => !wholeTour(c))),
+  canvas: canvasAtEveryPause,
+  missing_file: missingFileCase,
+  type_contract: async (browser, url) => {
+    await typeContract(browser, url);
+    await keyTable(browser, url);
+  },
+  bounded_record: boundedRecord,
+  content_policy: contentPolicy,
+  live: liveCase,
+};
+if (group !== undefined && !(group in GROUPS)) {
+  console.error(`page test: no group "${group}" (the groups: ${Object.keys(GROUPS).join(' ')})`);
+  process.exit(2);
+}
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  for (const [name, run] of Object.entries(GROUPS)) {
+    if (group === undefined || group === name) await run(browser, server.url);
+  }
 } finally {
   await browser.close();
   await server.close();
@@ -402,4 +450,4 @@ if (failures.length) {
   for (const failure of failures) console.error(`FAIL ${failure}`);
   process.exit(1);
 }
-console.log(`page test: ${CASES.length} replays, the type() contract and the live keys all agree`);
+console.log(`page test: ${group || 'every group'} agrees`);

@@ -1,0 +1,217 @@
+// The picture's scaling at device pixel ratios 1, 1.25, 1.5, 2 and 3 (Chromium's
+// --force-device-scale-factor), two window sizes each, from screenshots of a test pattern drawn
+// into the page's 640 x 400 source picture: in the exact mode every source row and column is the
+// same whole number of device pixels, the largest that fits; in the 4:3 mode the picture is 4:3
+// within one device pixel and no edge is blurred over more than one; a change of the ratio at
+// run time (the shape control) is followed; full screen keeps the mode, centred.
+// usage: node scaling_test.mjs SITE_DIR
+import { serve, launch, readPng } from './harness.mjs';
+
+const [site] = process.argv.slice(2);
+const RATIOS = [1, 1.25, 1.5, 2, 3];
+const WINDOWS = [[820, 620], [1280, 900]];  // CSS pixels
+const CLOCK = '1991-10-01T14:30:00';
+// Two colours a smooth step can only blend, never reach by itself; black is the page around.
+const RED = [0xff, 0x20, 0x20], GREEN = [0x20, 0xff, 0x20];
+
+const failures = [];
+function check(condition, message) {
+  if (!condition) failures.push(message);
+  return condition;
+}
+
+// Fills the page's source picture: a checkerboard of single pixels (the exact mode) or of
+// 8 x 8 blocks (the 4:3 mode), and repaints.
+function drawPattern(page, block) {
+  return page.evaluate(async (size, red, green) => {
+    const screen = await import('./screen.js');
+    const word = ([r, g, b]) => (0xff000000 | (b << 16) | (g << 8) | r) >>> 0;
+    const pixels = screen.sourcePixels();
+    for (let y = 0; y < 400; ++y) {
+      for (let x = 0; x < 640; ++x) {
+        pixels[y * 640 + x] = ((Math.floor(x / size) + Math.floor(y / size)) & 1) ? word(red) : word(green);
+      }
+    }
+    screen.repaintSource();
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  }, block, RED, GREEN);
+}
+
+// In device pixels (puppeteer's own screenshot is in CSS pixels).
+async function screenshot(page) {
+  const session = await page.createCDPSession();
+  const { data } = await session.send('Page.captureScreenshot', { format: 'png' });
+  await session.detach();
+  return readPng(Buffer.from(data, 'base64'));
+}
+
+const pixelAt = (shot, x, y) => [...shot.pixels.subarray(3 * (y * shot.width + x), 3 * (y * shot.width + x) + 3)];
+const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+const isBlack = (p) => p[0] < 8 && p[1] < 8 && p[2] < 8;
+
+// The box of pixels that are not black in the room given to the picture (not the bar under it).
+function pictureBox(shot, space) {
+  let left = shot.width, right = -1, top = shot.height, bottom = -1;
+  for (let y = Math.max(0, Math.floor(space.top)); y < Math.min(shot.height, space.bottom); ++y) {
+    for (let x = Math.max(0, Math.floor(space.left)); x < Math.min(shot.width, space.right); ++x) {
+      if (isBlack(pixelAt(shot, x, y))) continue;
+      left = Math.min(left, x); right = Math.max(right, x);
+      top = Math.min(top, y); bottom = Math.max(bottom, y);
+    }
+  }
+  return { left, top, width: right - left + 1, height: bottom - top + 1 };
+}
+
+// The lengths of the runs of one colour along a line of the screenshot; null if a pixel is
+// neither of the pattern's colours.
+function runs(shot, from, step, count) {
+  const lengths = [];
+  let previous = null;
+  for (let i = 0; i < count; ++i) {
+    const pixel = pixelAt(shot, from[0] + step[0] * i, from[1] + step[1] * i);
+    if (!same(pixel, RED) && !same(pixel, GREEN)) return null;
+    if (previous && same(pixel, previous)) ++lengths[lengths.length - 1];
+    else lengths.push(1);
+    previous = pixel;
+  }
+  return lengths;
+}
+
+function describe(lengths) {
+  const counts = new Map();
+  for (const length of lengths) counts.set(length, (counts.get(length) || 0) + 1);
+  return [...counts].map(([length, n]) => `${n} of ${length}`).join(', ');
+}
+
+async function room(page) {
+  return page.evaluate(() => {
+    const rect = document.getElementById('stage').getBoundingClientRect();
+    const r = devicePixelRatio;
+    return { left: rect.left * r, top: rect.top * r, right: rect.right * r, bottom: rect.bottom * r,
+             width: rect.width * r, height: rect.height * r };
+  });
+}
+
+// Exact mode: 640 columns and 400 rows of k device pixels each, k the largest that fits.
+async function checkExact(name, page) {
+  await drawPattern(page, 1);
+  const shot = await screenshot(page);
+  const space = await room(page);
+  const box = pictureBox(shot, space);
+  const scale = box.width / 640;
+  if (!check(Number.isInteger(scale) && box.height === 400 * scale,
+             `${name}: exact picture is ${box.width} x ${box.height} device pixels`)) return;
+  check(640 * (scale + 1) > space.width + 1 || 400 * (scale + 1) > space.height + 1,
+        `${name}: scale ${scale} where ${scale + 1} fits ${space.width} x ${space.height}`);
+  const lines = [
+    ['columns at the top', [box.left, box.top], [1, 0], box.width],
+    ['columns at the bottom', [box.left, box.top + box.height - 1], [1, 0], box.width],
+    ['rows at the left', [box.left, box.top], [0, 1], box.height],
+    ['rows at the right', [box.left + box.width - 1, box.top], [0, 1], box.height],
+  ];
+  for (const [what, from, step, count] of lines) {
+    const lengths = runs(shot, from, step, count);
+    if (!check(lengths !== null, `${name}: ${what}: a pixel blended or missing`)) continue;
+    check(lengths.length === count / scale && lengths.every((length) => length === scale),
+          `${name}: ${what}: ${describe(lengths)} device pixels, not all ${scale}`);
+  }
+  return box;
+}
+
+// 4:3 mode: the picture's shape, and every edge between blocks is sharp to one device pixel.
+async function checkMonitorShape(name, page) {
+  await drawPattern(page, 8);
+  const shot = await screenshot(page);
+  const box = pictureBox(shot, await room(page));
+  check(Math.abs(box.height - box.width * 3 / 4) <= 1,
+        `${name}: 4:3 picture is ${box.width} x ${box.height} device pixels`);
+  // Through the middle of a row and a column of blocks (source pixels 204 of 400 and 324 of 640).
+  const lines = [
+    ['across', [box.left, box.top + Math.floor(box.height * 204 / 400)], [1, 0], box.width],
+    ['down', [box.left + Math.floor(box.width * 324 / 640), box.top], [0, 1], box.height],
+  ];
+  for (const [what, from, step, count] of lines) {
+    let blended = 0, worst = 0;
+    for (let i = 0; i < count; ++i) {
+      const pixel = pixelAt(shot, from[0] + step[0] * i, from[1] + step[1] * i);
+      blended = same(pixel, RED) || same(pixel, GREEN) ? 0 : blended + 1;
+      worst = Math.max(worst, blended);
+    }
+    check(worst <= 1, `${name}: ${what}: an edge blurred over ${worst} device pixels`);
+  }
+}
+
+async function setWindow(page, width, height) {
+  const session = await page.createCDPSession();
+  const { windowId } = await session.send('Browser.getWindowForTarget');
+  await session.send('Browser.setWindowBounds', { windowId, bounds: { width, height } });
+  await session.detach();
+  await new Promise((resolve) => setTimeout(resolve, 300));
+}
+
+async function openPage(browser, url, query) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}index.html?virtual&clock=${CLOCK}${query}`);
+  await page.waitForFunction(() => window.orvademo && window.orvademo.status() === 'waiting', { timeout: 60000 });
+  return { page, errors };
+}
+
+const server = await serve(site);
+try {
+  for (const ratio of RATIOS) {
+    const browser = await launch([`--force-device-scale-factor=${ratio}`, `--window-size=${WINDOWS[0].join(',')}`],
+                                 { defaultViewport: null });
+    try {
+      for (const [query, mode] of [['', 'exact'], ['&aspect=4:3', '4:3']]) {
+        const { page, errors } = await openPage(browser, server.url, query);
+        check(await page.evaluate(() => devicePixelRatio) === ratio, `ratio ${ratio}: the page sees another ratio`);
+        for (const [w, h] of WINDOWS) {
+          await setWindow(page, w, h);
+          const name = `ratio ${ratio}, ${w} x ${h}, ${mode}`;
+          if (mode === 'exact') await checkExact(name, page);
+          else await checkMonitorShape(name, page);
+        }
+        check(errors.length === 0, `ratio ${ratio} ${mode}: page errors ${errors.join('; ')}`);
+        await page.close();
+      }
+    } finally {
+      await browser.close();
+    }
+  }
+
+  // At run time: the shape control, a change of the ratio, full screen.
+  const browser = await launch(['--window-size=1000,720'], { defaultViewport: null });
+  try {
+    const { page } = await openPage(browser, server.url, '');
+    await page.click('#shape');
+    check(await page.evaluate(() => document.getElementById('shape').getAttribute('aria-pressed')) === 'true',
+          'the shape control does not show the 4:3 mode pressed');
+    await checkMonitorShape('the 4:3 control', page);
+    await page.click('#shape');
+    await checkExact('the shape control back to exact pixels', page);
+    await page.click('#full');
+    const full = await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 })
+      .then(() => true, () => false);
+    if (check(full, 'full screen: the page did not go full screen')) {
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const box = await checkExact('full screen', page);
+      const view = await page.evaluate(() => [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]);
+      if (box) {
+        check(Math.abs(box.left * 2 + box.width - view[0]) <= 2 && Math.abs(box.top * 2 + box.height - view[1]) <= 2,
+              `full screen: the picture at ${box.left},${box.top} is not centred in ${view[0]} x ${view[1]}`);
+      }
+    }
+    await page.close();
+  } finally {
+    await browser.close();
+  }
+} finally {
+  await server.close();
+}
+if (failures.length) {
+  for (const failure of failures) console.error(`FAIL ${failure}`);
+  process.exit(1);
+}
+console.log(`scaling test: ${RATIOS.length} device pixel ratios, ${WINDOWS.length} window sizes, both modes`);
