@@ -163,8 +163,15 @@ void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path temporary;
     OpenedFile file;
     for (int attempt = 0; !file.fd; ++attempt) {
-        temporary = folder / ("." + path.filename().string() + "." + std::to_string(getpid()) +
-                              "-" + std::to_string(attempt) + ".part");
+        std::string name = ".";
+        name += path.filename().string();
+        // Appended piece by piece: GCC 12 warns falsely on "." + a temporary string (-Wrestrict).
+        name += '.';
+        name += std::to_string(getpid());
+        name += '-';
+        name += std::to_string(attempt);
+        name += ".part";
+        temporary = folder / name;
         file = create_new_regular_file(temporary);
         if (!file.fd && (file.error != EEXIST || attempt > 100))
             fail(path, describe_problem(file.problem, file.error));
