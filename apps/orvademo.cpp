@@ -9,16 +9,22 @@
 #include <vector>
 
 #include "command_line.hpp"
+#include "console/blink_phase.hpp"
 #include "console/errors.hpp"
 #include "console/printable_text.hpp"
 #include "data_folders.hpp"
+#include "front_ends/device_front_end.hpp"
 #include "platform/terminal_platform.hpp"
-#include "viewer/terminal_front_end.hpp"
+#include "platform/window/window_platform.hpp"
+#include "png_render.hpp"
+#include "unifont.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {
 
-constexpr const char* kSynopsis = "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--mute]";
+constexpr const char* kSynopsis =
+    "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]]\n"
+    "         [--mute] [--window [--aspect exact|4:3]]";
 constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster\n"
     "program, in this terminal (at least 80 x 25), with its sound. Any key steps on,\n"
@@ -26,12 +32,16 @@ constexpr const char* kDescription =
     "jump to, F9 turns the sound off and on.";
 constexpr double kDefaultAutoSeconds = 6;
 constexpr double kLongestAutoSeconds = 3600;
+constexpr double kDefaultKioskIdleSeconds = 30;
 
 struct Options {
     std::optional<std::filesystem::path> data_directory;
     std::vector<double> auto_seconds;  // none given: the default
     bool loop = false;
+    std::vector<double> kiosk_idle_seconds;  // none given: the default
     bool muted = false;
+    bool window = false;
+    std::string aspect = "exact";
 };
 
 void add_options(CLI::App& app, Options& options) {
@@ -51,11 +61,32 @@ void add_options(CLI::App& app, Options& options) {
     app.add_flag("--loop", options.loop,
                  "With --auto: starts again from the title after the closing")
         ->needs(automatic);
+    app.add_option("--kiosk", options.kiosk_idle_seconds,
+                   "For a stand: ESC does not end the tour, nothing is printed, it loops, and auto "
+                   "mode resumes after SECONDS without a key (default 30)")
+        ->expected(0, 1)
+        ->type_name("[SECONDS]")
+        ->check(orva::seconds_between(0, kLongestAutoSeconds));
     app.add_flag("--mute", options.muted, "Starts with the sound off");
+    auto* window =
+        app.add_flag("--window", options.window,
+                     "Shows the PC's screen in a desktop window instead of the terminal");
+    app.add_option("--aspect", options.aspect,
+                   "With --window: exact (whole multiples of the PC's pixels, the default) or 4:3 "
+                   "(the PC monitor's shape)")
+        ->check(CLI::IsMember({"exact", "4:3"}))
+        ->type_name("SHAPE")
+        ->needs(window);
 }
 
-orva::ViewerOptions viewer_options(const Options& options, bool automatic) {
+orva::ViewerOptions viewer_options(const Options& options, bool automatic, bool kiosk) {
     orva::ViewerOptions viewer;
+    if (kiosk) {
+        const double idle = options.kiosk_idle_seconds.empty() ? kDefaultKioskIdleSeconds
+                                                               : options.kiosk_idle_seconds.front();
+        viewer.kiosk_idle = std::llround(idle * 1e6);
+        automatic = true;
+    }
     if (automatic) {
         const double seconds =
             options.auto_seconds.empty() ? kDefaultAutoSeconds : options.auto_seconds.front();
@@ -78,28 +109,60 @@ struct Outcome {
     std::string file_problem;
 };
 
-// Everything that holds the terminal lives in here, so it is given back before main goes on.
-Outcome run_demonstration(const std::optional<std::filesystem::path>& data_directory,
-                          orva::ViewerOptions options) {
+// The viewer on a device platform until the tour ends, keeping what is to be said after it.
+template <typename Device>
+void run_viewer(Device& device, const orva::ViewerOptions& options, Outcome& outcome) {
+    outcome.sound_problem = device.sound_problem();
+    orva::DeviceFrontEnd<Device> front_end(device);
+    orva::Viewer viewer(front_end, options);
+    try {
+        viewer.run();
+    } catch (...) {
+        outcome.print_notice = device.print_notice();
+        outcome.file_problem = device.file_problem();
+        throw;
+    }
+    outcome.print_notice = device.print_notice();
+    outcome.file_problem = device.file_problem();
+}
+
+// The screen as the image tool draws it, for the window.
+orva::ScreenPainter painter_with(const orva::Cp437Font& font) {
+    return [&font](std::span<const std::uint8_t, orva::kPageShownBytes> page, bool visible) {
+        orva::ScreenPage shown{};
+        if (visible) {
+            std::copy(page.begin(), page.end(), shown.begin());
+        } else {
+            shown = orva::blinked_out(page);
+        }
+        return orva::render_screen(shown, font).pixels;
+    };
+}
+
+// Everything that holds the terminal or the window lives in here, so it is given back before
+// main goes on.
+Outcome run_demonstration(const Options& command_line, orva::ViewerOptions options) {
     Outcome outcome;
     try {
-        options.files = orva::find_file_folders(data_directory);
+        options.files = orva::find_file_folders(command_line.data_directory);
+        if (command_line.window) {
+            const orva::Cp437Font font = orva::load_unifont_cp437(orva::kDefaultUnifontPath);
+            orva::WindowOptions window;
+            window.painter = painter_with(font);
+            window.shape = command_line.aspect == "4:3" ? orva::PixelShape::kMonitor
+                                                        : orva::PixelShape::kExact;
+            window.files = options.files;
+            window.muted = options.muted;
+            orva::WindowPlatform platform(std::move(window));
+            run_viewer(platform, options, outcome);
+            return outcome;
+        }
         orva::TerminalOptions terminal;
         terminal.files = options.files;
         terminal.muted = options.muted;
         orva::TerminalPlatform platform(terminal);
-        outcome.sound_problem = platform.sound_problem();
-        orva::TerminalFrontEnd front_end(platform);
-        orva::Viewer viewer(front_end, options);
-        try {
-            viewer.run();
-        } catch (...) {
-            outcome.print_notice = platform.print_notice();
-            outcome.file_problem = platform.file_problem();
-            throw;
-        }
-        outcome.print_notice = platform.print_notice();
-        outcome.file_problem = platform.file_problem();
+        run_viewer(platform, options, outcome);
+    } catch (const orva::WindowClosed&) {
     } catch (const orva::Interrupted& interrupted) {
         outcome.status = 128 + interrupted.signal_number;
     } catch (const orva::FatalError& fatal) {
@@ -120,12 +183,14 @@ int main(int argc, char** argv) {
     add_options(app, options);
     if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
     // CLI11 takes an empty value as none given, which would be the default.
-    for (const std::string& given : app["--auto"]->results())
-        if (given.empty())
-            return orva::usage_error(app, "--auto: takes 0 to 3600 seconds, not \"\"");
+    for (const char* name : {"--auto", "--kiosk"})
+        for (const std::string& given : app[name]->results())
+            if (given.empty())
+                return orva::usage_error(app,
+                                         std::string(name) + ": takes 0 to 3600 seconds, not \"\"");
     std::setlocale(LC_ALL, "");
-    const Outcome outcome =
-        run_demonstration(options.data_directory, viewer_options(options, app.count("--auto") > 0));
+    const Outcome outcome = run_demonstration(
+        options, viewer_options(options, app.count("--auto") > 0, app.count("--kiosk") > 0));
     // After the terminal is back, so that these stay readable.
     // No sound was asked for with --mute, so its absence is no news.
     if (!outcome.sound_problem.empty() && !options.muted)

@@ -1,5 +1,7 @@
 // Runs the demonstration on the headless platform: scripted keys, a virtual clock, and every
-// screen, tone and command written to a directory.
+// screen, tone and command written to a directory. Built three ways: with every recording but the
+// video, which it hands over to the video program (ORVA_REPLAY_RECORDINGS 1, orvademo-replay);
+// with the video too (2, orvademo-replay-video); with none, to measure what they cost (0).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,11 +18,17 @@
 #include "data_folders.hpp"
 #include "platform/headless_output.hpp"
 #include "platform/headless_platform.hpp"
-#include "recording_options.hpp"
-#include "recording_platform.hpp"
 #include "tour/guided_path.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
+#if ORVA_REPLAY_RECORDINGS
+#include "recording_options.hpp"
+#include "recording_platform.hpp"
+#include "video_program.hpp"
+#endif
+#if ORVA_REPLAY_RECORDINGS == 2
+#include "video_recorder.hpp"
+#endif
 
 namespace {
 
@@ -28,13 +36,15 @@ constexpr const char* kSynopsis =
     "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "                [--dir RUNDIR] [--pause SECONDS] [--wav FILE]\n"
     "                [--video FILE [--scale N]] [--cast FILE]\n"
+    "                [--captions FILE]\n"
     "orvademo-replay --guided-path";
 constexpr const char* kDescription =
     "Runs the demonstration without a terminal: scripted keys, a virtual clock, and\n"
     "every screen, tone and print command written to DIR (NNNN.bsv at each key taken,\n"
     "final.bsv, tones.tsv, commands.txt), and on request recorded as a WAV file, a\n"
-    "video and an asciicast. --guided-path prints the tour's guided path instead: one\n"
-    "line per pause, its key, label, chapter and chapter title, separated by tabs.";
+    "video, an asciicast and captions. --guided-path prints the tour's guided path\n"
+    "instead: one line per pause, its key, label, chapter and chapter title,\n"
+    "separated by tabs.";
 constexpr const char* kFooter =
     "KEYS is a comma-separated list: a character types itself, or ESC, ENTER, SPACE,\n"
     "TAB, BKSP, F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL,\n"
@@ -51,7 +61,9 @@ struct Options {
     std::filesystem::path out;
     std::string clock = "1991-10-01 14:30:00";
     std::optional<std::filesystem::path> run_directory;
+#if ORVA_REPLAY_RECORDINGS
     orva::RecordingOptions recording;
+#endif
     bool guided_path = false;
 };
 
@@ -72,7 +84,9 @@ void add_options(CLI::App& app, Options& options) {
                    "when it holds the images, else the installed ones)")
         ->check(CLI::ExistingDirectory.description(""))
         ->type_name("RUNDIR");
+#if ORVA_REPLAY_RECORDINGS
     orva::add_recording_options(app, options.recording);
+#endif
     app.add_flag("--guided-path", options.guided_path,
                  "Print the guided path, a pause a line: key, label, chapter, chapter title");
 }
@@ -112,20 +126,34 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& error) {
         return orva::usage_error(app, std::string("--keys: ") + error.what());
     }
+#if ORVA_REPLAY_RECORDINGS
     const auto waited_keys = static_cast<std::size_t>(std::count_if(
         keys.begin(), keys.end(), [](const orva::ScriptedKey& key) { return !key.ahead; }));
     if (const std::string problem = orva::recording_length_problem(options.recording, waited_keys);
         !problem.empty())
         return orva::usage_error(app, problem);
-    std::error_code error;
+#endif
+    const orva::FileFolders folders = orva::find_file_folders(options.run_directory);
+#if ORVA_REPLAY_RECORDINGS == 1
+    if (options.recording.request.video) return orva::hand_over_to_video_program(argv);
+#endif
+#if ORVA_REPLAY_RECORDINGS
     // The recordings' files are made first, so that a bad path stops the run before it starts.
     std::optional<orva::Recordings> recordings;
     try {
-        recordings.emplace(options.recording.request, clock_start);
+        recordings.emplace(options.recording.request,
+                           orva::RunPlan{clock_start, keys, options.recording.pause(), folders}
+#if ORVA_REPLAY_RECORDINGS == 2
+                           ,
+                           orva::make_video_recorder
+#endif
+        );
     } catch (const std::exception& failure) {
         std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";
         return kFatal;
     }
+#endif
+    std::error_code error;
     std::filesystem::create_directories(options.out, error);
     if (!std::filesystem::is_directory(options.out, error)) {
         std::cerr << "orvademo-replay: cannot create " << orva::printable_text(options.out.string())
@@ -133,15 +161,19 @@ int main(int argc, char** argv) {
         return orva::kUsageErrorStatus;
     }
 
+#if ORVA_REPLAY_RECORDINGS
     orva::RecordingPlatform platform(clock_start, std::move(keys), options.recording.pause(),
                                      recordings->recorders());
+#else
+    orva::HeadlessPlatform platform(clock_start, std::move(keys));
+#endif
     // Each screen is written as it is taken, so memory stays flat however long the script.
     platform.send_key_screens_to(
         [&out = options.out](std::size_t number,
                              std::span<const std::uint8_t, orva::kPageShownBytes> page0) {
             orva::write_key_screen(out, number, page0);
         });
-    orva::Console console(platform, orva::find_file_folders(options.run_directory));
+    orva::Console console(platform, folders);
     orva::ProgramVariables vars;
     int status = kEndedByItself;
     std::string fatal_message;
@@ -160,7 +192,9 @@ int main(int argc, char** argv) {
     }
     try {
         orva::write_headless_output(options.out, platform, console.page(0));
+#if ORVA_REPLAY_RECORDINGS
         platform.finish_recordings(console.page(0).first<orva::kPageShownBytes>());
+#endif
     } catch (const std::exception& failure) {
         std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";
         return kFatal;

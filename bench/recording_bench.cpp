@@ -14,6 +14,7 @@
 #include "tour/guided_path.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
+#include "video_recorder.hpp"
 
 namespace orva {
 namespace {
@@ -49,7 +50,11 @@ void record_tour(benchmark::State& state, Made made) {
     double playing_seconds = 0, wall_seconds = 0;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
-        Recordings recordings(request, 0);
+        Recordings recordings(
+            request,
+            RunPlan{0, parse_key_script(guided_path_keys()), HeadlessPlatform::kKeyDelay,
+                    FileFolders{{ORVA_DEMO_DIR}, ORVA_DEMO_DIR}},
+            make_video_recorder);
         RecordingPlatform platform(0, parse_key_script(guided_path_keys()),
                                    HeadlessPlatform::kKeyDelay, recordings.recorders());
         Console console(platform, ORVA_DEMO_DIR);

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 command -v ffmpeg >/dev/null ||
     { echo "make-recordings: ffmpeg is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-cmake --build "$build" --target orvademo-replay images >/dev/null
+cmake --build "$build" --target orvademo-replay orvademo-replay-video images >/dev/null
 mkdir -p "$out"
 
 # The guided path's keys, one for each pause of the tour, as the program keeps them.

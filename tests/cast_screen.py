@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Plays an asciicast v2 recording into a terminal model (pyte) and checks the screen at the
-times given: the text and the 256-colour foreground and background of every cell (the model
+"""Plays an asciicast v2 recording's output into a terminal model (pyte) and checks the screen
+at the times given (an event at a time counts as played by then): the text and the 256-colour foreground and background of every cell (the model
 keeps no blinking).
 
 usage: cast_screen.py CAST EXPECTED.json
@@ -21,8 +21,9 @@ def main(cast_path, expected_path):
     if (header.get("version"), header.get("width"), header.get("height")) != (2, 80, 25):
         problems.append(f"header is {header}")
     times = [event[0] for event in events]
-    if times != sorted(times) or any(event[1] != "o" for event in events):
-        problems.append("events are not output events in time order")
+    if times != sorted(times) or any(event[1] not in ("o", "m") for event in events):
+        problems.append("events are not output events and markers in time order")
+    events = [event for event in events if event[1] == "o"]
     with open(expected_path, encoding="utf-8") as expected_file:
         expected = json.load(expected_file)
 

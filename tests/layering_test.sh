@@ -1,5 +1,6 @@
 # Checks that every #include of src/ and apps/ points down the layers, printing each one that does
-# not: apps -> tour -> windows, alerts, propagation -> console; platform -> console. Tests, bench
+# not: apps -> viewer -> tour -> windows, alerts, propagation -> console; platform -> console, and
+# the viewer may use the headless platform to fast-forward the tour. Tests, bench
 # and fuzz may include anything. A made-up tree first shows that the check finds what it must.
 # Usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
@@ -17,9 +18,10 @@ declare -A may_include=(
     [propagation]="propagation console"
     [tour]="tour windows alerts propagation console"
     [platform]="platform console"
-    [apps]="apps tour windows alerts propagation platform console"
+    [viewer]="viewer tour windows alerts propagation platform console"
+    [apps]="apps viewer tour windows alerts propagation platform console"
 )
-project_folders=" console windows alerts propagation tour platform apps tests bench fuzz "
+project_folders=" console windows alerts propagation tour platform viewer apps tests bench fuzz "
 
 # The layer of a file of the tree ("" for files the rules leave free).
 layer_of_file() {
@@ -74,6 +76,9 @@ write src/tour/bad_platform.cpp '#include "platform/headless_platform.hpp"'
 write src/tour/bad_tests.cpp '#include "tests/tour_fixture.hpp"'
 write src/tour/bad_angle.cpp '#include <apps/image_tool/image_source.hpp>'
 write apps/bad_tests.cpp '#include "tests/whole_tour.hpp"'
+write src/tour/bad_viewer.cpp '#include "viewer/viewer.hpp"'
+write src/platform/bad_viewer.cpp '#include "viewer/front_end.hpp"'
+write src/viewer/good_down.cpp '#include "tour/tour.hpp"'
 write src/tour/good_down.cpp '#include "windows/notepad.hpp"'
 write src/tour/good_beside.cpp '#include "good_beside.hpp"'
 write src/tour/good_beside.hpp '#include <vector>'

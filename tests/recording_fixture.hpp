@@ -22,6 +22,7 @@
 #include "tests/test_support.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
+#include "video_recorder.hpp"
 
 namespace orva::testing {
 
@@ -29,7 +30,7 @@ class KeyTimedPlatform : public RecordingPlatform {
   public:
     using RecordingPlatform::RecordingPlatform;
     std::string read_key() override {
-        std::string key = HeadlessPlatform::read_key();
+        std::string key = RecordingPlatform::read_key();
         if (!key.empty()) key_times_.push_back(monotonic_now());
         return key;
     }
@@ -48,7 +49,10 @@ inline Micros recording_clock_start() {
 // One recorded run of the keys, with the virtual pause before each key.
 struct RecordedRun {
     RecordedRun(const std::string& keys, Micros pause, const RecordingRequest& request)
-        : recordings(request, recording_clock_start()),
+        : recordings(request,
+                     RunPlan{recording_clock_start(), parse_key_script(keys), pause,
+                             FileFolders{{ORVA_DEMO_DIR}, ORVA_DEMO_DIR}},
+                     make_video_recorder),
           platform(recording_clock_start(), parse_key_script(keys), pause, recordings.recorders()) {
         Console console(platform, ORVA_DEMO_DIR);
         ProgramVariables vars;
@@ -83,15 +87,50 @@ inline std::vector<std::int16_t> read_wav(const std::filesystem::path& path) {
     EXPECT_EQ(u16(34), 16u);
     EXPECT_EQ(bytes.substr(36, 4), "data");
     EXPECT_EQ(u32(4), bytes.size() - 8);
-    EXPECT_EQ(u32(40), bytes.size() - 44);
-    std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
+    // The samples, then the cue points' chunks.
+    const std::size_t data_bytes = std::min<std::size_t>(u32(40), bytes.size() - 44);
+    std::vector<std::int16_t> samples(data_bytes / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<std::int16_t>(u16(44 + 2 * i));
     return samples;
 }
 
-// What a player gets from a video file: the frames asked for as RGB pictures, how many frames
-// there are, and the sound as 48 kHz mono samples.
+// The cue points of a WAV file: sample and label, from its "cue " and "LIST" "adtl" chunks.
+inline std::vector<std::pair<std::uint32_t, std::string>> read_wav_cues(
+    const std::filesystem::path& path) {
+    const std::string bytes = read_bytes(path);
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int k = 3; k >= 0; --k)
+            value =
+                value << 8 | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(k)));
+        return value;
+    };
+    std::map<std::uint32_t, std::uint32_t> positions;
+    std::map<std::uint32_t, std::string> labels;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const std::uint32_t size = u32(at + 4);
+        if (id == "cue ")
+            for (std::uint32_t i = 0; i < u32(at + 8); ++i)
+                positions[u32(at + 12 + 24 * i)] = u32(at + 12 + 24 * i + 20);
+        if (id == "LIST" && bytes.substr(at + 8, 4) == "adtl")
+            for (std::size_t sub = at + 12; sub + 8 <= at + 8 + size;) {
+                const std::uint32_t sub_size = u32(sub + 4);
+                if (bytes.substr(sub, 4) == "labl")
+                    labels[u32(sub + 8)] = bytes.substr(sub + 12, sub_size - 4).c_str();
+                sub += 8 + sub_size + (sub_size & 1);
+            }
+        at += 8 + size + (size & 1);
+    }
+    std::vector<std::pair<std::uint32_t, std::string>> cues;
+    for (const auto& [id, sample] : positions) cues.emplace_back(sample, labels[id]);
+    return cues;
+}
+
+// What a player gets from a video file: the pictures on view at the frames asked for (a frame
+// stays on view until the next one's time), how many frames long it is, and the sound as 48 kHz
+// mono samples.
 struct DecodedVideo {
     std::string video_codec, audio_codec;
     int width = 0, height = 0;
@@ -139,6 +178,8 @@ inline DecodedVideo decode_video(const std::filesystem::path& path,
     ffmpeg::Packet packet(av_packet_alloc());
     ffmpeg::Scaler to_rgb;
     ffmpeg::Resampler to_float;
+    std::int64_t last_number = -1;
+    std::vector<std::uint8_t> last_picture;
     const auto take_frames = [&](int index) {
         AVCodecContext& context = *decoders[index];
         while (avcodec_receive_frame(&context, frame.get()) == 0) {
@@ -148,8 +189,12 @@ inline DecodedVideo decode_video(const std::filesystem::path& path,
                 const std::int64_t number =
                     av_rescale_q(frame->best_effort_timestamp - video_start, video_base,
                                  AVRational{1, kVideoFramesPerSecond});
-                ++decoded.frame_count;
-                if (!wanted_frames.contains(number)) continue;
+                // A frame stays on view until the next one: the frames between are the last's.
+                for (auto it = wanted_frames.upper_bound(last_number);
+                     it != wanted_frames.end() && *it < number; ++it)
+                    if (!last_picture.empty()) decoded.frames[*it] = last_picture;
+                last_number = number;
+                decoded.frame_count = number + 1;
                 if (!to_rgb)
                     to_rgb.reset(sws_getContext(
                         frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
@@ -161,7 +206,8 @@ inline DecodedVideo decode_video(const std::filesystem::path& path,
                 const int strides[] = {3 * frame->width};
                 sws_scale(to_rgb.get(), frame->data, frame->linesize, 0, frame->height, planes,
                           strides);
-                decoded.frames[number] = std::move(rgb);
+                if (wanted_frames.contains(number)) decoded.frames[number] = rgb;
+                last_picture = std::move(rgb);
             } else {
                 if (!to_float) {
                     AVChannelLayout mono{};
@@ -198,6 +244,8 @@ inline DecodedVideo decode_video(const std::filesystem::path& path,
         avcodec_send_packet(decoders[index].get(), nullptr);
         take_frames(index);
     }
+    for (auto it = wanted_frames.upper_bound(last_number); it != wanted_frames.end(); ++it)
+        if (*it < decoded.frame_count) decoded.frames[*it] = last_picture;
     return decoded;
 }
 

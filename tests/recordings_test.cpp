@@ -108,6 +108,21 @@ TEST_P(WavRecording, EveryToneStartsOnItsSampleAtItsFrequencyWithSilenceBetween)
     for (std::size_t i = 0; i < samples.size(); ++i)
         if (!in_tone[i] && samples[i] != 0) ++sounding_outside;
     EXPECT_EQ(sounding_outside, 0u) << "samples between the tones must be silent";
+
+    // A cue point at each chapter the run reached: where the key that moved into it was taken.
+    const auto cues = read_wav_cues(*request.wav);
+    const auto& key_times = run.platform.key_times();
+    std::size_t chapters = 0;
+    for (const Chapter& chapter : kChapters) {
+        const std::size_t first = first_step_of_chapter(chapter.number);
+        if (first > key_times.size()) break;
+        SCOPED_TRACE(std::string(chapter.title));
+        ASSERT_LT(chapters, cues.size());
+        EXPECT_EQ(cues[chapters].second, chapter.title);
+        EXPECT_EQ(cues[chapters].first, first == 1 ? 0 : sample_of(key_times[first - 2]));
+        ++chapters;
+    }
+    EXPECT_EQ(cues.size(), chapters);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,6 +163,7 @@ TEST(Soundtrack, SilencingTheSpeakerCutsTheSoundingTone) {
 struct VideoCase {
     const char* name;
     const char* file;
+    bool whole_tour;  // else the opening to the first alert
     int scale;
     const char* video_codec;
     const char* audio_codec;
@@ -219,8 +235,10 @@ TEST_P(VideoRecording, FramesShowEachKeysScreenAndTheSoundIsTheSoundtrack) {
     request.video_scale = video.scale;
     // The opening to the prefix search, then the cluster screen's help with its blinking marks.
     const Micros pause = 700'000;
-    const RecordedRun run(keys_up_to(static_cast<int>(guided_step("spot_alert")), "ESC"), pause,
-                          request);
+    const RecordedRun run(video.whole_tour
+                              ? kWholeTourKeys
+                              : keys_up_to(static_cast<int>(guided_step("spot_alert")), "ESC"),
+                          pause, request);
     const auto& key_times = run.platform.key_times();
     const auto& screens = run.platform.key_screens();
     ASSERT_EQ(key_times.size(), screens.size());
@@ -321,9 +339,10 @@ TEST_P(VideoRecording, FramesShowEachKeysScreenAndTheSoundIsTheSoundtrack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, VideoRecording,
-                         ::testing::Values(VideoCase{"Mp4", "tour.mp4", 1, "h264", "aac"},
-                                           VideoCase{"Webm", "tour.WEBM", 1, "vp9", "opus"},
-                                           VideoCase{"Mp4Scaled", "tour.mp4", 2, "h264", "aac"}),
+                         ::testing::Values(VideoCase{"Mp4", "tour.mp4", true, 1, "h264", "aac"},
+                                           VideoCase{"Webm", "tour.WEBM", true, 1, "vp9", "opus"},
+                                           VideoCase{"Mp4Scaled", "tour.mp4", false, 2, "h264",
+                                                     "aac"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // --- Cast -------------------------------------------------------------------------------------
@@ -392,13 +411,38 @@ TEST(CastRecording, PlayedIntoATerminalItShowsEveryKeysScreenInItsColours) {
             }
     EXPECT_GT(blinking_screens, 0);
 
-    // The header, then output events only, the last at the run's end.
+    // The header, then output events and markers, the last at the run's end: the screen after the
+    // last key stays a pause.
     std::ifstream cast(*request.cast);
     std::string header, line, last;
     std::getline(cast, header);
     EXPECT_EQ(header.rfind("{\"version\": 2, \"width\": 80, \"height\": 25,", 0), 0u) << header;
-    while (std::getline(cast, line)) last = line;
+    std::vector<std::string> markers;
+    while (std::getline(cast, line)) {
+        last = line;
+        if (line.find(", \"m\", ") != std::string::npos) markers.push_back(line);
+    }
+    EXPECT_EQ(run.end, key_times.back() + pause);
     EXPECT_EQ(last.rfind("[" + std::to_string(run.end / 1'000'000) + ".", 0), 0u) << last;
+    // Each chapter's marker where the key into it was taken, then each pause's where its wait
+    // began, named by its label.
+    std::vector<std::string> expected_markers;
+    const auto marker = [](Micros at, std::string_view label) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%lld.%06lld", static_cast<long long>(at / 1'000'000),
+                      static_cast<long long>(at % 1'000'000));
+        return "[" + std::string(time) + ", \"m\", " + json_string(label) + "]";
+    };
+    for (std::size_t step = 1; step <= kGuidedPath.size(); ++step) {
+        const int chapter = kGuidedPath[step - 1].chapter;
+        if (first_step_of_chapter(chapter) == step)
+            expected_markers.push_back(
+                marker(step == 1 ? 0 : key_times[step - 2],
+                       kChapters[static_cast<std::size_t>(chapter - 1)].title));
+        expected_markers.push_back(
+            marker(key_times[step - 1] - pause, kGuidedPath[step - 1].label));
+    }
+    EXPECT_EQ(markers, expected_markers);
 }
 
 }  // namespace

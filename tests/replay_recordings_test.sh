@@ -30,6 +30,73 @@ run_replay "$work/webm" "$opening" --video "$work/opening.WebM" --scale 2
 check "a .webm in any letter case is a Matroska file" starts_with "$work/opening.WebM" 0 1a45dfa3
 check "no temporary file is left beside the recordings" [ -z "$(find "$work" -maxdepth 1 -name '.*part')" ]
 
+# Chapters, captions and the end, as ffprobe reads them, against the cast and tones.tsv of the same
+# run: nine chapters within one frame of the cast's chapter markers, a captions track whose cues
+# start and end on the run's tones within one frame, and a video as long as the cast.
+run_replay "$work/marked" "$guided_keys" --video "$work/marked.webm" --cast "$work/marked.cast" \
+    --captions "$work/marked.vtt"
+run_replay "$work/marked-mp4" "$guided_keys" --video "$work/marked.mp4"
+check "the marked runs end by themselves" [ "$status" = 0 ]
+check "recording a video leaves the outputs as they were" diff -r "$work/plain" "$work/marked"
+# Chapter titles and start times of the cast's chapter markers (those that are not pause labels).
+sed -n 's/^    {"[^"]*", "\([a-z_0-9]*\)", [0-9]},$/\1/p' "$source_dir/src/tour/guided_path.hpp" \
+    >"$work/labels"
+python3 - "$work/marked.cast" "$work/labels" >"$work/cast-chapters" <<'PY'
+import json, sys
+labels = set(open(sys.argv[2]).read().split())
+for line in list(open(sys.argv[1]))[1:]:
+    time, kind, data = json.loads(line)
+    if kind == "m" and data not in labels:
+        print(f"{time:.6f}\t{data}")
+PY
+check "the cast has nine chapter markers" [ "$(wc -l <"$work/cast-chapters")" = 9 ]
+for video in marked.webm marked.mp4; do
+    ffprobe -v error -show_chapters -of csv=p=0 -show_entries chapter=start_time:chapter_tags=title \
+        "$work/$video" | tr ',' '\t' >"$work/$video.chapters"
+    check "$video has nine chapters" [ "$(wc -l <"$work/$video.chapters")" = 9 ]
+    check "$video's chapters are the cast's, within a frame" \
+        awk -F'\t' 'NR == FNR { at[FNR] = $1; title[FNR] = $2; next }
+            { d = $1 - at[FNR]; if (d < 0) d = -d; if (d > 1 / 30 || $2 != title[FNR]) bad = 1 }
+            END { exit bad || FNR != 9 }' "$work/cast-chapters" "$work/$video.chapters"
+    # The captions track's cues: start and length, without the empty samples between them.
+    ffprobe -v error -select_streams s -show_entries packet=pts_time,duration_time,size \
+        -of csv=p=0 "$work/$video" | awk -F, '$3 > 2 { printf "%s\t%s\n", $1, $1 + $2 }' \
+        >"$work/$video.cues"
+    check "$video has a captions track with cues" [ "$(wc -l <"$work/$video.cues")" -gt 20 ]
+    # Every cue starts on a sounding tone's start and ends on a tone's end (start ms, Hz, ticks;
+    # a Morse letter's cue ends as the silence before the next letter does), within a frame, and
+    # every sounding tone is under a cue.
+    check "$video's cues lie on the run's tones" \
+        awk -F'\t' 'NR == FNR { start[FNR] = $1 / 1000; end[FNR] = ($1 + $3 / 18.2 * 1000) / 1000
+                               hz[FNR] = $2; n = FNR; next }
+            { s = 0; e = 0
+              for (i = 1; i <= n; i++) {
+                  if (hz[i] && (start[i] - $1)^2 < (1 / 30)^2) s = 1
+                  if ((end[i] - $2)^2 < (1 / 30)^2) e = 1 }
+              if (!s || !e) bad = 1; cue_start[FNR] = $1; cue_end[FNR] = $2; cues = FNR }
+            END { for (i = 1; i <= n; i++) if (hz[i]) { under = 0
+                      for (c = 1; c <= cues; c++)
+                          if (start[i] >= cue_start[c] - 1 / 30 && end[i] <= cue_end[c] + 1 / 30) under = 1
+                      if (!under) bad = 1 }
+                  exit bad }' "$work/marked/tones.tsv" "$work/$video.cues"
+    duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/$video")
+    cast_end=$(tail -1 "$work/marked.cast" | sed 's/^\[\([0-9.]*\),.*/\1/')
+    check "$video lasts as the cast ($duration s, $cast_end s)" \
+        awk -v a="$duration" -v b="$cast_end" 'BEGIN { d = a - b; exit !(d < 1 / 15 && d > -1 / 15) }'
+done
+check "the captions file holds the video's cues" \
+    [ "$(grep -c -- ' --> ' "$work/marked.vtt")" = "$(wc -l <"$work/marked.webm.cues")" ]
+check "the Morse is spelt out" grep -qx '\[Morse\] I CAN SEND CW OUT THE PRINTER PORT' "$work/marked.vtt"
+check "the klaxon is named" grep -qx '\[Klaxon: new country alert\]' "$work/marked.vtt"
+
+# The README's example recording command, as written, succeeds.
+example=$(sed -n '/^cd build\/demo$/,/^```$/p' "$source_dir/README.md" | sed '1d;$d' |
+    sed "s|/tmp/|$work/example-|g")
+check "the README has an example recording command" [ -n "$example" ]
+(cd "$demo_dir" && bash -euc "$example") >"$work/example-out" 2>&1
+check "the README's example ends with status 0" [ "$?" = 0 ]
+check "the example made its recordings" [ -s "$work/example-opening.mp4" ] && [ -s "$work/example-opening.cast" ]
+
 # An existing regular file is replaced.
 echo old >"$work/again.wav"
 run_replay "$work/again" "$opening" --wav "$work/again.wav"

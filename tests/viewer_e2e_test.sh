@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(back chapters auto loop sound c_locale suspend no_alternate_screen enlarge no_sound_device no_printer printer)
+test_groups=(back chapters auto loop sound c_locale suspend no_alternate_screen enlarge no_sound_device no_printer printer bursts)
 
 program="$demo_dir/orvademo"
 tmux_server_prefix=orva-viewer
@@ -44,6 +44,28 @@ start_demo() {
 at_pause() { screen_has "pause $1 of 72"; }
 pause_shown() { tmux_ capture-pane -p | sed -n 's/.*pause \([0-9]*\) of 72.*/\1/p' | head -1; }
 
+# The guided path from the program itself: the key that goes on from each pause, and its chapter.
+mapfile -t path_keys < <("$demo_dir/orvademo-replay" --guided-path | cut -f1)
+mapfile -t path_chapters < <("$demo_dir/orvademo-replay" --guided-path | cut -f3)
+[ ${#path_keys[@]} -gt 0 ] || { echo "FAIL: no guided path from orvademo-replay"; exit 1; }
+# The tmux name of the key that goes on from pause N along the path.
+path_key() {
+    case ${path_keys[$1 - 1]} in
+        ESC) echo Escape ;;
+        ENTER) echo Enter ;;
+        *) echo "${path_keys[$1 - 1]}" ;;
+    esac
+}
+# The first pause of chapter C.
+first_pause() {
+    local n
+    for ((n = 1; n <= ${#path_chapters[@]}; n++)); do
+        [ "${path_chapters[n - 1]}" = "$1" ] && { echo "$n"; return; }
+    done
+}
+# Goes on along the path from pause N to the next.
+step_on() { step "$(path_key "$1")" $(($1 + 1)); }
+
 # Types KEY and waits for the status line to reach pause N.
 step() {
     tmux_ send-keys -t 0 "$1"
@@ -56,9 +78,9 @@ group_back() {
 run=$(new_run)
 start_demo "$run" ""
 wait_for "the title" at_pause 1
-for key in a b c d; do step "$key" $(($(pause_shown) + 1)); done
+for n in 1 2 3 4; do step_on "$n"; done
 fifth=$(screen)
-step e 6
+step_on 5
 tmux_ send-keys -t 0 BSpace
 wait_for "pause 5 after BKSP" at_pause 5
 sleep 0.3
@@ -70,7 +92,6 @@ check_ending "$run" 0 "ESC after stepping back"
 
 group_chapters() {
 # 2. F12 and each chapter number reach the chapter's first pause, with the menu gone.
-first_pauses=(1 3 9 15 25 46 50 68 71)
 run=$(new_run)
 start_demo "$run" ""
 wait_for "the title" at_pause 1
@@ -79,14 +100,14 @@ for chapter in 9 4 1 2 8 3 5 7 6; do
     wait_for "the chapter menu" screen_has "1..9 choose"
     screen_has "Alerts and their sounds" || fail "the menu does not list chapter 5"
     tmux_ send-keys -t 0 "$chapter"
-    wait_for "chapter $chapter" at_pause "${first_pauses[chapter - 1]}"
+    wait_for "chapter $chapter" at_pause "$(first_pause "$chapter")"
     screen_has "1..9 choose" && fail "the menu stays up after choosing chapter $chapter"
 done
 tmux_ send-keys -t 0 F12
 wait_for "the chapter menu" screen_has "1..9 choose"
 tmux_ send-keys -t 0 Escape
 wait_for "the menu to close" bash -c "! tmux -L orva-viewer-$$-$runs capture-pane -p | grep -qF '1..9 choose'"
-at_pause 46 || fail "ESC in the menu moved the tour"
+at_pause "$(first_pause 6)" || fail "ESC in the menu moved the tour"
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC after the chapters"
 }
@@ -124,9 +145,9 @@ sound_of_alert() {  # RUN ARGS...: the spot alert's Morse and alert tones, then 
     tmux_ send-keys -t 0 F12
     wait_for "the chapter menu" screen_has "1..9 choose"
     tmux_ send-keys -t 0 5
-    wait_for "chapter 5" at_pause 25
-    step s 26
-    step 1 27
+    wait_for "chapter 5" at_pause "$(first_pause 5)"
+    step_on "$(first_pause 5)"
+    step_on $(($(first_pause 5) + 1))
     sleep 1
     tmux_ send-keys -t 0 Escape
     check_ending "$run" 0 "ESC after the alerts"
@@ -149,9 +170,9 @@ run=$(new_run)
 start_demo "$run" "LANG=C LC_ALL=C"
 tmux_ pipe-pane -o -t 0 "cat >>'$run/raw'"
 wait_for "the title" screen_has "pause 1 of 72"
-step a 2
-step b 3
-step c 4
+step_on 1
+step_on 2
+step_on 3
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC in the C locale"
 LC_ALL=C grep -q $'[\x80-\xff]' "$run/raw" && fail "LANG=C: bytes above 127 reached the terminal"
@@ -170,8 +191,8 @@ tmux_ new-session -d -x 100 -y 30 -e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_
 sleep 0.5
 tmux_ send-keys -t 0 "stty -g >modes_before; '$program'" Enter
 wait_for "the title" at_pause 1
-step a 2
-step b 3
+step_on 1
+step_on 2
 before=$(screen)
 tmux_ send-keys -t 0 C-z
 wait_for "the shell to report the stop" screen_has "Stopped"
@@ -182,7 +203,7 @@ tmux_ send-keys -t 0 "clear; fg" Enter
 wait_for "the screen after fg" at_pause 3
 sleep 0.3
 [ "$(screen)" = "$before" ] || fail "fg: the screen is not drawn again as it was"
-step c 4
+step_on 3
 tmux_ send-keys -t 0 Escape
 sleep 0.5
 tmux_ send-keys -t 0 "echo \$? >status" Enter
@@ -196,8 +217,8 @@ for type in vt100 vt220; do
     run=$(new_run)
     start_demo "$run" "TERM=$type"
     wait_for "the title on a $type" at_pause 1
-    step a 2
-    step b 3
+    step_on 1
+    step_on 2
     tmux_ send-keys -t 0 Escape
     check_ending "$run" 0 "ESC on a $type"
     tmux_ capture-pane -p | grep -q "[^[:space:]]" && fail "$type: the last screen was left behind"
@@ -209,7 +230,7 @@ group_enlarge() {
 run=$(new_run)
 start_demo "$run" ""
 wait_for "the title" at_pause 1
-step a 2
+step_on 1
 tmux_ resize-window -x 70 -y 20
 wait_for "the enlarge notice" screen_has "Please enlarge the terminal"
 tmux_ send-keys -t 0 x y z Space
@@ -220,7 +241,7 @@ wait_for "the terminal to be 100 x 30" pane_size_is "30 100"
 wait_for "the screen after enlarging" screen_has "pause"
 sleep 0.3
 at_pause 2 || fail "keys typed at the enlarge notice reached the tour (now at pause $(pause_shown))"
-step b 3
+step_on 2
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC after the notice"
 }
@@ -253,8 +274,8 @@ wait_for "the title" at_pause 1
 tmux_ send-keys -t 0 F12
 wait_for "the chapter menu" screen_has "1..9 choose"
 tmux_ send-keys -t 0 9
-wait_for "chapter 9" at_pause 71
-step Enter 72
+wait_for "chapter 9" at_pause "$(first_pause 9)"
+step_on "$(first_pause 9)"
 tmux_ send-keys -t 0 Space
 check_ending "$run" 0 "the order form without lp"
 grep -q "^orvademo: Nothing printed: the print spooler (lp) ended with status 1" "$run/stderr" ||
@@ -270,11 +291,33 @@ wait_for "the title" at_pause 1
 tmux_ send-keys -t 0 F12
 wait_for "the chapter menu" screen_has "1..9 choose"
 tmux_ send-keys -t 0 9
-wait_for "chapter 9" at_pause 71
-step Enter 72
+wait_for "chapter 9" at_pause "$(first_pause 9)"
+step_on "$(first_pause 9)"
 tmux_ send-keys -t 0 Space
 check_ending "$run" 0 "the printed order form"
 grep -q "REGISTER.DOC" "$run/printed" 2>/dev/null || fail "the order form was not handed to lp"
+}
+
+group_bursts() {
+# 13. Keys that come together act together: three F12 at once open, close and open the chapter
+# list, and keys typed while it is open never reach the tour; five BKSP at once step back five.
+run=$(new_run)
+start_demo "$run" ""
+wait_for "the title" at_pause 1
+tmux_ send-keys -t 0 F12 F12 F12
+wait_for "the chapter menu" screen_has "1..9 choose"
+sleep 0.5
+screen_has "1..9 choose" || fail "three F12 at once left the chapter list closed"
+at_pause 1 || fail "three F12 at once moved the tour to pause $(pause_shown)"
+tmux_ send-keys -t 0 x y Escape
+wait_for "the menu to close" bash -c "! tmux -L orva-viewer-$$-$runs capture-pane -p | grep -qF '1..9 choose'"
+sleep 0.5
+at_pause 1 || fail "keys typed in the chapter list reached the tour (now at pause $(pause_shown))"
+for n in 1 2 3 4 5 6 7 8 9; do step_on "$n"; done
+tmux_ send-keys -t 0 BSpace BSpace BSpace BSpace BSpace
+wait_for "pause 5 after five BKSP at once" at_pause 5
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC after the bursts"
 }
 
 run_groups

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "tests/tour_fixture.hpp"
 #include "tests/whole_tour.hpp"
 #include "tour/guided_path.hpp"
-#include "viewer/chapter_menu.hpp"
+#include "viewer/chapter_list.hpp"
 #include "viewer/status_line.hpp"
 
 namespace orva::testing {
@@ -24,8 +25,8 @@ namespace {
 struct FrontEndStopped {};
 
 // A front end on the headless replay's virtual clock: each scripted key is typed once the
-// program has waited 0.5 s for a key, and the viewer's filter sees it first; what was shown last,
-// the status line and the tones are kept.
+// program has waited 0.5 s for a key; what was shown last, the status line and the tones are
+// kept.
 class ScriptedFrontEnd final : public FrontEnd {
   public:
     ScriptedFrontEnd(Micros utc_start, std::vector<std::string> keys, Micros stop_at = 0)
@@ -44,10 +45,16 @@ class ScriptedFrontEnd final : public FrontEnd {
         return key;
     }
     void wait_for_key() override {
-        if (!pending_.empty()) return;
+        if (!pending_.empty() || !requests_.empty()) return;
         if (next_ >= keys_.size()) throw KeysExhausted{};
         advance(now_ + HeadlessPlatform::kKeyDelay);
         type(keys_[next_++]);
+    }
+    std::optional<ViewerRequest> read_request() override {
+        if (requests_.empty()) return std::nullopt;
+        ViewerRequest request = requests_.front();
+        requests_.pop_front();
+        return request;
     }
     void wait_for_key_until(Micros deadline) override {
         if (next_ < keys_.size() && now_ + HeadlessPlatform::kKeyDelay <= deadline) {
@@ -64,8 +71,7 @@ class ScriptedFrontEnd final : public FrontEnd {
     void run_command(const std::string& command_line) override {
         commands_.push_back(command_line);
     }
-    void set_key_filter(KeyFilter filter) override { filter_ = std::move(filter); }
-    void set_status(std::string text) override { status_ = std::move(text); }
+    void show_status(const ViewerStatus& status) override { status_ = status_line(status); }
     void set_muted(bool muted) override { muted_ = muted; }
     std::string sound_problem() const override { return {}; }
 
@@ -80,9 +86,25 @@ class ScriptedFrontEnd final : public FrontEnd {
         now_ = to;
         if (stop_at_ != 0 && now_ > stop_at_) throw FrontEndStopped{};
     }
-    void type(const std::string& key) {
-        if (filter_ && filter_(key)) return;
-        pending_.push_back(key);
+    // An entry of the script is one key, a burst of keys typed at once ("F12+F12+F12"), or a
+    // request of the front end's controls ("request:pause:NUMBER", "request:next").
+    void type(const std::string& entry) {
+        if (entry.starts_with("request:")) {
+            const std::string what = entry.substr(8);
+            ViewerRequest request;
+            if (what == "next") request.kind = ViewerRequest::Kind::kNext;
+            if (what.starts_with("pause:")) {
+                request.kind = ViewerRequest::Kind::kPause;
+                request.count = std::stoul(what.substr(6));
+            }
+            requests_.push_back(request);
+            return;
+        }
+        std::size_t start = 0;
+        for (std::size_t plus; (plus = entry.find('+', start + 1)) != std::string::npos;
+             start = plus + 1)
+            pending_.push_back(entry.substr(start, plus - start));
+        pending_.push_back(entry.substr(start));
     }
 
     Micros utc_start_;
@@ -91,7 +113,7 @@ class ScriptedFrontEnd final : public FrontEnd {
     std::size_t next_ = 0;
     Micros stop_at_;
     std::deque<std::string> pending_;
-    KeyFilter filter_;
+    std::deque<ViewerRequest> requests_;
     Screen shown_;
     std::string status_;
     bool muted_ = false;
@@ -187,7 +209,7 @@ void expect_same_screen(const Screen& shown, const Screen& wanted, const std::st
 
 // BKSP after n pauses (the tour at pause n + 1) shows pause n again, cell for cell.
 TEST(ViewerBack, StepsBackToThePauseBeforeCellForCell) {
-    for (std::size_t n : {1u, 2u, 5u, 15u, 18u, 19u, 26u, 34u, 45u, 55u, 67u, 70u, 71u}) {
+    for (std::size_t n = 1; n < kGuidedPath.size(); ++n) {
         ViewerRun run(path_keys(n) + std::vector<std::string>{kBack});
         EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
         EXPECT_EQ(run.viewer().pause(), n) << "after " << n << " pauses";
@@ -282,6 +304,133 @@ TEST(ViewerChapters, TheMenuShowsOverTheScreenAndEscClosesIt) {
     expect_same_screen(closed.front_end().shown(), guided_run().at_key(5), "after the menu");
 }
 
+// Keys that come together act together: a burst of BKSP steps back as many pauses.
+TEST(ViewerBack, ABurstStepsBackAsManyPauses) {
+    ViewerRun run(path_keys(10) + std::vector<std::string>{kBack + "+" + kBack + "+" + kBack + "+" +
+                                                           kBack + "+" + kBack});
+    EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_EQ(run.viewer().pause(), 6u);
+    expect_same_screen(run.front_end().shown(), guided_run().at_key(6), "five back at once");
+
+    // More than there are: the title, which then says there is nothing before it.
+    ViewerRun many(path_keys(2) +
+                   std::vector<std::string>{kBack + "+" + kBack + "+" + kBack, kBack});
+    EXPECT_EQ(many.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_EQ(many.viewer().pause(), 1u);
+    EXPECT_NE(many.front_end().status().find("nothing before it"), std::string::npos)
+        << many.front_end().status();
+}
+
+// Every key typed while the list is open ends there: F12 three times at once opens, closes and
+// opens it again, and the tour is still at its pause when the list closes.
+TEST(ViewerChapters, KeysWhileTheListIsOpenNeverReachTheTour) {
+    ViewerRun thrice({kF12 + "+" + kF12 + "+" + kF12});
+    EXPECT_EQ(thrice.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_EQ(thrice.viewer().pause(), 1u);
+    EXPECT_TRUE(thrice.viewer().status().chapter_list_open);
+
+    ViewerRun bursts(
+        {kF12 + "+" + kF12 + "+" + kF12, "x+y+" + kF12 + "+" + kF12, kEsc, path_keys(1).back()});
+    EXPECT_EQ(bursts.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_EQ(bursts.viewer().pause(), 2u);
+    EXPECT_FALSE(bursts.viewer().status().chapter_list_open);
+    expect_same_screen(bursts.front_end().shown(), guided_run().at_key(2), "after the bursts");
+}
+
+TEST(ViewerChapters, TheArrowsMoveTheMarkerAndEnterChooses) {
+    const std::string up = key_from_name("UP").value();
+    const std::string down = key_from_name("DOWN").value();
+    const std::string enter = key_from_name("ENTER").value();
+    struct Case {
+        std::vector<std::string> keys;
+        int chapter;
+    };
+    const Case cases[] = {
+        {{kF12, down, down, enter}, 3},
+        {{kF12, up, enter}, 9},  // round from the first to the last
+        {{kF12, down, up, up, down, down, enter}, 2},
+    };
+    for (const Case& c : cases) {
+        ViewerRun run(c.keys);
+        EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+        const std::size_t first = first_step_of_chapter(c.chapter);
+        EXPECT_EQ(run.viewer().pause(), first) << "chapter " << c.chapter;
+        expect_same_screen(run.front_end().shown(), guided_run().at_key(first),
+                           "chapter " + std::to_string(c.chapter));
+    }
+    // The marker is drawn where the arrows put it.
+    ChapterList list(1);
+    list.take_key(down);
+    const ShownPage drawn = list.drawn_over(ShownPage{});
+    int marked_row = 0;
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            if (drawn[cell_offset(row, column)] == static_cast<std::uint8_t>(glyph::kRightPointer))
+                marked_row = row;
+    ASSERT_NE(marked_row, 0);
+    EXPECT_EQ(drawn[cell_offset(marked_row, 21)], '2');
+}
+
+// The front end's controls: a pause along the path by its number, and the path's next key.
+TEST(ViewerRequests, GoToAPauseAndTakeThePathsNextKey) {
+    for (const std::string_view label : {"welcome", "muf_chart", "log_book", "cw", "closing"}) {
+        const std::size_t pause = first_pause_labelled(label);
+        ViewerRun run({"request:pause:" + std::to_string(pause)});
+        EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+        EXPECT_EQ(run.viewer().pause(), pause) << label;
+        expect_same_screen(run.front_end().shown(), guided_run().at_key(pause), std::string(label));
+    }
+    ViewerRun next({"request:next", "request:next"});
+    EXPECT_EQ(next.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_EQ(next.viewer().pause(), 3u);
+    expect_same_screen(next.front_end().shown(), guided_run().at_key(3), "two taps on");
+}
+
+// At a stand ESC never ends the tour, nothing prints, auto mode comes back after the idle time
+// and the tour goes round for ever.
+TEST(ViewerKiosk, NeverEndsNorPrintsAndResumesAfterTheIdleTime) {
+    // Auto mode waits longer than the scripted keys take to come, so they pause it.
+    ViewerOptions options;
+    options.auto_delay = 2'000'000;
+    options.kiosk_idle = 5'000'000;
+    ViewerRun run(path_keys(3) + std::vector<std::string>{kEsc, kEsc}, options, 600'000'000);
+    EXPECT_EQ(run.run(), ViewerRun::End::kStopped);
+    EXPECT_GE(run.viewer().starts(), 3);
+    EXPECT_TRUE(run.front_end().commands().empty());
+
+    // ESC where it would end the tour is not taken.
+    ViewerOptions paused = options;
+    paused.kiosk_idle = 600'000'000;  // longer than the test lets the clock run
+    ViewerRun esc(path_keys(3) + std::vector<std::string>{kEsc}, paused, 30'000'000);
+    EXPECT_EQ(esc.run(), ViewerRun::End::kStopped);
+    EXPECT_EQ(esc.viewer().pause(), 4u);
+    EXPECT_EQ(esc.viewer().starts(), 1);
+
+    // ESC and ENTER at the closing and the printer prompt neither end nor print.
+    const std::size_t closing = guided_step("closing");
+    ViewerRun at_closing(path_keys(closing - 1) + std::vector<std::string>{kEsc, "\r", kEsc},
+                         paused, 200'000'000);
+    EXPECT_EQ(at_closing.run(), ViewerRun::End::kStopped);
+    EXPECT_EQ(at_closing.viewer().pause(), closing);
+    EXPECT_TRUE(at_closing.front_end().commands().empty());
+    EXPECT_EQ(at_closing.viewer().starts(), 1);
+}
+
+// What the status says acts at each pause is what the tour does there: ESC ends it exactly where
+// the status says so, and a key off the path goes on only where any key does.
+TEST(ViewerStatus, NamesTheKeysTheTourTakesAtEachPause) {
+    for (std::size_t pause = 1; pause <= kGuidedPath.size(); ++pause) {
+        const GuidedStep& step = kGuidedPath[pause - 1];
+        std::string before;
+        for (std::size_t i = 0; i + 1 < pause; ++i) before += std::string(kGuidedPath[i].key) + ",";
+        TourRun esc(before + "ESC");
+        const bool ends = esc.run() == RunEnd::kEndedByItself;
+        const bool said =
+            step.takes == PauseKeys::kAnyKeyEscEnds || step.takes == PauseKeys::kPathKeyEscEnds;
+        EXPECT_EQ(ends, said) << step.label;
+    }
+}
+
 TEST(ViewerKeys, NeverReachTheTour) {
     // F9 twice and BKSP at the title leave the tour where it was; the sound follows F9.
     ViewerRun run({kF9});
@@ -346,34 +495,58 @@ TEST(ViewerAuto, AKeyOfTheViewersOwnStillWorks) {
     EXPECT_EQ(run.viewer().pause(), 10u);
 }
 
-TEST(StatusLine, FitsTheScreenWidthWithChapterPauseAndKeys) {
+ViewerStatus status_with(std::size_t pause, bool muted = false, bool sound_device = true) {
+    ViewerStatus status = status_at_pause(pause);
+    status.muted = muted;
+    status.sound_device = sound_device;
+    return status;
+}
+
+// The line names only the keys that act at the pause, with blanks between its fields.
+TEST(StatusLine, SaysWhatActsAtEachPause) {
     struct Case {
-        StatusFacts facts;
+        ViewerStatus status;
         std::vector<std::string> holds;
         std::vector<std::string> lacks;
     };
+    ViewerStatus nothing_before = status_with(1);
+    nothing_before.nothing_before = true;
     const Case cases[] = {
-        {{1, false, false},
-         {"Chapter 1", "pause 1 of 72", "ESC ends", "BKSP back", "F12 chapters", "F9 sound"},
-         {"(off)", "no sound"}},
-        {{25, true, false}, {"Chapter 5", "pause 25 of 72", "F9 sound (off)"}, {"no sound"}},
-        {{72, false, true},
-         {"Chapter 9", "pause 72 of 72", "no sound device", "F12 chapters"},
-         {"F9"}},
-        {{500, false, false}, {"pause 72 of 72"}, {}},
+        {status_with(1),
+         {"1 Title and notice", "pause 1 of 72", "ESC ends", "F12 chapters", "F9 sound"},
+         {"(off)", "no sound", "BKSP"}},
+        {status_with(1, false, false), {"1 Title and notice", "no sound device"}, {"F9"}},
+        {nothing_before, {"nothing before it", "pause 1 of 72"}, {"BKSP"}},
+        {status_with(25, true), {"pause 25 of 72", "BKSP back", "F9 sound (off)"}, {"no sound"}},
+        {status_with(guided_step("notice")), {"pause 2 of 72", "BKSP back"}, {"ESC"}},
+        {status_with(guided_step("muf_chart")), {"ESC goes on"}, {"ESC ends"}},
+        {status_with(guided_step("port_six")), {"6 goes on"}, {"ESC"}},
+        {status_with(guided_step("port_one")), {"1 goes on"}, {"ESC"}},
+        {status_with(guided_step("closing")), {"ENTER goes on", "ESC ends"}, {}},
+        {status_with(72, false, false),
+         {"pause 72 of 72", "no sound device", "F12 chapters"},
+         {"F9", "device ESC", "deviceESC"}},
+        {status_with(500), {"pause 72 of 72"}, {}},
     };
     for (const Case& c : cases) {
-        const std::string line = status_line(c.facts);
-        EXPECT_LE(line.size(), 80u) << line;
+        const std::string line = status_line(c.status);
+        EXPECT_EQ(line.size(), 80u) << line;
         for (const std::string& text : c.holds)
             EXPECT_NE(line.find(text), std::string::npos) << line << " lacks " << text;
         for (const std::string& text : c.lacks)
             EXPECT_EQ(line.find(text), std::string::npos) << line << " holds " << text;
     }
-    for (std::size_t pause = 1; pause <= kGuidedPath.size(); ++pause)
-        for (const bool muted : {false, true})
-            for (const bool no_device : {false, true})
-                EXPECT_LE(status_line({pause, muted, no_device}).size(), 80u);
+    // ESC is named as ending the tour exactly where it does.
+    for (std::size_t pause = 1; pause <= kGuidedPath.size(); ++pause) {
+        for (const bool muted : {false, true}) {
+            for (const bool device : {false, true}) {
+                const std::string line = status_line(status_with(pause, muted, device));
+                EXPECT_EQ(line.size(), 80u) << line;
+                EXPECT_NE(line.find("pause " + std::to_string(pause) + " of 72"), std::string::npos)
+                    << line;
+            }
+        }
+    }
 }
 
 TEST(ChapterMenu, DigitsChooseChapters) {

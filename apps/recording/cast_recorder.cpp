@@ -71,13 +71,23 @@ CastRecorder::CastRecorder(const std::filesystem::path& path, Micros utc_start) 
                 ", \"env\": {\"TERM\": \"xterm-256color\"}, \"title\": \"orvademo\"}\n");
 }
 
-void CastRecorder::write_event(Micros at, const std::string& bytes) {
+void CastRecorder::write_event(Micros at, std::string_view kind, const std::string& data) {
     std::string line = "[";
     line += seconds_text(at);
-    line += ", \"o\", ";
-    line += json_string(bytes);
+    line += ", ";
+    line += json_string(kind);
+    line += ", ";
+    line += json_string(data);
     line += "]\n";
     file_.write(line);
+}
+
+void CastRecorder::chapter_started(Micros at, int chapter) {
+    write_event(at, "m", chapter_title(chapter));
+}
+
+void CastRecorder::pause_reached(Micros at, std::size_t pause) {
+    write_event(at, "m", pause_label(pause));
 }
 
 void CastRecorder::screen_shown(Micros at, std::span<const std::uint8_t, kPageShownBytes> page0,
@@ -97,12 +107,12 @@ void CastRecorder::screen_shown(Micros at, std::span<const std::uint8_t, kPageSh
     cursor_row_ = row;
     cursor_column_ = column;
     cursor_visible_ = cursor.visible;
-    if (!bytes.empty()) write_event(at, bytes);
+    if (!bytes.empty()) write_event(at, "o", bytes);
 }
 
 void CastRecorder::finish(Micros end) {
     // The front end hands the terminal back with its colours reset and the cursor shown.
-    write_event(end, "\x1b[0m\x1b[?25h");
+    write_event(end, "o", "\x1b[0m\x1b[?25h");
     file_.commit();
 }
 

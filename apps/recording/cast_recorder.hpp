@@ -11,7 +11,8 @@ namespace orva {
 
 // The run as an asciicast v2 recording of an 80 x 25 terminal: for each change of the screen, the
 // bytes the terminal front end would send for it (the changed cells with 256-colour SGR and the
-// glyphs as UTF-8, then the cursor), timed by the virtual clock.
+// glyphs as UTF-8, then the cursor), timed by the virtual clock, with a marker at each chapter
+// and each pause.
 class CastRecorder : public RunRecorder {
   public:
     // Creates the file at once, so that a bad path is reported before the run. `utc_start` goes
@@ -22,10 +23,13 @@ class CastRecorder : public RunRecorder {
                       const CursorState& cursor) override;
     void tone_queued(Micros, const Tone&) override {}
     void tones_stopped(Micros) override {}
+    // A marker named by the chapter's title, and one at each pause named by its label.
+    void chapter_started(Micros at, int chapter) override;
+    void pause_reached(Micros at, std::size_t pause) override;
     void finish(Micros end) override;
 
   private:
-    void write_event(Micros at, const std::string& bytes);
+    void write_event(Micros at, std::string_view kind, const std::string& data);
 
     NewOutputFile file_;
     std::array<std::uint8_t, kPageShownBytes> shown_{};

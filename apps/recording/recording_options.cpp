@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command_line.hpp"
+#include "video_format.hpp"
 #include "wav_recorder.hpp"
 
 namespace orva {
@@ -31,6 +32,9 @@ void add_recording_options(CLI::App& app, RecordingOptions& options) {
         ->needs(video);
     app.add_option("--cast", options.request.cast,
                    "Write an asciicast v2 recording of an 80 x 25 terminal")
+        ->type_name("FILE");
+    app.add_option("--captions", options.request.captions,
+                   "Write the captions of the sounds as a WebVTT file (a video has them too)")
         ->type_name("FILE");
     app.add_option("--pause", options.pause_seconds,
                    "Virtual seconds the program waits before each scripted key (default 0.5)")

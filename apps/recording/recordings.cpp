@@ -1,18 +1,18 @@
 #include "recordings.hpp"
 
+#include <stdexcept>
+
 namespace orva {
 
-Recordings::Recordings(const RecordingRequest& request, Micros utc_start) {
+Recordings::Recordings(const RecordingRequest& request, const RunPlan& plan,
+                       const VideoRecorderMaker& make_video) {
     if (request.video) {
-        const auto format = video_format_for(*request.video);
-        if (!format)
-            throw OutputError("cannot write " + request.video->string() +
-                              ": a video file's name ends in .mp4 or .webm");
-        video_.emplace(*request.video, VideoSettings{*format, request.video_scale},
-                       load_unifont_cp437(request.font));
+        if (!make_video) throw std::runtime_error("this program cannot record a video");
+        video_ = make_video(request, preview_run(plan));
     }
     if (request.wav) wav_.emplace(*request.wav);
-    if (request.cast) cast_.emplace(*request.cast, utc_start);
+    if (request.cast) cast_.emplace(*request.cast, plan.utc_start);
+    if (request.captions) captions_.emplace(*request.captions);
 }
 
 std::vector<std::reference_wrapper<RunRecorder>> Recordings::recorders() {
@@ -20,6 +20,7 @@ std::vector<std::reference_wrapper<RunRecorder>> Recordings::recorders() {
     if (wav_) all.emplace_back(*wav_);
     if (video_) all.emplace_back(*video_);
     if (cast_) all.emplace_back(*cast_);
+    if (captions_) all.emplace_back(*captions_);
     return all;
 }
 

@@ -7,10 +7,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "console/attribute.hpp"
+#include "console/blink_phase.hpp"
 #include "ffmpeg_handles.hpp"
 #include "new_output_file.hpp"
 #include "png_render.hpp"
@@ -23,15 +24,6 @@ extern "C" {
 
 namespace orva {
 
-std::optional<VideoFormat> video_format_for(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".mp4") return VideoFormat::kMp4;
-    if (extension == ".webm") return VideoFormat::kWebm;
-    return std::nullopt;
-}
-
 namespace {
 
 constexpr int kIoBufferBytes = 1 << 16;
@@ -41,44 +33,57 @@ struct Codecs {
     const char* muxer;
     const char* video;
     const char* audio;
+    const char* subtitles;
     std::vector<std::pair<const char*, const char*>> video_options;
     std::int64_t audio_bit_rate;
 };
 
-// Settings chosen for sharp text at a modest size: the screen holds still most of the time.
+// Settings chosen for sharp text at a modest size: the screen holds still most of the time, and
+// each picture is encoded once, so it must be sharp the first time.
 Codecs codecs_for(VideoFormat format) {
     if (format == VideoFormat::kWebm)
         return {"webm",
                 "libvpx-vp9",
                 "libopus",
+                "webvtt",
                 {{"deadline", "realtime"},
                  {"cpu-used", "8"},
-                 {"crf", "26"},
+                 {"crf", "22"},
                  {"row-mt", "1"},
                  {"tile-columns", "1"}},
                 64'000};
-    return {"mp4", "libx264", "aac", {{"preset", "veryfast"}, {"crf", "16"}}, 96'000};
+    return {"mp4", "libx264", "aac", "mov_text", {{"preset", "veryfast"}, {"crf", "16"}}, 96'000};
 }
 
-// The page in the blink phase where blinking cells show only their background.
-ScreenPage blinked_out(const ScreenPage& page) {
-    ScreenPage hidden = page;
-    for (std::size_t at = 1; at < hidden.size(); at += 2)
-        if (blinks(hidden[at]))
-            hidden[at] = static_cast<std::uint8_t>((hidden[at] & 0xF0) | background_of(hidden[at]));
-    return hidden;
+// The subtitle encoders take their cues as ASS events; this is the one style they are drawn in.
+constexpr const char* kCaptionStyle =
+    "[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 640\r\nPlayResY: 400\r\n\r\n"
+    "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+    "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
+    "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+    "Style: Default,Sans,20,&Hffffff,&Hffffff,&H0,&H80000000,0,0,0,0,100,100,0,0,3,1,0,2,10,10,"
+    "10,0\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
+    "MarginV, Effect, Text\r\n";
+
+// Text for an ASS event's last field: no override blocks, no line breaks.
+std::string ass_text(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '{' || c == '}' || c == '\\' || c == '\n' || c == '\r') continue;
+        out += c;
+    }
+    return out;
 }
 
-bool has_blinking_cells(const ScreenPage& page) {
-    for (std::size_t at = 1; at < page.size(); at += 2)
-        if (blinks(page[at])) return true;
-    return false;
-}
+// Where nothing changes the encoder gets no frame, but one at least this often, so that a
+// player seeking anywhere finds a key frame near.
+constexpr std::int64_t kKeyFrameEvery = kKeyFrameSeconds * kVideoFramesPerSecond;
 
 }  // namespace
 
 struct VideoRecorder::Encoder {
-    Encoder(const std::filesystem::path& path, VideoSettings chosen, const Cp437Font& glyphs);
+    Encoder(const std::filesystem::path& path, VideoSettings chosen, const Cp437Font& glyphs,
+            const RunTimeline& timeline);
 
     [[noreturn]] void fail(const std::string& what, int code = 0) const;
     void check(int code, const char* what) const {
@@ -86,10 +91,13 @@ struct VideoRecorder::Encoder {
     }
     ffmpeg::CodecContext open_video(const AVCodec* codec, const Codecs& codecs);
     ffmpeg::CodecContext open_audio(const AVCodec* codec, const Codecs& codecs);
+    ffmpeg::CodecContext open_subtitles(const AVCodec* codec);
     AVStream* add_stream(const AVCodecContext& context);
+    void add_chapters(const RunTimeline& timeline);
 
     void frames_before(Micros time);
-    void send_video_frame();
+    void send_video_frame(std::int64_t frame);
+    void send_captions_before(Micros time);
     void update_pictures();
     void take_samples(std::span<const float> samples);
     void send_audio_frame(std::span<const float> samples);
@@ -114,6 +122,8 @@ struct VideoRecorder::Encoder {
     ffmpeg::CodecContext audio;
     AVStream* video_stream = nullptr;  // owned by the container
     AVStream* audio_stream = nullptr;
+    ffmpeg::CodecContext subtitles;
+    AVStream* subtitle_stream = nullptr;
     ffmpeg::Scaler scaler;
     ffmpeg::Resampler resampler;
     ffmpeg::Packet packet;
@@ -125,6 +135,15 @@ struct VideoRecorder::Encoder {
     ffmpeg::Frame shown_picture;
     ffmpeg::Frame blinked_picture;
     std::int64_t next_frame = 0;
+    // What the last frame given to the encoder showed: the page's version and its blink phase.
+    std::int64_t page_version = 0;
+    std::int64_t sent_version = -1;
+    bool sent_blinked = false;
+    std::int64_t last_sent_frame = -1;
+    std::int64_t last_key_frame = 0;
+
+    std::vector<SoundCaption> captions;
+    std::size_t next_caption = 0;
 
     Soundtrack soundtrack;
     ffmpeg::Frame audio_frame;
@@ -168,7 +187,7 @@ std::int64_t VideoRecorder::Encoder::seek_in_file(void* opaque, std::int64_t off
 }
 
 VideoRecorder::Encoder::Encoder(const std::filesystem::path& path, VideoSettings chosen,
-                                const Cp437Font& glyphs)
+                                const Cp437Font& glyphs, const RunTimeline& timeline)
     : file(path),
       font(glyphs),
       settings(chosen),
@@ -180,9 +199,12 @@ VideoRecorder::Encoder::Encoder(const std::filesystem::path& path, VideoSettings
     const Codecs codecs = codecs_for(settings.format);
     const AVCodec* video_codec = avcodec_find_encoder_by_name(codecs.video);
     const AVCodec* audio_codec = avcodec_find_encoder_by_name(codecs.audio);
-    if (!video_codec || !audio_codec)
-        fail(std::string("this FFmpeg has no ") + (video_codec ? codecs.audio : codecs.video) +
-             " encoder");
+    const AVCodec* subtitle_codec = avcodec_find_encoder_by_name(codecs.subtitles);
+    for (const auto& [codec, name] :
+         {std::pair{video_codec, codecs.video}, std::pair{audio_codec, codecs.audio},
+          std::pair{subtitle_codec, codecs.subtitles}})
+        if (!codec) fail(std::string("this FFmpeg has no ") + name + " encoder");
+    captions = sound_captions(timeline.tones);
 
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
     if (!buffer) fail("out of memory");
@@ -203,6 +225,11 @@ VideoRecorder::Encoder::Encoder(const std::filesystem::path& path, VideoSettings
     video_stream = add_stream(*video);
     audio = open_audio(audio_codec, codecs);
     audio_stream = add_stream(*audio);
+    subtitles = open_subtitles(subtitle_codec);
+    subtitle_stream = add_stream(*subtitles);
+    av_dict_set(&subtitle_stream->metadata, "title", "Sounds", 0);
+    av_dict_set(&subtitle_stream->metadata, "language", "eng", 0);
+    add_chapters(timeline);
     check(avformat_write_header(container.get(), nullptr), "cannot write the header");
 
     scaler.reset(sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, video->pix_fmt,
@@ -292,6 +319,39 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_audio(const AVCodec* codec,
     return context;
 }
 
+ffmpeg::CodecContext VideoRecorder::Encoder::open_subtitles(const AVCodec* codec) {
+    ffmpeg::CodecContext context(avcodec_alloc_context3(codec));
+    if (!context) fail("out of memory");
+    context->time_base = {1, 1000};
+    const std::size_t style_bytes = std::strlen(kCaptionStyle);
+    context->subtitle_header = static_cast<std::uint8_t*>(av_mallocz(style_bytes + 1));
+    if (!context->subtitle_header) fail("out of memory");
+    std::memcpy(context->subtitle_header, kCaptionStyle, style_bytes);
+    context->subtitle_header_size = static_cast<int>(style_bytes);
+    if (container->oformat->flags & AVFMT_GLOBALHEADER)
+        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    check(avcodec_open2(context.get(), codec, nullptr), "cannot open the captions' encoder");
+    return context;
+}
+
+void VideoRecorder::Encoder::add_chapters(const RunTimeline& timeline) {
+    const auto& marks = timeline.chapters;
+    if (marks.empty()) return;
+    container->chapters = static_cast<AVChapter**>(av_calloc(marks.size(), sizeof(AVChapter*)));
+    if (!container->chapters) fail("out of memory");
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+        if (!chapter) fail("out of memory");
+        container->chapters[container->nb_chapters++] = chapter;
+        chapter->id = static_cast<std::int64_t>(i + 1);
+        chapter->time_base = {1, 1'000'000};
+        chapter->start = marks[i].at;
+        chapter->end = i + 1 < marks.size() ? marks[i + 1].at : timeline.end;
+        check(av_dict_set(&chapter->metadata, "title", chapter_title(marks[i].chapter).c_str(), 0),
+              "cannot name a chapter");
+    }
+}
+
 AVStream* VideoRecorder::Encoder::add_stream(const AVCodecContext& context) {
     AVStream* stream = avformat_new_stream(container.get(), nullptr);
     if (!stream) fail("out of memory");
@@ -315,7 +375,6 @@ void VideoRecorder::Encoder::send(AVCodecContext& context, AVStream& stream, con
 }
 
 void VideoRecorder::Encoder::update_pictures() {
-    page_blinks = has_blinking_cells(page);
     const auto convert = [&](const ScreenPage& shown, AVFrame& picture) {
         const RgbPicture rgb = scale_picture(render_screen(shown, font), settings.scale);
         check(av_frame_make_writable(&picture), "cannot allocate a picture");
@@ -328,16 +387,56 @@ void VideoRecorder::Encoder::update_pictures() {
     pictures_current = true;
 }
 
-void VideoRecorder::Encoder::send_video_frame() {
+// A frame goes to the encoder only when it shows something else than the last one did (or a key
+// frame is due); a player shows each frame until the next one's time, so it shows the same.
+void VideoRecorder::Encoder::send_video_frame(std::int64_t frame) {
+    const bool blinked = page_blinks && !video_blink_shows(frame);
+    const bool key_due = frame - last_key_frame >= kKeyFrameEvery;
+    const bool changed = page_version != sent_version || blinked != sent_blinked;
+    if (!changed && !key_due) return;
     if (!pictures_current) update_pictures();
-    AVFrame& picture =
-        page_blinks && !video_blink_shows(next_frame) ? *blinked_picture : *shown_picture;
-    picture.pts = next_frame++;
+    AVFrame& picture = blinked ? *blinked_picture : *shown_picture;
+    picture.pts = frame;
+    picture.pict_type = key_due ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (key_due || last_sent_frame < 0) last_key_frame = frame;
+    sent_version = page_version;
+    sent_blinked = blinked;
+    last_sent_frame = frame;
     send(*video, *video_stream, &picture);
 }
 
+void VideoRecorder::Encoder::send_captions_before(Micros time) {
+    for (; next_caption < captions.size() && captions[next_caption].start < time; ++next_caption) {
+        const SoundCaption& caption = captions[next_caption];
+        std::string event = "0,0,Default,,0,0,0,," + ass_text(caption.text);
+        AVSubtitleRect rect{};
+        rect.type = SUBTITLE_ASS;
+        rect.ass = event.data();
+        AVSubtitleRect* rects[] = {&rect};
+        AVSubtitle cue{};
+        cue.format = 1;  // text
+        cue.num_rects = 1;
+        cue.rects = rects;
+        cue.end_display_time = static_cast<std::uint32_t>((caption.end - caption.start) / 1000);
+        cue.pts = caption.start;  // in AV_TIME_BASE units, microseconds
+        std::array<std::uint8_t, 4096> bytes{};
+        const int size = avcodec_encode_subtitle(subtitles.get(), bytes.data(),
+                                                 static_cast<int>(bytes.size()), &cue);
+        check(size, "cannot encode a caption");
+        check(av_new_packet(packet.get(), size), "out of memory");
+        std::memcpy(packet->data, bytes.data(), static_cast<std::size_t>(size));
+        packet->stream_index = subtitle_stream->index;
+        packet->pts = packet->dts =
+            av_rescale_q(caption.start, {1, 1'000'000}, subtitle_stream->time_base);
+        packet->duration =
+            av_rescale_q(caption.end - caption.start, {1, 1'000'000}, subtitle_stream->time_base);
+        check(av_interleaved_write_frame(container.get(), packet.get()), "cannot write");
+    }
+}
+
 void VideoRecorder::Encoder::frames_before(Micros time) {
-    while (video_frame_before(next_frame, time)) send_video_frame();
+    send_captions_before(time);
+    for (; video_frame_before(next_frame, time); ++next_frame) send_video_frame(next_frame);
     soundtrack.render_until(time);
 }
 
@@ -366,7 +465,13 @@ void VideoRecorder::Encoder::send_audio_frame(std::span<const float> samples) {
 void VideoRecorder::Encoder::finish(Micros end) {
     // Every frame before the end is out already; a run shorter than half a frame has one.
     frames_before(end);
-    while (next_frame < video_frame_count(end)) send_video_frame();
+    for (; next_frame < video_frame_count(end); ++next_frame) send_video_frame(next_frame);
+    // The last frame is given again, so that the video lasts to the end.
+    if (last_sent_frame != next_frame - 1) {
+        sent_version = -1;
+        send_video_frame(next_frame - 1);
+    }
+    send_captions_before(std::numeric_limits<Micros>::max());
     soundtrack.render_until(end);
     if (!pending_samples.empty()) {
         // An encoder that cannot end on a short frame gets its last one filled with silence.
@@ -384,8 +489,8 @@ void VideoRecorder::Encoder::finish(Micros end) {
 }
 
 VideoRecorder::VideoRecorder(const std::filesystem::path& path, VideoSettings settings,
-                             const Cp437Font& font)
-    : encoder_(std::make_unique<Encoder>(path, settings, font)) {}
+                             const Cp437Font& font, const RunTimeline& timeline)
+    : encoder_(std::make_unique<Encoder>(path, settings, font, timeline)) {}
 
 VideoRecorder::~VideoRecorder() = default;
 
@@ -396,6 +501,8 @@ void VideoRecorder::screen_shown(Micros at, std::span<const std::uint8_t, kPageS
     if (std::equal(page0.begin(), page0.end(), e.page.begin()) && e.pictures_current) return;
     std::copy(page0.begin(), page0.end(), e.page.begin());
     e.pictures_current = false;
+    e.page_blinks = has_blinking_cells(e.page);
+    ++e.page_version;
 }
 
 void VideoRecorder::tone_queued(Micros at, const Tone& tone) {
@@ -410,6 +517,17 @@ void VideoRecorder::tones_stopped(Micros at) {
 
 void VideoRecorder::finish(Micros end) {
     encoder_->finish(end);
+}
+
+std::unique_ptr<RunRecorder> make_video_recorder(const RecordingRequest& request,
+                                                 const RunTimeline& timeline) {
+    const auto format = video_format_for(*request.video);
+    if (!format)
+        throw OutputError("cannot write " + request.video->string() +
+                          ": a video file's name ends in .mp4 or .webm");
+    return std::make_unique<VideoRecorder>(*request.video,
+                                           VideoSettings{*format, request.video_scale},
+                                           load_unifont_cp437(request.font), timeline);
 }
 
 }  // namespace orva

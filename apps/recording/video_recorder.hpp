@@ -4,57 +4,25 @@
 #include <memory>
 #include <optional>
 
+#include "recordings.hpp"
 #include "run_recorder.hpp"
+#include "run_timeline.hpp"
 #include "unifont.hpp"
+#include "video_format.hpp"
 
 namespace orva {
 
-enum class VideoFormat {
-    kMp4,   // H.264 and AAC
-    kWebm,  // VP9 and Opus
-};
-
-// The format a video file's name asks for by its extension (.mp4 or .webm, any letter case).
-std::optional<VideoFormat> video_format_for(const std::filesystem::path& path);
-
-inline constexpr int kVideoFramesPerSecond = 30;
-inline constexpr int kLargestVideoScale = 4;
-
-// Frame n of the video covers n / 30 s to (n + 1) / 30 s and shows the screen as it stood in
-// its middle.
-constexpr Micros video_frame_time(std::int64_t frame) {
-    return (2 * frame + 1) * 1'000'000 / (2 * kVideoFramesPerSecond);
-}
-// The frame is taken before `time`: its middle lies before it.
-constexpr bool video_frame_before(std::int64_t frame, Micros time) {
-    return (2 * frame + 1) * 1'000'000 < time * 2 * kVideoFramesPerSecond;
-}
-// Blinking cells show their foreground in the first half of every 16 frames: 1.875 blinks a
-// second, the PC's 16 vertical retraces on and 16 off at 60 Hz.
-constexpr bool video_blink_shows(std::int64_t frame) {
-    return frame % 16 < 8;
-}
-// How many frames a run of this length takes: those whose middle comes before its end, at
-// least 1, so that the video's length is the run's within half a frame.
-constexpr std::int64_t video_frame_count(Micros length) {
-    std::int64_t count = 0;
-    const std::int64_t estimate = length * kVideoFramesPerSecond / 1'000'000;
-    for (count = estimate > 1 ? estimate - 1 : 0; video_frame_before(count, length);) ++count;
-    return std::max<std::int64_t>(1, count);
-}
-
-struct VideoSettings {
-    VideoFormat format = VideoFormat::kMp4;
-    int scale = 1;  // 1..kLargestVideoScale times 640 x 400
-};
-
 // The run as a video with its soundtrack: the screen drawn as the image tool draws it, at 30
-// frames a second of virtual time, blinking cells flashing, the speaker's sound muxed in.
+// frames a second of virtual time (a frame given to the encoder only where the picture changes),
+// blinking cells flashing, the speaker's sound muxed in, the chapters of the guided path and a
+// captions track of the sounds.
 class VideoRecorder : public RunRecorder {
   public:
     // Creates the file and sets up the encoders at once, so that a bad path or a missing encoder
     // is reported before the run. Throws OutputError.
-    VideoRecorder(const std::filesystem::path& path, VideoSettings settings, const Cp437Font& font);
+    // The timeline gives the chapters and the captions of the sounds.
+    VideoRecorder(const std::filesystem::path& path, VideoSettings settings, const Cp437Font& font,
+                  const RunTimeline& timeline);
     ~VideoRecorder() override;
 
     void screen_shown(Micros at, std::span<const std::uint8_t, kPageShownBytes> page0,
@@ -67,5 +35,10 @@ class VideoRecorder : public RunRecorder {
     struct Encoder;
     std::unique_ptr<Encoder> encoder_;
 };
+
+// The video recorder a request asks for (a VideoRecorderMaker). Throws OutputError, and
+// std::runtime_error for a font that cannot be read.
+std::unique_ptr<RunRecorder> make_video_recorder(const RecordingRequest& request,
+                                                 const RunTimeline& timeline);
 
 }  // namespace orva

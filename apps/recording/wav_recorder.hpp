@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "new_output_file.hpp"
 #include "run_recorder.hpp"
@@ -11,7 +14,9 @@ namespace orva {
 // The most sound a WAV file holds: its sizes are 32-bit (some 12.4 hours at 48 kHz, 16-bit).
 double longest_wav_seconds();
 
-// The run's soundtrack as a WAV file: 48 kHz, 16-bit, mono PCM.
+// The run's soundtrack as a WAV file: 48 kHz, 16-bit, mono PCM, with a cue point at the start of
+// each chapter, labelled with its title (a "cue " chunk and a "LIST" "adtl" chunk after the
+// samples, as audio editors read them).
 class WavRecorder : public RunRecorder {
   public:
     // Creates the file at once, so that a bad path is reported before the run. Throws OutputError.
@@ -21,6 +26,7 @@ class WavRecorder : public RunRecorder {
                       const CursorState&) override {}
     void tone_queued(Micros at, const Tone& tone) override { soundtrack_.tone_queued(at, tone); }
     void tones_stopped(Micros at) override { soundtrack_.tones_stopped(at); }
+    void chapter_started(Micros at, int chapter) override;
     void finish(Micros end) override;
 
   private:
@@ -29,6 +35,7 @@ class WavRecorder : public RunRecorder {
     NewOutputFile file_;
     Soundtrack soundtrack_;
     std::int64_t data_bytes_ = 0;
+    std::vector<std::pair<std::int64_t, std::string>> cues_;  // sample, label
 };
 
 // A float sample (full scale +-1) as a 16-bit PCM value.

@@ -1,5 +1,8 @@
 #include "alerts/morse.hpp"
 
+#include <array>
+#include <utility>
+
 namespace orva {
 
 namespace {
@@ -10,6 +13,15 @@ constexpr double kDotTicks = 0.5;
 // Five dots long rather than the usual three.
 constexpr double kDashTicks = 2.5;
 constexpr double kGapTicks = 0.5;
+
+constexpr std::array<std::pair<char, std::string_view>, 36> kMorseCode = {{
+    {'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},     {'F', "..-."},
+    {'G', "--."},   {'H', "...."},  {'I', ".."},    {'J', ".---"},  {'K', "-.-"},   {'L', ".-.."},
+    {'M', "--"},    {'N', "-."},    {'O', "---"},   {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},
+    {'S', "..."},   {'T', "-"},     {'U', "..-"},   {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},
+    {'Y', "-.--"},  {'Z', "--.."},  {'0', "-----"}, {'1', ".----"}, {'2', "..---"}, {'3', "...--"},
+    {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."}, {'9', "----."},
+}};
 
 }  // namespace
 
@@ -23,6 +35,12 @@ void play_morse(Console& console, std::string_view rendering) {
             console.play_tone(kSilenceHz, kGapTicks);
         }
     }
+}
+
+char morse_character(std::string_view elements) {
+    for (const auto& [character, code] : kMorseCode)
+        if (code == elements) return character;
+    return '?';
 }
 
 }  // namespace orva

@@ -10,4 +10,7 @@ namespace orva {
 // returns as its last element starts.
 void play_morse(Console& console, std::string_view rendering);
 
+// The letter or digit a run of Morse elements ("-..") stands for; '?' for none.
+char morse_character(std::string_view elements);
+
 }  // namespace orva

@@ -23,9 +23,6 @@ constexpr std::uint8_t kBlank = ' ';
 constexpr std::uint8_t kDefaultAttribute = 0x07;
 constexpr int kStatusRow = 25;
 constexpr std::uint8_t kBell = 7;
-// The beep of the bell character: 800 Hz for a quarter of a second.
-constexpr int kBeepHz = 800;
-constexpr double kBeepTicks = 0.25 * kTicksPerSecond;
 // Screen images are at most the four pages; anything longer is never read.
 constexpr std::size_t kLongestImageFile = kScreenImageHeaderBytes + 0xFFFF;
 
@@ -302,7 +299,7 @@ void Console::queue_tone(int frequency_hz, double duration_ticks) {
     Tone tone;
     tone.frequency_hz = frequency_hz;
     tone.start = std::max(now, tone_queue_end_);
-    tone.duration = std::llround(duration_ticks / kTicksPerSecond * 1e6);
+    tone.duration = tone_micros(duration_ticks);
     tone.duration_ticks = duration_ticks;
     // Handed over before the wait, so that the speaker can join it to the sounding tone.
     platform_.sound_tone(tone);

@@ -16,6 +16,10 @@
 
 namespace orva {
 
+// The beep of the bell character: 800 Hz for a quarter of a second.
+inline constexpr int kBeepHz = 800;
+inline constexpr double kBeepTicks = 0.25 * kTicksPerSecond;
+
 // The PC colour text console the demonstration draws on: four display pages, a cursor, current
 // colours and a text view, with the keyboard, speaker, clock and command services behind a
 // Platform. Every service that cannot do its work throws FatalError.
@@ -60,6 +64,7 @@ class Console {
 
     // --- Sound -------------------------------------------------------------------------------
     void play_tone(double frequency_hz, double duration_ticks);
+    // The bell character's beep: kBeepHz for kBeepTicks.
     void beep();
 
     // --- Clock and system --------------------------------------------------------------------

@@ -50,8 +50,8 @@ inline constexpr char kLeftPointer = '\x11';   // ◄
 inline constexpr char kSun = '\x0F';        // ☼
 inline constexpr char kCheckMark = '\xFB';  // √
 inline constexpr char kDegree = '\xF8';     // °
-inline constexpr char kYen = '\x9D';        // ¥
 inline constexpr char kMiddleDot = '\xFA';  // ·
+inline constexpr char kYen = '\x9D';        // ¥
 }  // namespace glyph
 
 // One piece of a glyph_text: a string literal or a single glyph.

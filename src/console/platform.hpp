@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,6 +13,11 @@ namespace orva {
 using Micros = std::int64_t;
 
 inline constexpr double kTicksPerSecond = 18.2;
+
+// A tone's length in clock ticks as microseconds.
+inline Micros tone_micros(double duration_ticks) {
+    return std::llround(duration_ticks / kTicksPerSecond * 1e6);
+}
 
 struct CursorState {
     int row = 1;     // 1..25

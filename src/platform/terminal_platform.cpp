@@ -137,9 +137,6 @@ struct TerminalPlatform::State {
 
     TerminalKeyDecoder decoder;
     std::deque<std::string> keys;
-    KeyFilter filter;
-    // A key was kept by the filter: the wait in progress ends.
-    bool wait_broken = false;
     std::string status;
     std::string print_notice;
     std::string file_problem;
@@ -337,10 +334,6 @@ void TerminalPlatform::State::queue_decoded_keys() {
         // The terminal may have grown already, with its SIGWINCH still on the way.
         if (!fits && size_changed()) resize();
         if (!fits) continue;
-        if (filter && filter(*key)) {
-            wait_broken = true;
-            continue;
-        }
         keys.push_back(std::move(*key));
     }
 }
@@ -429,8 +422,7 @@ void TerminalPlatform::State::show_notice(const std::string& text) {
     // Up for a moment, or until a key (which only dismisses it).
     const std::size_t keys_before = keys.size();
     const Micros until = monotonic_micros() + kNoticeTime;
-    wait_broken = false;
-    while (monotonic_micros() < until && keys.size() == keys_before && !wait_broken)
+    while (monotonic_micros() < until && keys.size() == keys_before)
         take_input(until);
     keys.resize(std::min(keys.size(), keys_before));
     redraw();
@@ -503,8 +495,7 @@ void TerminalPlatform::wait_for_key_until(Micros deadline) {
 
 void TerminalPlatform::sleep_until(Micros deadline) {
     State& s = *state_;
-    s.wait_broken = false;
-    while (monotonic_micros() < deadline && !s.wait_broken) s.take_input(deadline);
+    while (monotonic_micros() < deadline && s.keys.empty()) s.take_input(deadline);
 }
 
 void TerminalPlatform::sound_tone(const Tone& tone) {
@@ -551,10 +542,6 @@ void TerminalPlatform::run_command(const std::string& command_line) {
     if (notice.empty()) return;
     s.print_notice = notice;
     s.show_notice(notice);
-}
-
-void TerminalPlatform::set_key_filter(KeyFilter filter) {
-    state_->filter = std::move(filter);
 }
 
 void TerminalPlatform::set_status(std::string text) {

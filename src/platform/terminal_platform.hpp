@@ -27,10 +27,6 @@ struct TerminalOptions {
     bool muted = false;  // starts with the sound off
 };
 
-// Sees every key typed before the program does: true keeps the key from the program (read_key
-// never returns it) and ends the wait in progress, so that the caller can act on it at once.
-using KeyFilter = std::function<bool(const std::string& key)>;
-
 // The console on a real terminal (through ncursesw) and the speaker on the host's sound device.
 // Page 0 is drawn in the middle of the terminal with code-page-437 glyphs and the CGA colours;
 // keys are read straight from the terminal and decoded into the program's keys; SIGINT, SIGTERM,
@@ -52,6 +48,8 @@ class TerminalPlatform final : public Platform {
                  const CursorState& cursor) override;
     std::string read_key() override;
     void wait_for_key() override;
+    // Returns early once a key is there, so that a caller can act on it at once; keys typed
+    // meanwhile stay queued.
     void sleep_until(Micros deadline) override;
     void sound_tone(const Tone& tone) override;
     void stop_tones() override;
@@ -60,7 +58,6 @@ class TerminalPlatform final : public Platform {
 
     // As wait_for_key, returning at `deadline` at the latest.
     void wait_for_key_until(Micros deadline);
-    void set_key_filter(KeyFilter filter);
     // A line of code-page-437 text (up to 80 characters) on the row below the screen, when the
     // terminal has a row to spare there; nothing is drawn outside the screen otherwise.
     void set_status(std::string text);

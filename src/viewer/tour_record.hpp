@@ -16,8 +16,6 @@ struct TourEvent {
     Kind kind = Kind::kKey;
     Micros value = 0;  // the clock's reading
     std::string key;   // the key taken, empty when the poll found none
-
-    bool takes_key() const { return kind == Kind::kKey && !key.empty(); }
 };
 
 using TourRecord = std::vector<TourEvent>;

@@ -1,0 +1,403 @@
+#include "platform/window/window_platform.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "console/blink_phase.hpp"
+#include "console/keys.hpp"
+#include "platform/host_clock.hpp"
+#include "platform/print_spooler.hpp"
+#include "platform/sdl_audio.hpp"
+
+namespace orva {
+namespace {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 400;
+constexpr int kStatusHeight = 16;  // one row of glyphs
+constexpr int kPictureHeight = kScreenHeight + kStatusHeight;
+// The PC's blink: 1.875 Hz, so each phase lasts 4/15 of a second.
+constexpr Micros kBlinkPhase = 266'667;
+constexpr double kMonitorStretch = 1.2;  // 640 x 400 shown at 4:3
+constexpr std::uint8_t kStatusAttribute = 0x07;
+
+template <auto destroy, typename T>
+struct SdlDeleter {
+    void operator()(T* handle) const { destroy(handle); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter<SDL_DestroyWindow, SDL_Window>>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer, SDL_Renderer>>;
+using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture, SDL_Texture>>;
+
+// The video subsystem for as long as the window lives.
+struct VideoSubsystem {
+    VideoSubsystem() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string("no display for a window (") + SDL_GetError() +
+                                     ")");
+        // With no display SDL falls back to drawing nowhere; only a test asks for that by name.
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && (!asked || driver != asked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw std::runtime_error(
+                "no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
+        }
+    }
+    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+};
+
+// The PC's key for a key that types no text, or nothing.
+std::optional<std::string> key_of(const SDL_Keysym& key) {
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    if (alt && key.sym >= SDLK_a && key.sym <= SDLK_z)
+        return alt_key(static_cast<char>('a' + (key.sym - SDLK_a)));
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12) return function_key(key.sym - SDLK_F1 + 1);
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+            return std::string(1, kEscKey);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return std::string(1, kEnterKey);
+        case SDLK_BACKSPACE:
+            return std::string(1, '\b');
+        case SDLK_TAB:
+            return std::string(1, '\t');
+        case SDLK_UP:
+            return extended_key(scan::kUp);
+        case SDLK_DOWN:
+            return extended_key(scan::kDown);
+        case SDLK_LEFT:
+            return extended_key(scan::kLeft);
+        case SDLK_RIGHT:
+            return extended_key(scan::kRight);
+        case SDLK_PAGEUP:
+            return extended_key(scan::kPageUp);
+        case SDLK_PAGEDOWN:
+            return extended_key(scan::kPageDown);
+        case SDLK_HOME:
+            return extended_key(scan::kHome);
+        case SDLK_END:
+            return extended_key(scan::kEnd);
+        case SDLK_INSERT:
+            return extended_key(scan::kInsert);
+        case SDLK_DELETE:
+            return extended_key(scan::kDelete);
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct WindowPlatform::State {
+    explicit State(WindowOptions given) : options(std::move(given)) {
+        const int scale = options.scale > 0 ? options.scale : 2;
+        const int height = options.shape == PixelShape::kMonitor
+                               ? static_cast<int>(std::lround(kPictureHeight * kMonitorStretch))
+                               : kPictureHeight;
+        const bool sized = options.width > 0 && options.height > 0;
+        window.reset(SDL_CreateWindow("orvademo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      sized ? options.width : kScreenWidth * scale,
+                                      sized ? options.height : height * scale,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!window) throw std::runtime_error(std::string("no window (") + SDL_GetError() + ")");
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+        if (!renderer)
+            throw std::runtime_error(std::string("no renderer (") + SDL_GetError() + ")");
+        picture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB24,
+                                        SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kPictureHeight));
+        if (!picture) throw std::runtime_error(std::string("no texture (") + SDL_GetError() + ")");
+        SDL_SetTextureScaleMode(picture.get(), SDL_ScaleModeNearest);
+        SDL_StartTextInput();
+        if (options.sound) audio.emplace();
+        paint();
+    }
+
+    // The screen and the status into the picture, in the blink phase of now.
+    void paint() {
+        const bool visible = blink_visible_at(monotonic_micros());
+        paint_picture(visible);
+        draw();
+    }
+
+    bool blink_visible_at(Micros now) const {
+        if (forced_phase) return *forced_phase;
+        return (now / kBlinkPhase) % 2 == 0;
+    }
+
+    void paint_picture(bool visible) {
+        shown_phase = visible;
+        std::vector<std::uint8_t> pixels = options.painter(page, visible);
+        // The status row: the painter's first row of glyphs, of a page that holds the text.
+        std::array<std::uint8_t, kPageShownBytes> status_page{};
+        for (int column = 1; column <= kColumns; ++column) {
+            const auto at = cell_offset(1, column);
+            const auto index = static_cast<std::size_t>(column - 1);
+            status_page[at] =
+                static_cast<std::uint8_t>(index < status.size() ? status[index] : ' ');
+            status_page[at + 1] = kStatusAttribute;
+        }
+        const std::vector<std::uint8_t> status_pixels = options.painter(status_page, true);
+        pixels.insert(pixels.end(), status_pixels.begin(),
+                      status_pixels.begin() + 3 * kScreenWidth * kStatusHeight);
+        SDL_UpdateTexture(picture.get(), nullptr, pixels.data(), 3 * kScreenWidth);
+    }
+
+    // Where the picture goes in the drawable: the largest whole multiple that fits, centred.
+    SDL_Rect placement(int& scale) const {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer.get(), &width, &height);
+        const double stretch = options.shape == PixelShape::kMonitor ? kMonitorStretch : 1.0;
+        scale = std::max(1, std::min(width / kScreenWidth,
+                                     static_cast<int>(height / (kPictureHeight * stretch))));
+        const int shown_width = kScreenWidth * scale;
+        const int shown_height = static_cast<int>(std::lround(kPictureHeight * scale * stretch));
+        return {(width - shown_width) / 2, (height - shown_height) / 2, shown_width, shown_height};
+    }
+
+    void draw(bool shown = true) {
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+        int scale = 1;
+        const SDL_Rect to = placement(scale);
+        if (options.shape == PixelShape::kExact) {
+            SDL_RenderCopy(renderer.get(), picture.get(), nullptr, &to);
+        } else {
+            // Whole multiples first, then one smooth step up to the monitor's height, so that no
+            // edge is softened by more than a device pixel.
+            prescaled_for(scale);
+            SDL_SetRenderTarget(renderer.get(), prescaled.get());
+            SDL_RenderCopy(renderer.get(), picture.get(), nullptr, nullptr);
+            SDL_SetRenderTarget(renderer.get(), nullptr);
+            SDL_RenderCopy(renderer.get(), prescaled.get(), nullptr, &to);
+        }
+        if (shown) SDL_RenderPresent(renderer.get());
+    }
+
+    void prescaled_for(int scale) {
+        if (prescaled && prescaled_scale == scale) return;
+        prescaled.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB24,
+                                          SDL_TEXTUREACCESS_TARGET, kScreenWidth * scale,
+                                          kPictureHeight * scale));
+        SDL_SetTextureScaleMode(prescaled.get(), SDL_ScaleModeLinear);
+        prescaled_scale = scale;
+    }
+
+    // The next moment the window has something to do by itself: a blink, the sound device's
+    // closing.
+    std::optional<Micros> own_deadline(Micros now) const {
+        std::optional<Micros> deadline;
+        if (blinking && !forced_phase) deadline = (now / kBlinkPhase + 1) * kBlinkPhase;
+        if (audio)
+            if (const auto close = audio->close_time())
+                deadline = deadline ? std::min(*deadline, *close) : *close;
+        return deadline;
+    }
+
+    // Waits for an event until `deadline` (or for ever), and handles every event there is.
+    void take_events(std::optional<Micros> deadline) {
+        const Micros now = monotonic_micros();
+        if (audio) audio->close_if_silent(now);
+        if (const auto own = own_deadline(now))
+            deadline = deadline ? std::min(*deadline, *own) : *own;
+        SDL_Event event;
+        int got = 0;
+        if (deadline) {
+            const Micros wait = std::max<Micros>(0, *deadline - now);
+            got = SDL_WaitEventTimeout(&event, static_cast<int>((wait + 999) / 1000));
+        } else {
+            got = SDL_WaitEvent(&event);
+        }
+        while (got) {
+            handle(event);
+            got = SDL_PollEvent(&event);
+        }
+        if (blinking && blink_visible_at(monotonic_micros()) != shown_phase) paint();
+    }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT:
+                throw WindowClosed{};
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    draw();
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keysym& key = event.key.keysym;
+                if ((key.mod & KMOD_CTRL) && key.sym == SDLK_c) throw WindowClosed{};
+                if ((key.mod & KMOD_ALT) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+                    toggle_full_screen();
+                    break;
+                }
+                if (const auto pc_key = key_of(key)) {
+                    keys.push_back(*pc_key);
+                    // Alt with a letter may still type the letter as text.
+                    skip_text = (key.mod & KMOD_ALT) != 0;
+                }
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                if (std::exchange(skip_text, false)) break;
+                // Printable ASCII only: the PC's keyboard has nothing else.
+                for (const char* c = event.text.text; *c; ++c)
+                    if (*c >= ' ' && *c < 127) keys.emplace_back(1, *c);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    void toggle_full_screen() {
+        const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        draw();
+    }
+
+    WindowOptions options;
+    VideoSubsystem video;
+    WindowHandle window;
+    RendererHandle renderer;
+    TextureHandle picture;
+    TextureHandle prescaled;
+    int prescaled_scale = 0;
+    std::optional<SdlAudio> audio;
+    std::array<std::uint8_t, kPageShownBytes> page{};
+    std::string status;
+    bool blinking = false;
+    bool shown_phase = true;
+    std::optional<bool> forced_phase;
+    std::deque<std::string> keys;
+    bool skip_text = false;
+    bool muted = false;
+    std::string print_notice;
+    std::string file_problem;
+};
+
+WindowPlatform::WindowPlatform(WindowOptions options)
+    : state_(std::make_unique<State>(std::move(options))) {
+    state_->muted = state_->options.muted;
+}
+
+WindowPlatform::~WindowPlatform() {
+    SDL_StopTextInput();
+}
+
+Micros WindowPlatform::monotonic_now() {
+    return monotonic_micros();
+}
+
+Micros WindowPlatform::utc_now() {
+    return clock_micros(CLOCK_REALTIME);
+}
+
+void WindowPlatform::present(std::span<const std::uint8_t, kPageShownBytes> page0,
+                             const CursorState&) {
+    State& s = *state_;
+    if (std::equal(page0.begin(), page0.end(), s.page.begin())) return;
+    std::copy(page0.begin(), page0.end(), s.page.begin());
+    s.blinking = has_blinking_cells(page0);
+    s.paint();
+}
+
+std::string WindowPlatform::read_key() {
+    State& s = *state_;
+    if (s.keys.empty()) s.take_events(monotonic_micros());
+    if (s.keys.empty()) return {};
+    std::string key = std::move(s.keys.front());
+    s.keys.pop_front();
+    return key;
+}
+
+void WindowPlatform::wait_for_key() {
+    State& s = *state_;
+    if (s.keys.empty()) s.take_events(std::nullopt);
+}
+
+void WindowPlatform::wait_for_key_until(Micros deadline) {
+    State& s = *state_;
+    if (s.keys.empty()) s.take_events(deadline);
+}
+
+void WindowPlatform::sleep_until(Micros deadline) {
+    State& s = *state_;
+    while (monotonic_micros() < deadline && s.keys.empty()) s.take_events(deadline);
+}
+
+void WindowPlatform::sound_tone(const Tone& tone) {
+    if (state_->audio && !state_->muted) state_->audio->play(tone);
+}
+
+void WindowPlatform::stop_tones() {
+    if (state_->audio) state_->audio->stop();
+}
+
+void WindowPlatform::run_command(const std::string& command_line) {
+    State& s = *state_;
+    const std::string notice =
+        run_print_command(command_line, s.options.files,
+                          [](const std::filesystem::path& file) { return spool_file(file); });
+    if (notice.empty()) return;
+    s.print_notice = notice;
+    set_status(notice);
+}
+
+void WindowPlatform::set_status(std::string text) {
+    State& s = *state_;
+    if (text == s.status) return;
+    s.status = std::move(text);
+    s.paint();
+}
+
+void WindowPlatform::set_muted(bool muted) {
+    state_->muted = muted;
+    if (muted) stop_tones();
+}
+
+std::string WindowPlatform::sound_problem() const {
+    if (!state_->audio) return "no sound asked for";
+    return state_->audio->problem();
+}
+
+const std::string& WindowPlatform::print_notice() const {
+    return state_->print_notice;
+}
+
+void WindowPlatform::note_file_problem(const std::string& notice) {
+    state_->file_problem = notice;
+}
+
+const std::string& WindowPlatform::file_problem() const {
+    return state_->file_problem;
+}
+
+std::vector<std::uint8_t> WindowPlatform::pixels(bool blink_visible, int& width, int& height) {
+    State& s = *state_;
+    s.forced_phase = blink_visible;
+    s.paint_picture(blink_visible);
+    // Read before the picture is shown: after that the renderer's pixels are undefined.
+    s.draw(false);
+    SDL_GetRendererOutputSize(s.renderer.get(), &width, &height);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(3 * width * height));
+    SDL_RenderReadPixels(s.renderer.get(), nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(),
+                         3 * width);
+    SDL_RenderPresent(s.renderer.get());
+    s.forced_phase.reset();
+    return pixels;
+}
+
+}  // namespace orva

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/file_lookup.hpp"
+#include "console/platform.hpp"
+
+namespace orva {
+
+// The window was closed (or Ctrl-C typed in it): the program ends.
+struct WindowClosed {};
+
+// The screen as pixels: 640 x 400 RGB, three bytes a pixel, row by row, the blinking cells in the
+// given phase. The program's own picture maker draws it, so that the window shows exactly what
+// its pictures show.
+using ScreenPainter = std::function<std::vector<std::uint8_t>(
+    std::span<const std::uint8_t, kPageShownBytes> page, bool blink_visible)>;
+
+enum class PixelShape {
+    kExact,    // each of the PC's pixels k x k device pixels, k whole
+    kMonitor,  // the PC monitor's 4:3 picture: each pixel 1 : 1.2, sharp in both directions
+};
+
+struct WindowOptions {
+    ScreenPainter painter;
+    PixelShape shape = PixelShape::kExact;
+    bool sound = true;
+    bool muted = false;
+    FileFolders files;  // where the file of a "PRINT file" command is found
+    int scale = 0;      // the window's first size in PC pixels' multiples (0: twice)
+    int width = 0;      // or its first size in pixels, when both are given
+    int height = 0;
+};
+
+// The console in a desktop window (SDL2): page 0 drawn by the painter, scaled by whole numbers
+// (or to the monitor's shape) in the window's drawable pixels, letterboxed in black, with a status
+// row under it; the blinking cells at the PC's 1.875 Hz; the PC's keys from the keyboard; the
+// speaker on the sound device; Alt+Enter toggles full screen. Throws std::runtime_error with SDL's
+// reason when no window can be opened.
+class WindowPlatform final : public Platform {
+  public:
+    explicit WindowPlatform(WindowOptions options);
+    ~WindowPlatform() override;
+    WindowPlatform(const WindowPlatform&) = delete;
+    WindowPlatform& operator=(const WindowPlatform&) = delete;
+
+    Micros monotonic_now() override;
+    Micros utc_now() override;
+    void present(std::span<const std::uint8_t, kPageShownBytes> page0,
+                 const CursorState& cursor) override;
+    std::string read_key() override;
+    void wait_for_key() override;
+    // Returns early once a key is there; keys typed meanwhile stay queued.
+    void sleep_until(Micros deadline) override;
+    void sound_tone(const Tone& tone) override;
+    void stop_tones() override;
+    void run_command(const std::string& command_line) override;
+    void note_file_problem(const std::string& notice) override;
+
+    void wait_for_key_until(Micros deadline);
+    // A line of code-page-437 text under the screen.
+    void set_status(std::string text);
+    void set_muted(bool muted);
+    std::string sound_problem() const;
+    const std::string& print_notice() const;
+    // The last file problem noted, if any.
+    const std::string& file_problem() const;
+
+    // The window's pixels as last drawn (RGB), with the blinking cells in the given phase: for
+    // tests and screenshots.
+    std::vector<std::uint8_t> pixels(bool blink_visible, int& width, int& height);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace orva

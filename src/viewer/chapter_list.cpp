@@ -1,0 +1,83 @@
+#include "viewer/chapter_list.hpp"
+
+#include <string_view>
+
+#include "console/box_drawing.hpp"
+#include "console/cga_colours.hpp"
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+#include "console/page_canvas.hpp"
+#include "console/screen_text.hpp"
+#include "tour/guided_path.hpp"
+
+namespace orva {
+namespace {
+
+constexpr int kChapterCount = static_cast<int>(kChapters.size());
+constexpr Box kFrame{6, 17, 6 + kChapterCount + 3, 62};
+constexpr Colours kFrameColours{colour::kWhite, colour::kBlue};
+constexpr Colours kTitleColours{colour::kLightGrey, colour::kBlue};
+constexpr Colours kMarkedColours{colour::kYellow, colour::kBlue};
+constexpr int kItemColumn = kFrame.left_column + 3;
+
+// A text centred on a row of the frame, in the frame's colours.
+ScreenText centred(int row, std::string_view text) {
+    const int width = kFrame.right_column - kFrame.left_column + 1;
+    return {row, kFrame.left_column + (width - static_cast<int>(text.size())) / 2, text,
+            kFrameColours};
+}
+
+}  // namespace
+
+ChapterList::ChapterList(int current_chapter)
+    : marked_(current_chapter < 1 || current_chapter > kChapterCount ? 1 : current_chapter) {}
+
+ChapterList::Outcome ChapterList::take_key(const std::string& key) {
+    if (key == std::string(1, kEscKey) || key == function_key(12)) return Outcome::kClosed;
+    if (const int chapter = chapter_of_key(key)) {
+        chosen_ = chapter;
+        return Outcome::kChosen;
+    }
+    if (key == std::string(1, kEnterKey)) {
+        chosen_ = marked_;
+        return Outcome::kChosen;
+    }
+    // The arrows wrap round, as a menu of the PC's programs does.
+    if (key == extended_key(scan::kUp) || key == extended_key(scan::kLeft))
+        marked_ = marked_ == 1 ? kChapterCount : marked_ - 1;
+    if (key == extended_key(scan::kDown) || key == extended_key(scan::kRight))
+        marked_ = marked_ == kChapterCount ? 1 : marked_ + 1;
+    if (key == extended_key(scan::kHome) || key == extended_key(scan::kPageUp)) marked_ = 1;
+    if (key == extended_key(scan::kEnd) || key == extended_key(scan::kPageDown))
+        marked_ = kChapterCount;
+    return Outcome::kOpen;
+}
+
+ShownPage ChapterList::drawn_over(const ShownPage& screen) const {
+    ShownPage page = screen;
+    PageCanvas canvas(page);
+    set_colours(canvas, kFrameColours);
+    draw_box(canvas, kFrame, BoxStyle::kDouble);
+    draw_text(canvas, centred(kFrame.top_row, " Chapters "));
+    for (const Chapter& chapter : kChapters) {
+        const bool marked = chapter.number == marked_;
+        std::string item(1, marked ? glyph::kRightPointer : ' ');
+        item += static_cast<char>('0' + chapter.number);
+        item += "  ";
+        item += chapter.title;
+        draw_text(canvas, {kFrame.top_row + 1 + chapter.number, kItemColumn, item,
+                           marked ? kMarkedColours : kTitleColours});
+    }
+    draw_text(canvas, centred(kFrame.bottom_row,
+                              glyph_text<" 1..9 choose ", glyph::kMiddleDot, " ", glyph::kUpArrow,
+                                         glyph::kDownArrow, " ENTER ", glyph::kMiddleDot,
+                                         " ESC closes ">));
+    return page;
+}
+
+int chapter_of_key(const std::string& key) {
+    if (key.size() != 1 || key[0] < '1' || key[0] > '0' + kChapterCount) return 0;
+    return key[0] - '0';
+}
+
+}  // namespace orva

@@ -1,0 +1,202 @@
+#include "viewer/viewer.hpp"
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/errors.hpp"
+#include "tour/guided_path.hpp"
+#include "tour/pause_counter.hpp"
+#include "tour/program_variables.hpp"
+#include "tour/tour.hpp"
+#include "viewer/live_run.hpp"
+#include "viewer/path_fast_forward.hpp"
+#include "viewer/record_playback.hpp"
+#include "viewer/tour_record.hpp"
+#include "viewer/tour_restart.hpp"
+
+namespace orva {
+
+// The machine one run of the tour sees: a silent stage first (if any), then the front end live.
+// Every clock reading and key poll is recorded, so that the run can be played back again, and
+// the pauses are counted as the tour takes its keys.
+class Viewer::Session final : public Platform {
+  public:
+    Session(ViewerControls& controls, std::unique_ptr<SilentStage> stage)
+        : controls_(controls), stage_(std::move(stage)) {
+        controls_.set_shown(false);
+        controls_.set_pause(1);
+    }
+
+    const TourRecord& record() const { return record_; }
+    // Where the key that moved the tour on to the pause `steps_back` before this one was taken:
+    // played back up to there, the run stops at that pause (the title for more than there are).
+    std::size_t record_end_for(std::size_t steps_back) const {
+        const std::vector<std::size_t>& keys = pauses_.pause_keys();
+        if (steps_back == 0 || steps_back > keys.size()) return 0;
+        return keys[keys.size() - steps_back];
+    }
+
+    // The UTC clock as the tour started (the front end's now, before any reading).
+    Micros utc_at_start() {
+        std::optional<Micros> first_monotonic;
+        Micros monotonic = 0;
+        for (const TourEvent& event : record_) {
+            if (event.kind == TourEvent::Kind::kMonotonic) {
+                if (!first_monotonic) first_monotonic = event.value;
+                monotonic = event.value;
+            } else if (event.kind == TourEvent::Kind::kUtc) {
+                return event.value - (first_monotonic ? monotonic - *first_monotonic : 0);
+            }
+        }
+        return controls_.front_end().utc_now();
+    }
+
+    Micros monotonic_now() override {
+        std::optional<Micros> value = stage_ ? stage_->monotonic_now() : std::nullopt;
+        if (!value) value = live().monotonic_now();
+        record_.push_back({TourEvent::Kind::kMonotonic, *value, {}});
+        last_monotonic_ = *value;
+        return *value;
+    }
+
+    Micros utc_now() override {
+        std::optional<Micros> value = stage_ ? stage_->utc_now() : std::nullopt;
+        if (!value) value = live().utc_now();
+        record_.push_back({TourEvent::Kind::kUtc, *value, {}});
+        last_utc_ = *value;
+        monotonic_at_utc_ = last_monotonic_;
+        return *value;
+    }
+
+    void present(std::span<const std::uint8_t, kPageShownBytes> page0,
+                 const CursorState& cursor) override {
+        std::copy(page0.begin(), page0.end(), page_.begin());
+        cursor_ = cursor;
+        have_page_ = true;
+        pauses_.presented(page_);
+        if (is_live()) live_->present(page_, cursor_);
+    }
+
+    std::string read_key() override {
+        std::optional<std::string> key = stage_ ? stage_->read_key() : std::nullopt;
+        if (!key) key = live().read_key();
+        record_.push_back({TourEvent::Kind::kKey, 0, *key});
+        if (!key->empty()) {
+            pauses_.key_taken(record_.size() - 1, page_);
+            controls_.set_pause(pauses_.pause());
+            if (is_live()) live_->key_taken();
+        }
+        return *key;
+    }
+
+    void wait_for_key() override {
+        // Back at a key wait with nothing done since the last key: the tour swallowed that key,
+        // and is still at the same pause.
+        if (pauses_.waiting()) controls_.set_pause(pauses_.pause());
+        if (stage_ && stage_->wait_for_key()) return;
+        live().wait_for_key();
+    }
+
+    void sleep_until(Micros deadline) override {
+        pauses_.acted();
+        if (stage_) return stage_->sleep_until(deadline);
+        live().sleep_until(deadline);
+    }
+
+    void sound_tone(const Tone& tone) override {
+        pauses_.acted();
+        if (is_live()) live_->sound_tone(tone);
+    }
+
+    void stop_tones() override {
+        if (is_live()) live_->stop_tones();
+    }
+
+    void run_command(const std::string& command_line) override {
+        pauses_.acted();
+        // Nothing is printed while going silently forward.
+        if (is_live()) live_->run_command(command_line);
+    }
+
+    void note_file_problem(const std::string& notice) override {
+        controls_.front_end().note_file_problem(notice);
+    }
+
+  private:
+    bool is_live() const { return live_.has_value(); }
+
+    LiveRun& live() {
+        if (!live_) {
+            TourClocks last;
+            if (last_monotonic_) last.monotonic = *last_monotonic_;
+            if (last_utc_)
+                last.utc =
+                    *last_utc_ + (last_monotonic_.value_or(0) - monotonic_at_utc_.value_or(0));
+            const TourClocks clocks = stage_ ? stage_->clocks_at_end(last) : last;
+            stage_.reset();
+            live_.emplace(controls_, clocks);
+            controls_.set_shown(true);
+            if (have_page_) live_->present(page_, cursor_);
+        }
+        return *live_;
+    }
+
+    ViewerControls& controls_;
+    std::unique_ptr<SilentStage> stage_;
+    std::optional<LiveRun> live_;
+    TourRecord record_;
+    PauseCounter pauses_;
+    std::optional<Micros> last_monotonic_, last_utc_, monotonic_at_utc_;
+    ShownPage page_{};
+    CursorState cursor_;
+    bool have_page_ = false;
+};
+
+Viewer::Viewer(FrontEnd& front_end, const ViewerOptions& options) : controls_(front_end, options) {}
+
+void Viewer::run() {
+    FrontEnd& front_end = controls_.front_end();
+    std::unique_ptr<SilentStage> stage;
+    ++starts_;
+    for (;;) {
+        Session session(controls_, std::move(stage));
+        Console console(session, controls_.options().files);
+        ProgramVariables vars;
+        try {
+            run_tour(console, vars);
+            console.present();
+            return;
+        } catch (const ProgramEnd&) {
+            console.present();
+            // A stand never ends: the tour starts again.
+            if (!controls_.kiosk()) return;
+            ++starts_;
+        } catch (const TourRestart& restart) {
+            switch (restart.kind) {
+                case TourRestart::Kind::kBack:
+                    stage = std::make_unique<RecordPlayback>(
+                        TourRecord(session.record().begin(),
+                                   session.record().begin() +
+                                       static_cast<long>(session.record_end_for(restart.count))));
+                    break;
+                case TourRestart::Kind::kToPause:
+                    stage = std::make_unique<PathFastForward>(restart.count - 1,
+                                                              session.utc_at_start());
+                    break;
+                case TourRestart::Kind::kAutoFinished:
+                    if (!controls_.options().loop && !controls_.kiosk()) return;
+                    ++starts_;
+                    break;
+                case TourRestart::Kind::kFromTitle:
+                    ++starts_;
+                    break;
+            }
+        }
+        front_end.stop_tones();
+    }
+}
+
+}  // namespace orva

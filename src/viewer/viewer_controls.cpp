@@ -1,0 +1,79 @@
+#include "viewer/viewer_controls.hpp"
+
+namespace orva {
+
+ViewerControls::ViewerControls(FrontEnd& front_end, const ViewerOptions& options)
+    : front_end_(front_end), options_(options), muted_(options.muted) {
+    front_end_.set_muted(muted_);
+}
+
+void ViewerControls::set_pause(std::size_t pause) {
+    if (pause == pause_) return;
+    pause_ = pause;
+    nothing_before_ = false;
+    show();
+}
+
+void ViewerControls::toggle_sound() {
+    muted_ = !muted_;
+    front_end_.set_muted(muted_);
+    show();
+}
+
+void ViewerControls::pause_auto() {
+    if (!options_.auto_delay || auto_paused_) return;
+    auto_paused_ = true;
+    show();
+}
+
+void ViewerControls::play_auto() {
+    if (!options_.auto_delay) options_.auto_delay = Micros{6'000'000};
+    auto_paused_ = false;
+    resumes_in_.reset();
+    show();
+}
+
+void ViewerControls::set_auto_delay(Micros delay) {
+    options_.auto_delay = delay;
+    show();
+}
+
+void ViewerControls::set_chapter_list_open(bool open) {
+    chapter_list_open_ = open;
+    show();
+}
+
+void ViewerControls::set_nothing_before(bool shown) {
+    nothing_before_ = shown;
+    show();
+}
+
+void ViewerControls::set_resumes_in(std::optional<Micros> left) {
+    if (left == resumes_in_) return;
+    resumes_in_ = left;
+    show();
+}
+
+void ViewerControls::set_shown(bool shown) {
+    shown_ = shown;
+    show();
+}
+
+ViewerStatus ViewerControls::status() const {
+    ViewerStatus status = status_at_pause(pause_);
+    status.muted = muted_;
+    status.sound_device = front_end_.sound_problem().empty();
+    status.auto_mode = auto_running();
+    status.auto_paused = options_.auto_delay && auto_paused_;
+    status.auto_delay = auto_delay();
+    status.resumes_in = resumes_in_;
+    status.chapter_list_open = chapter_list_open_;
+    status.nothing_before = nothing_before_;
+    return status;
+}
+
+void ViewerControls::show() {
+    if (shown_) front_end_.show_status(status());
+}
+
+}  // namespace orva

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "console/file_lookup.hpp"
+#include "viewer/front_end.hpp"
+#include "viewer/viewer_status.hpp"
+
+namespace orva {
+
+struct ViewerOptions {
+    // At a pause where no key comes for this long, the guided path's key is typed.
+    std::optional<Micros> auto_delay;
+    // With auto_delay: after the closing, start again from the title instead of ending.
+    bool loop = false;
+    bool muted = false;
+    // A key of the viewer's (or a tap) pauses auto mode until it is asked to play again.
+    bool keys_pause_auto = false;
+    // For a stand: ESC never ends the tour, nothing is printed, it loops for ever, and auto mode
+    // (with auto_delay, or the default) resumes after this long without input.
+    std::optional<Micros> kiosk_idle;
+    FileFolders files;  // where the tour finds its files
+};
+
+// What the viewer's keys and its front end's requests set, across the runs of the tour, and the
+// status they make with the pause the tour is at.
+class ViewerControls {
+  public:
+    ViewerControls(FrontEnd& front_end, const ViewerOptions& options);
+
+    FrontEnd& front_end() { return front_end_; }
+    const ViewerOptions& options() const { return options_; }
+
+    std::size_t pause() const { return pause_; }
+    void set_pause(std::size_t pause);
+    void toggle_sound();
+    bool auto_running() const { return options_.auto_delay && !auto_paused_; }
+    void pause_auto();
+    void play_auto();
+    void set_auto_delay(Micros delay);
+    Micros auto_delay() const { return options_.auto_delay.value_or(0); }
+    bool kiosk() const { return options_.kiosk_idle.has_value(); }
+    // Nothing is printed in auto mode or at a stand.
+    bool prints() const { return !options_.auto_delay && !kiosk(); }
+
+    void set_chapter_list_open(bool open);
+    void set_nothing_before(bool shown);
+    void set_resumes_in(std::optional<Micros> left);
+    // Whether the status goes to the front end: not while a run goes silently forward.
+    void set_shown(bool shown);
+
+    ViewerStatus status() const;
+    void show();
+
+  private:
+    FrontEnd& front_end_;
+    ViewerOptions options_;
+    std::size_t pause_ = 1;
+    bool muted_ = false;
+    bool auto_paused_ = false;
+    bool chapter_list_open_ = false;
+    bool nothing_before_ = false;
+    std::optional<Micros> resumes_in_;
+    bool shown_ = false;
+};
+
+}  // namespace orva
