@@ -422,8 +422,7 @@ void TerminalPlatform::State::show_notice(const std::string& text) {
     // Up for a moment, or until a key (which only dismisses it).
     const std::size_t keys_before = keys.size();
     const Micros until = monotonic_micros() + kNoticeTime;
-    while (monotonic_micros() < until && keys.size() == keys_before)
-        take_input(until);
+    while (monotonic_micros() < until && keys.size() == keys_before) take_input(until);
     keys.resize(std::min(keys.size(), keys_before));
     redraw();
 }

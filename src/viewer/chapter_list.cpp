@@ -68,10 +68,10 @@ ShownPage ChapterList::drawn_over(const ShownPage& screen) const {
         draw_text(canvas, {kFrame.top_row + 1 + chapter.number, kItemColumn, item,
                            marked ? kMarkedColours : kTitleColours});
     }
-    draw_text(canvas, centred(kFrame.bottom_row,
-                              glyph_text<" 1..9 choose ", glyph::kMiddleDot, " ", glyph::kUpArrow,
-                                         glyph::kDownArrow, " ENTER ", glyph::kMiddleDot,
-                                         " ESC closes ">));
+    draw_text(canvas,
+              centred(kFrame.bottom_row,
+                      glyph_text<" 1..9 choose ", glyph::kMiddleDot, " ", glyph::kUpArrow,
+                                 glyph::kDownArrow, " ENTER ", glyph::kMiddleDot, " ESC closes ">));
     return page;
 }
 
