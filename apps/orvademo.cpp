@@ -14,7 +14,7 @@
 #include "console/printable_text.hpp"
 #include "data_folders.hpp"
 #include "front_ends/device_front_end.hpp"
-#include "platform/terminal_platform.hpp"
+#include "platform/terminal/terminal_platform.hpp"
 #include "platform/window/window_platform.hpp"
 #include "png_render.hpp"
 #include "unifont.hpp"

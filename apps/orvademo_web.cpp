@@ -1,7 +1,11 @@
-// The demonstration in a browser page: the page's script calls orva_run_tour once the data files
-// are in /run, and again to start over.
+// The demonstration in a browser page: the page's script calls orva_run_player (the guided player:
+// the viewer on the page) or, for the replay mode, orva_run_tour once the data files are in /run,
+// and again to start over.
 #include <emscripten.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,12 +13,14 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "platform/headless_platform.hpp"
-#include "platform/web_live_platform.hpp"
-#include "platform/web_page_bridge.hpp"
-#include "platform/web_replay_platform.hpp"
+#include "front_ends/web_front_end.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/web/web_live_platform.hpp"
+#include "platform/web/web_page_bridge.hpp"
+#include "platform/web/web_replay_platform.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
+#include "viewer/viewer.hpp"
 
 namespace {
 
@@ -36,6 +42,21 @@ void run(orva::Platform& platform) {
     orva::web_page::tour_stopped(status, message);
 }
 
+// Milliseconds from the page, negative for none.
+std::optional<orva::Micros> micros_from_ms(double ms) {
+    if (!(ms >= 0)) return std::nullopt;
+    return static_cast<orva::Micros>(ms * 1000.0);
+}
+
+// The clock text, or a fatal stop; empty text: the browser's clock.
+bool parse_clock(const std::string& clock_text, bool needed, orva::Micros& utc_start) {
+    if ((needed || !clock_text.empty()) && !orva::parse_utc_text(clock_text, utc_start)) {
+        orva::web_page::tour_stopped("fatal", "clock wants YYYY-MM-DDTHH:MM:SS, not " + clock_text);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -46,10 +67,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void orva_run_tour(int replay, const char* clock) {
     const std::string clock_text = clock;
     orva::Micros utc_start = 0;
-    if ((replay || !clock_text.empty()) && !orva::parse_utc_text(clock_text, utc_start)) {
-        orva::web_page::tour_stopped("fatal", "clock wants YYYY-MM-DDTHH:MM:SS, not " + clock_text);
-        return;
-    }
+    if (!parse_clock(clock_text, replay != 0, utc_start)) return;
     if (replay) {
         orva::WebReplayPlatform platform(utc_start);
         run(platform);
@@ -58,6 +76,49 @@ EMSCRIPTEN_KEEPALIVE void orva_run_tour(int replay, const char* clock) {
         if (!clock_text.empty()) platform.set_utc_start(utc_start);
         run(platform);
     }
+}
+
+// The guided player: the tour with the viewer's controls around it on the page. `virtual_time`:
+// on the virtual clock (for tests and the benchmark), from `clock` or the browser's time; the
+// options as orvademo's (milliseconds, negative for none); `start_pause` where the first run goes
+// live (1 for the title).
+EMSCRIPTEN_KEEPALIVE void orva_run_player(const char* clock, int virtual_time, double auto_ms,
+                                          int loop, int muted, double kiosk_idle_ms,
+                                          int start_pause) {
+    const std::string clock_text = clock;
+    orva::Micros utc_start = 0;
+    if (!parse_clock(clock_text, false, utc_start)) return;
+    orva::WebLivePlatform page(kRunDirectory);
+    if (!clock_text.empty()) page.set_utc_start(utc_start);
+    if (clock_text.empty()) utc_start = page.utc_now();
+    orva::WebFrontEnd front_end(page, virtual_time != 0, utc_start);
+    orva::ViewerOptions options;
+    options.kiosk_idle = micros_from_ms(kiosk_idle_ms);
+    options.auto_delay = micros_from_ms(auto_ms);
+    options.loop = loop != 0;
+    options.muted = muted != 0;
+    // A key press or a tap pauses auto mode; the bar's button resumes it.
+    options.keys_pause_auto = true;
+    options.start_pause = start_pause > 1 ? static_cast<std::size_t>(start_pause) : 1;
+    options.files = orva::FileFolders{{kRunDirectory}, kRunDirectory};
+    const char* status = "ended";
+    std::string message;
+    try {
+        orva::Viewer viewer(front_end, options);
+        viewer.run();
+    } catch (const orva::FatalError& fatal) {
+        status = "fatal";
+        message = fatal.what();
+    }
+    orva::web_page::tour_stopped(status, message);
+}
+
+// The guided path and its chapters as JSON (to be freed by the page).
+EMSCRIPTEN_KEEPALIVE char* orva_guided_path() {
+    const std::string json = orva::guided_path_json();
+    char* text = static_cast<char*>(std::malloc(json.size() + 1));
+    if (text) std::memcpy(text, json.c_str(), json.size() + 1);
+    return text;
 }
 
 // 1 when the `length` bytes at `keys` are a key script the replay takes. The whole text counts:

@@ -1,11 +1,11 @@
 // The page's speaker: the terminal's tone synthesiser as a small WebAssembly module of its own,
-// run by the page's audio worklet (src/platform/web_page/tone_worklet.js) on the audio thread.
+// run by the page's audio worklet (src/platform/web/page/tone_worklet.js) on the audio thread.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 
-#include "platform/tone_synth.hpp"
+#include "platform/sound/tone_synth.hpp"
 
 namespace {
 

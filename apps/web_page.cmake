@@ -1,6 +1,7 @@
-# The page program: orvademo.js and orvademo.wasm for the page in src/platform/web_page.
-add_executable(orvademo-web orvademo_web.cpp)
-target_link_libraries(orvademo-web PRIVATE orva_tour orva_web)
+# The page program: orvademo.js and orvademo.wasm for the page in src/platform/web/page.
+add_executable(orvademo-web orvademo_web.cpp front_ends/web_front_end.cpp)
+target_include_directories(orvademo-web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(orvademo-web PRIVATE orva_viewer orva_web)
 target_compile_options(orvademo-web PRIVATE -fexceptions)
 set_target_properties(orvademo-web PROPERTIES OUTPUT_NAME orvademo SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
@@ -14,7 +15,7 @@ if(ORVA_ASYNCIFY_LIST)
   set_property(TARGET orvademo-web APPEND PROPERTY LINK_DEPENDS ${ORVA_ASYNCIFY_LIST})
 endif()
 set_property(TARGET orvademo-web APPEND PROPERTY LINK_DEPENDS
-  ${PROJECT_SOURCE_DIR}/src/platform/web_page/read_only_files.js)
+  ${PROJECT_SOURCE_DIR}/src/platform/web/page/read_only_files.js)
 if(ORVA_WEB_FUNCTION_NAMES)
   list(APPEND asyncify_options --profiling-funcs)
 endif()
@@ -23,13 +24,14 @@ target_link_options(orvademo-web PRIVATE -fexceptions
   -sMODULARIZE -sEXPORT_NAME=createOrvaModule -sENVIRONMENT=web
   -sINVOKE_RUN=0 -sFILESYSTEM=0 -sEXIT_RUNTIME=0
   # The data files are served by a small read-only table of the page's own, not a file system.
-  --js-library ${PROJECT_SOURCE_DIR}/src/platform/web_page/read_only_files.js
-  "-sEXPORTED_FUNCTIONS=_orva_run_tour,_orva_valid_keys,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8,HEAPU8"
+  --js-library ${PROJECT_SOURCE_DIR}/src/platform/web/page/read_only_files.js
+  "-sEXPORTED_FUNCTIONS=_orva_run_tour,_orva_run_player,_orva_guided_path,_orva_valid_keys,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8,UTF8ToString,HEAPU8"
   -sINITIAL_MEMORY=4194304 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144)
 
 # The tone synthesiser for the page's audio worklet: a standalone module without the runtime.
-add_executable(tone-synth tone_synth_worklet.cpp ${PROJECT_SOURCE_DIR}/src/platform/tone_synth.cpp)
+add_executable(tone-synth tone_synth_worklet.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/sound/tone_synth.cpp)
 target_include_directories(tone-synth PRIVATE ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(tone-synth PROPERTIES OUTPUT_NAME tone_synth SUFFIX .wasm
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)

@@ -16,7 +16,7 @@
 
 #include "console/console.hpp"
 #include "platform/host_clock.hpp"
-#include "platform/terminal_platform.hpp"
+#include "platform/terminal/terminal_platform.hpp"
 
 namespace orva {
 namespace {

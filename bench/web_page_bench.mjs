@@ -1,15 +1,29 @@
 // The web page's figures in headless Chromium: page weight, time from navigation to the frame that
-// shows the first screen, and the page's CPU at an idle pause. A benchmark, not a test: it prints
-// the figures beside their goals and fails nothing.
-// usage: node web_page_bench.mjs SITE_DIR [IDLE_SECONDS]
+// shows the first screen (against a trivial canvas page loaded the same way, in turns), the time
+// to paint the pause an address #p=<label> names, the memory of a stand's loops on the virtual
+// clock, and the page's CPU at an idle pause. A benchmark, not a test: it prints the figures
+// beside their goals and fails nothing.
+// usage: node web_page_bench.mjs SITE_DIR [IDLE_SECONDS [STAND_LOOPS]]
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { serve, launch } from './harness.mjs';
 
-const [site, idleArgument] = process.argv.slice(2);
+const [site, idleArgument, loopsArgument] = process.argv.slice(2);
 const idleSeconds = Number(idleArgument || 10);
+const standLoops = Number(loopsArgument || 1000);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const files = fs.readdirSync(site).filter((name) => fs.statSync(path.join(site, name)).isFile());
+// The trivial page: one canvas filled once, its frame marked as the page's first screen is.
+const trivial = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-trivial-'));
+fs.writeFileSync(path.join(trivial, 'index.html'), '<!DOCTYPE html><meta charset="utf-8"><title>canvas</title>' +
+  '<canvas id="c" width="640" height="400"></canvas><script src="paint.js"></script>');
+fs.writeFileSync(path.join(trivial, 'paint.js'), "const c = document.getElementById('c').getContext('2d');" +
+  "c.fillRect(0, 0, 640, 400); requestAnimationFrame(() => performance.mark('orvademo-first-screen'));");
+
+// The served page's files; the one-file page is a copy of them all for opening from disk.
+const files = fs.readdirSync(site)
+  .filter((name) => fs.statSync(path.join(site, name)).isFile() && name !== 'orvademo.html');
 const weight = files.reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
 console.log(`page weight: ${(weight / 1024).toFixed(1)} KiB in ${files.length} files ` +
             `(goal at most 600 KB): ${files.map((n) => `${n} ${fs.statSync(path.join(site, n)).size}`).join(', ')}`);
@@ -34,20 +48,96 @@ function browserTicks(pid) {
   return total;
 }
 
-const server = await serve(site);
-const browser = await launch();
-try {
+// After one visit the service worker has kept the page: reloads with the server gone and the
+// browser offline, from navigation to the frame that shows the first screen.
+async function offlinePaints(browser) {
+  const own = await serve(site);
+  const page = await browser.newPage();
+  await page.goto(own.url, { waitUntil: 'load' });
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (!registration.active) await new Promise((resolve) => setTimeout(resolve, 50));
+  });
+  own.closeAll();
+  await own.close();
+  await page.setOfflineMode(true);
   const paints = [];
-  for (let run = 0; run < 5; ++run) {
-    const page = await browser.newPage();
-    await page.goto(server.url, { waitUntil: 'load' });
+  for (let run = 0; run < 7; ++run) {
+    await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => performance.getEntriesByName('orvademo-first-screen').length > 0);
     paints.push(await page.evaluate(() => performance.getEntriesByName('orvademo-first-screen')[0].startTime));
+  }
+  console.log(`first screen painted offline (reload from the service worker's copy): median ` +
+              `${median(paints).toFixed(1)} ms (goal under 150 ms; runs ${paints.map((p) => p.toFixed(0)).join(', ')} ms)`);
+  await page.close();
+}
+
+const server = await serve(site);
+const trivialServer = await serve(trivial);
+const browser = await launch();
+try {
+  const firstPaint = async (url) => {
+    const page = await browser.newPage();
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => performance.getEntriesByName('orvademo-first-screen').length > 0);
+    const at = await page.evaluate(() => performance.getEntriesByName('orvademo-first-screen')[0].startTime);
+    await page.close();
+    return at;
+  };
+  const paints = [], trivialPaints = [];
+  for (let run = 0; run < 7; ++run) {
+    paints.push(await firstPaint(server.url));
+    trivialPaints.push(await firstPaint(trivialServer.url));
+  }
+  console.log(`first screen painted: median ${median(paints).toFixed(1)} ms after navigation, a trivial canvas ` +
+              `page ${median(trivialPaints).toFixed(1)} ms: ${(median(paints) / median(trivialPaints)).toFixed(2)} x ` +
+              `(goal at most 1.5 x; runs ${paints.map((p) => p.toFixed(0)).join(', ')} ms)`);
+  await offlinePaints(browser);
+
+  // An address that names a pause: from navigation to the frame that shows that pause's screen.
+  {
+    const probe = await browser.newPage();
+    await probe.goto(`${server.url}index.html?virtual-time`);
+    await probe.waitForFunction(() => window.orvaplayer && window.orvaplayer.path());
+    const { chapters, steps } = await probe.evaluate(() => window.orvaplayer.path());
+    await probe.close();
+    const times = [];
+    for (const chapter of chapters) {
+      const label = steps[chapter.first - 1].label;
+      const page = await browser.newPage();
+      await page.goto(`${server.url}index.html#p=${label}`);
+      await page.waitForFunction((want) => window.orvaplayer && window.orvaplayer.status() &&
+                                   window.orvaplayer.status().pause === want &&
+                                   performance.getEntriesByName('orvademo-first-screen').length > 0,
+                                 { polling: 'raf' }, chapter.first);
+      times.push(await page.evaluate(() => performance.now()));
+      await page.close();
+    }
+    console.log(`#p=<label> of each chapter painted: median ${median(times).toFixed(0)} ms after navigation ` +
+                `(goal under 500 ms; ${times.map((t) => t.toFixed(0)).join(', ')} ms)`);
+  }
+
+  // A stand on the virtual clock: the wasm memory and the script's heap after a few loops and
+  // after many.
+  {
+    const page = await browser.newPage();
+    await page.goto(`${server.url}index.html?kiosk&auto=0.5&virtual-time&mute`);
+    const memory = async (loops) => {
+      await page.waitForFunction((n) => window.orvaplayer && window.orvaplayer.starts() > n,
+                                 { timeout: 0, polling: 200 }, loops);
+      const session = await page.target().createCDPSession();
+      await session.send('HeapProfiler.collectGarbage');
+      await session.detach();
+      return page.evaluate(() => ({ heap: performance.memory.usedJSHeapSize, wasm: window.orvaplayer.wasmBytes() }));
+    };
+    const started = Date.now();
+    const early = await memory(3);
+    const late = await memory(standLoops);
+    console.log(`a stand's ${standLoops} loops on the virtual clock (${((Date.now() - started) / 1000).toFixed(0)} s): ` +
+                `wasm memory ${early.wasm} -> ${late.wasm} bytes, script heap ${(early.heap / 1024).toFixed(0)} -> ` +
+                `${(late.heap / 1024).toFixed(0)} KiB (goal: flat)`);
     await page.close();
   }
-  paints.sort((a, b) => a - b);
-  console.log(`first screen painted: median ${paints[2].toFixed(1)} ms after navigation ` +
-              `(runs ${paints.map((p) => p.toFixed(0)).join(', ')} ms; goal under 150 ms)`);
 
   // Idle at a key wait: at the notice nothing blinks, no tone sounds and no key comes; at the
   // title two cells blink, so only the blink's timer runs.
@@ -68,7 +158,7 @@ try {
                 `${((100 * (task1 - task0)) / seconds).toFixed(3)} % of a core (goal under 1 %); ` +
                 `all of Chromium's processes ${((ticks1 - ticks0) / seconds).toFixed(2)} %`);
   };
-  await page.waitForFunction(() => /any key/.test(document.getElementById('status').textContent));
+  await page.waitForFunction(() => /any key/i.test(document.getElementById('status').textContent));
   await idle('at the title (two cells blink)');
   const shown = await page.evaluate(() => document.getElementById('reader').textContent);
   await page.keyboard.press('a');
@@ -78,4 +168,6 @@ try {
 } finally {
   await browser.close();
   await server.close();
+  await trivialServer.close();
+  fs.rmSync(trivial, { recursive: true, force: true });
 }

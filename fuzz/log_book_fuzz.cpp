@@ -8,7 +8,7 @@
 #include "console/console.hpp"
 #include "console/errors.hpp"
 #include "fuzz/scratch_directory.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "tour/log_book.hpp"
 #include "tour/program_variables.hpp"
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the demonstration's web page into build/web: index.html, its script, the program's .js
+# Builds the demonstration's web page into build/web: index.html, its scripts, the program's .js
 # and .wasm, the tone synthesiser's worklet and .wasm, and the data (screen images, log book,
-# order form and glyph atlas, packed and gzipped into one file).
+# order form and glyph atlas, packed and gzipped into one file), each file named by its content;
+# the manifest, icons and service worker that keep it for visits without the network; and
+# orvademo.html, the whole page in one file that runs when opened from disk.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-for tool in emcmake python3; do
+for tool in emcmake python3 esbuild; do
     command -v "$tool" >/dev/null ||
         { echo "build-web: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
@@ -16,10 +18,12 @@ tools=${ORVA_TOOLS_BUILD:-}
 log="$(dirname "$out")/web-build.log"
 mkdir -p "$(dirname "$out")"
 : >"$log"
+# shellcheck source=scripts/progress-line.bash
+source "$root/scripts/progress-line.bash"
 step() {  # step DESCRIPTION COMMAND...: runs the command into the log, its tail on failure
     local what=$1
     shift
-    if ! "$@" >>"$log" 2>&1; then
+    if ! "$@" 2>&1 | show_progress "$log"; then
         tail -n 30 "$log" >&2
         echo "build-web: $what failed; see $log" >&2
         exit 1
@@ -35,10 +39,10 @@ if [ -z "$tools" ]; then
         -DORVA_TESTS=OFF -DORVA_BENCH=OFF
 fi
 step "the native tools" cmake --build "$tools" --parallel "$(nproc)" \
-    --target orvabsv orvademo-glyphs images
+    --target orvabsv orvademo-glyphs orvademo-icon images
 # Only the functions that can be on the stack at a wait get Asyncify's rewriting (see
 # scripts/make-asyncify-list.sh); without the list, its own analysis rewrites far more.
-list="$root/src/platform/web_page/asyncify_functions.txt"
+list="$root/src/platform/web/page/asyncify_functions.txt"
 [ -f "$list" ] || list=
 # ORVA_WEB_FUNCTION_NAMES=1 keeps the function names (the tests check the list with them).
 names=OFF
@@ -50,13 +54,16 @@ step "the wasm build" cmake --build "$wasm" --parallel "$(nproc)"
 rm -rf "$out"
 mkdir -p "$out"
 # The page's own files; read_only_files.js is built into the program.
-cp "$root"/src/platform/web_page/{index.html,page.css,main.js,screen.js,scaling.js,keys.js,sound.js} \
-    "$root"/src/platform/web_page/{printing.js,replay_api.js,controls.js,tone_worklet.js} "$out/"
+page="$root/src/platform/web/page"
+cp "$page"/{index.html,page.css,main.js,screen.js,scaling.js,keys.js,sound.js} \
+    "$page"/{printing.js,replay_api.js,controls.js,touch.js,tone_worklet.js} "$out/"
 cp "$wasm"/page/* "$out/"
 step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
 # One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.
-python3 - "$out/orvademo.data" "$out/glyphs.bin" "$tools"/demo/*.BSV "$tools"/demo/*.bsv \
-    "$tools/demo/logbook.ex" "$tools/demo/REGISTER.DOC" <<'PY'
+# ORVA_WEB_DATA names another folder of data files (the tests change one byte of one).
+data=${ORVA_WEB_DATA:-$tools/demo}
+python3 - "$out/orvademo.data" "$out/glyphs.bin" "$data"/*.BSV "$data"/*.bsv \
+    "$data/logbook.ex" "$data/REGISTER.DOC" <<'PY'
 import gzip, os, struct, sys
 packed = b""
 for path in sys.argv[2:]:
@@ -67,4 +74,12 @@ with open(sys.argv[1], "wb") as out:
     out.write(gzip.compress(packed, 9, mtime=0))
 PY
 rm "$out/glyphs.bin"
+# The icons, drawn from the title screen, and the manifest and service worker that keep the page
+# for visits without the network; then every file named by its content, and the one-file page.
+for side in 256 512; do
+    step "the icons" "$tools/tools/orvademo-icon" "$tools/demo/intro.BSV" "$side" "$out/icon-$side.png"
+done
+cp "$page"/{orvademo.webmanifest,offline.js} "$out/"
+step "the page's release form" python3 "$root/scripts/web-page-release.py" "$out" \
+    "$page/service-worker.js" "$page/one_file_prelude.js"
 echo "build-web: the page is in $out ($(du -cb "$out"/* | tail -1 | cut -f1) bytes)"

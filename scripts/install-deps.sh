@@ -20,7 +20,9 @@ if [ "$group" = all ]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     unifont tmux sox clang-format clang man-db
     dpkg-dev file  # cpack -G DEB reads the dependencies of the programs with these
+    lintian desktop-file-utils appstream  # the package held to Debian's checks
     emscripten chromium python3  # the web page, its tests in a real browser and its server
+    esbuild  # the one-file page bundles the page's modules
     python3-pyte ffmpeg
   )
 fi

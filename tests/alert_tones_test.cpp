@@ -8,7 +8,7 @@
 #include "alerts/siren.hpp"
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "tests/whole_tour.hpp"
 
 namespace orva {

@@ -7,7 +7,7 @@
 
 #include "console/attribute.hpp"
 #include "console/display_memory.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace orva {
 namespace {

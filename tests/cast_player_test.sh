@@ -12,14 +12,14 @@ for tool in chromium node npm; do
         exit 77
     fi
 done
-"$source_dir/scripts/install-web-test-deps.sh" "$build/web-test" || exit 1
+# A folder of its own: the page's tests install theirs at the same time.
+"$source_dir/scripts/install-web-test-deps.sh" "$build/cast-test" || exit 1
 make_scratch cast-player
-keys=$(sed -n 's/^ *{"\([^"]*\)", "[a-z_0-9]*", [0-9]*},$/\1/p' \
-    "$source_dir/src/tour/guided_path.hpp" | paste -sd,)
+keys=$("$demo_dir/orvademo-replay" --guided-path | cut -f1 | paste -sd,)
 run_replay "$work/out" "$keys" --cast "$work/tour.cast"
 check "the guided tour's cast is recorded" [ "$status" = 0 ]
 "$build/tests/golden-files" >"$work/golden.tsv"
 check "asciinema-player shows each pause's golden screen at its marker" \
-    node "$build/web-test/cast_player_test.mjs" "$work/tour.cast" "$work/golden.tsv" \
-    "$source_dir/tests/golden" "$build/web-test/node_modules/asciinema-player/dist/bundle"
+    node "$build/cast-test/cast_player_test.mjs" "$work/tour.cast" "$work/golden.tsv" \
+    "$source_dir/tests/golden" "$build/cast-test/node_modules/asciinema-player/dist/bundle"
 finish

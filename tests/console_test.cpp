@@ -14,7 +14,7 @@
 #include "console/errors.hpp"
 #include "console/floor_division.hpp"
 #include "console/screen_image.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
 #include "tests/test_support.hpp"
 

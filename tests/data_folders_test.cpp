@@ -10,7 +10,7 @@
 
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
 #include "tour/tour.hpp"
 

@@ -19,7 +19,7 @@
 #include "console/printable_text.hpp"
 #include "console/record_file.hpp"
 #include "console/regular_file.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
 #include "tests/test_support.hpp"
 

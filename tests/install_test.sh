@@ -1,79 +1,30 @@
 #!/usr/bin/env bash
 # Installs the build under a scratch prefix and builds its Debian package, and runs the programs
 # from both, started in an unrelated folder: they find their files beside their bin/ and leave
-# nothing behind.
+# nothing behind. The package passes lintian, its desktop entries desktop-file-validate and its
+# metainfo appstreamcli.
 set -u
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
+for tool in tmux lintian desktop-file-validate appstreamcli; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "install_test: SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
 build=$(cd "$demo_dir/.." && pwd)
 make_scratch install
-programs=(orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv)
-guided_keys=$("$demo_dir/orvademo-replay" --guided-path | cut -f1 | paste -sd,)
-[[ -n $guided_keys ]] || fail "the guided path's keys are not found"
+# shellcheck source=tests/installed_programs.bash
+source "$source_dir/tests/installed_programs.bash"
+page=$(ensure_web_page "$build")
 
-# Runs the installed orvademo in a tmux terminal in FOLDER to its first window, and ends it with ESC.
-runs=0
-check_terminal_run() {
-    local program=$1 folder=$2 name=$3
-    runs=$((runs + 1))
-    local server="orva-install-$$-$runs"
-    tmux -L "$server" -f /dev/null new-session -d -x 100 -y 30 -e TERM=xterm-256color \
-        -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy -e HOME="$folder" \
-        "cd '$folder' && '$program' 2>stderr; echo \$? >status; exec sleep 600"
-    shows() {
-        for _ in $(seq 100); do
-            tmux -L "$server" capture-pane -p | grep -qF -- "$1" && return 0
-            sleep 0.1
-        done
-        fail "$name: orvademo did not show \"$1\" ($(cat "$folder/stderr" 2>/dev/null))"
-        return 1
-    }
-    shows "A M A T E U R" && tmux -L "$server" send-keys -t 0 Space &&
-        shows "THIS IS A DEMO PROGRAM" && tmux -L "$server" send-keys -t 0 Space &&
-        shows "This is ORVANE" && tmux -L "$server" send-keys -t 0 Escape
-    for _ in $(seq 100); do [[ -s $folder/status ]] && break; sleep 0.1; done
-    [[ $(cat "$folder/status" 2>/dev/null) == 0 ]] || fail "$name: orvademo did not end with 0 at ESC"
-    tmux -L "$server" kill-server 2>/dev/null
-    rm -f "$folder/status" "$folder/stderr"
-}
-
-# Checks the tree installed under PREFIX, running its programs from a fresh empty folder with
-# the user's folders in the scratch area too.
+# Checks the tree installed under PREFIX and runs its programs; they must not change it.
 check_tree() {
     local prefix=$1 name=$2
-    local elsewhere="$work/$name-elsewhere" user="$work/$name-user"
-    mkdir -p "$elsewhere" "$user"
-    for program in "${programs[@]}"; do
-        [[ -x $prefix/bin/$program ]] || fail "$name: bin/$program missing"
-        [[ -f $prefix/share/man/man1/$program.1 ]] || fail "$name: $program.1 missing"
-    done
-    for file in intro.BSV FILE.BSV MAIN.BSV CLUSTER.BSV view.bsv ORVALOG.bsv talk.bsv \
-        logbook.ex REGISTER.DOC; do
-        [[ -f $prefix/share/orvademo/$file ]] || fail "$name: share/orvademo/$file missing"
-    done
+    check_installed_files "$prefix" "$name" "$page"
     local before
     before=$(find "$prefix" -printf '%p %s %T@\n' | sort)
-    (
-        cd "$elsewhere" || exit 1
-        export HOME="$user" XDG_DATA_HOME="$user/data"
-        bin=$prefix/bin
-        "$bin/orvademo-replay" --keys "$guided_keys" --out tour </dev/null 2>err ||
-            echo "FAILED: $name: the installed replay stopped with $? ($(cat err))"
-        grep -qx "PRINT REGISTER.DOC" tour/commands.txt ||
-            echo "FAILED: $name: the tour did not reach the order form"
-        "$bin/orvademo-wwv" wwv </dev/null 2>err || echo "FAILED: $name: orvademo-wwv: $(cat err)"
-        [[ -s wwv/final.bsv ]] || echo "FAILED: $name: orvademo-wwv wrote no screen"
-        [[ $("$bin/orvademo-muf" --home 41.7N,71.4W --dx 31.7N,35.1E --date 10-01 --flux 208 \
-            --hour 11) == "11  29.65" ]] || echo "FAILED: $name: orvademo-muf"
-        "$bin/orvabsv" png "$prefix/share/orvademo/MAIN.BSV" main.png 2>err ||
-            echo "FAILED: $name: orvabsv png: $(cat err)"
-        [[ $("$bin/orvademo" --version) == "orvademo "* ]] || echo "FAILED: $name: orvademo --version"
-        rm -rf tour wwv main.png err
-        [[ -z $(ls -A) ]] || echo "FAILED: $name: left $(ls -A) in the folder it ran in"
-        [[ -z $(ls -A "$user") ]] || echo "FAILED: $name: made $(ls -A "$user") in the user's folders"
-    ) | tee -a "$work/failures"
-    check_terminal_run "$prefix/bin/orvademo" "$elsewhere" "$name"
-    [[ -z $(ls -A "$elsewhere") ]] || fail "$name: orvademo left $(ls -A "$elsewhere")"
+    check_programs "$prefix/bin/" "$prefix/share/orvademo" "$name"
     [[ $(find "$prefix" -printf '%p %s %T@\n' | sort) == "$before" ]] ||
         fail "$name: running the programs changed the installed tree"
 
@@ -81,7 +32,7 @@ check_tree() {
     local title="$prefix/share/orvademo/intro.BSV"
     cp "$title" "$work/title.saved"
     cp "$prefix/share/orvademo/MAIN.BSV" "$title"
-    (cd "$elsewhere" && "$prefix/bin/orvademo-replay" --keys x --out changed >/dev/null 2>&1)
+    (cd "$work/$name-elsewhere" && "$prefix/bin/orvademo-replay" --keys x --out changed >/dev/null 2>&1)
     cmp -s "$work/$name-elsewhere/changed/0001.bsv" "$work/title.saved" &&
         fail "$name: the replay did not show the installed title image"
     cp "$work/title.saved" "$title"
@@ -93,17 +44,23 @@ cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
 check_tree "$work/prefix" installed
 
 # The Debian package, its dependencies read from the libraries the programs link.
-if cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1; then
-    deb=$(find "$work/package" -maxdepth 1 -name 'orvademo_*.deb' | head -n 1)
-    [[ -n $deb ]] || fail "cpack made no orvademo_*.deb"
+if deb=$(make_package "$build" "$work/package"); then
     depends=$(dpkg-deb -f "$deb" Depends 2>/dev/null)
     for library in libc6 libncursesw6 libsdl2 libpng16; do
         [[ $depends == *"$library"* ]] || fail "the package does not depend on $library ($depends)"
     done
+    # Debian's own checks: neither errors nor warnings.
+    lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>/dev/null ||
+        fail "lintian: $(cat "$work/lintian.log")"
     dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x"
+    for entry in "$work"/unpacked/usr/share/applications/*.desktop; do
+        report=$(desktop-file-validate "$entry" 2>&1)
+        [[ -z $report ]] || fail "desktop-file-validate: $report"
+    done
+    # The metainfo together with the desktop entries and icons it names.
+    appstreamcli validate-tree --no-net --pedantic "$work/unpacked" >"$work/appstream.log" 2>&1 ||
+        fail "appstreamcli validate-tree: $(cat "$work/appstream.log")"
     check_tree "$work/unpacked/usr" package
-else
-    fail "cpack -G DEB: $(tail -n 5 "$work/cpack.log")"
 fi
 
 # The checks run in a subshell wrote their failures to the file.

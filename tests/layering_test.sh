@@ -1,7 +1,9 @@
 # Checks that every #include of src/ and apps/ points down the layers, printing each one that does
-# not: apps -> viewer -> tour -> windows, alerts, propagation -> console; platform -> console, and
-# the viewer may use the headless platform to fast-forward the tour. Tests, bench
-# and fuzz may include anything. A made-up tree first shows that the check finds what it must.
+# not: apps -> viewer -> tour -> windows, alerts, propagation -> console; apps -> platform ->
+# console, and the viewer may use the headless platform to fast-forward the tour. Inside platform
+# each front end is a layer of its own folder: web -> headless, window -> terminal -> sound, and
+# the files beside those folders are shared by all of them. Tests, bench and fuzz may include
+# anything. A made-up tree first shows that the check finds what it must.
 # Usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -18,15 +20,30 @@ declare -A may_include=(
     [propagation]="propagation console"
     [tour]="tour windows alerts propagation console"
     [platform]="platform console"
-    [viewer]="viewer tour windows alerts propagation platform console"
-    [apps]="apps viewer tour windows alerts propagation platform console"
+    [platform/headless]="platform/headless platform console"
+    [platform/sound]="platform/sound platform console"
+    [platform/terminal]="platform/terminal platform/sound platform console"
+    [platform/window]="platform/window platform/terminal platform/sound platform console"
+    [platform/web]="platform/web platform/headless platform console"
+    [viewer]="viewer tour windows alerts propagation platform/headless platform console"
+    [apps]="apps viewer tour windows alerts propagation platform platform/headless platform/sound
+        platform/terminal platform/window platform/web console"
 )
 project_folders=" console windows alerts propagation tour platform viewer apps tests bench fuzz "
+
+# The layer of a path below src/ or of an include: its first folder, or its first two inside
+# platform ("platform/terminal/x.hpp" is of platform/terminal, "platform/x.hpp" of platform).
+layer_of_path() {
+    local first=${1%%/*} rest=${1#*/}
+    if [[ $first == platform && $rest == */* ]]; then echo "platform/${rest%%/*}"; else
+        echo "$first"
+    fi
+}
 
 # The layer of a file of the tree ("" for files the rules leave free).
 layer_of_file() {
     case $1 in
-        src/*/*) local rest=${1#src/}; echo "${rest%%/*}" ;;
+        src/*/*) layer_of_path "${1#src/}" ;;
         apps/*) echo apps ;;
         *) echo "" ;;
     esac
@@ -34,7 +51,7 @@ layer_of_file() {
 
 # Prints each include of ROOT's src/ and apps/ that points up or sideways; fails if there is one.
 check_tree() {
-    local root=$1 found=0 file line number text target layer target_layer
+    local root=$1 found=0 file line number text target layer target_layer allowed
     while IFS= read -r file; do
         layer=$(layer_of_file "$file")
         [[ -n $layer ]] || continue
@@ -44,16 +61,17 @@ check_tree() {
             target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1/' \
                 <<<"$text")
             if [[ $target == */* ]]; then
-                target_layer=${target%%/*}
-                [[ $project_folders == *" $target_layer "* ]] || continue  # a library's header
+                [[ $project_folders == *" ${target%%/*} "* ]] || continue  # a library's header
+                target_layer=$(layer_of_path "$target")
             elif [[ $text =~ include[[:space:]]*\" && -e $root/$(dirname "$file")/$target ]]; then
                 target_layer=$layer  # a header beside the file
             else
                 continue
             fi
-            if [[ " ${may_include[$layer]:-} " != *" $target_layer "* ]]; then
+            allowed=$(echo ${may_include[$layer]:-})  # on one line
+            if [[ " $allowed " != *" $target_layer "* ]]; then
                 echo "$file:$number: $layer includes \"$target\" ($layer may include only:" \
-                    "${may_include[$layer]:-nothing})"
+                    "${allowed:-nothing})"
                 found=1
             fi
         done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' \
@@ -67,12 +85,12 @@ check_tree() {
 # line 2; the others must pass.
 fixture="$scratch/tree"
 write() { mkdir -p "$fixture/$(dirname "$1")" && printf '// fixture\n%s\n' "$2" >"$fixture/$1"; }
-write src/console/bad_up.hpp '#include "platform/headless_platform.hpp"'
+write src/console/bad_up.hpp '#include "platform/headless/headless_platform.hpp"'
 write src/windows/bad_tour.cpp '#include "tour/framed_window.hpp"'
 write src/alerts/bad_sideways.cpp '#include "windows/notepad.hpp"'
 write src/propagation/bad_spaced.cpp '  #  include   "alerts/morse.hpp"'
 write src/platform/bad_tour.cpp '#include "tour/tour.hpp"'
-write src/tour/bad_platform.cpp '#include "platform/headless_platform.hpp"'
+write src/tour/bad_platform.cpp '#include "platform/headless/headless_platform.hpp"'
 write src/tour/bad_tests.cpp '#include "tests/tour_fixture.hpp"'
 write src/tour/bad_angle.cpp '#include <apps/image_tool/image_source.hpp>'
 write apps/bad_tests.cpp '#include "tests/whole_tour.hpp"'
@@ -86,7 +104,33 @@ write src/platform/good_library.cpp '#include <SDL2/SDL.h>'
 write src/console/good_commented.cpp '// #include "tour/tour.hpp"'
 write apps/good_everything.cpp '#include "tour/tour.hpp"'
 write apps/tool/good_local.cpp '#include "good_local.hpp"'
-write apps/tool/good_local.hpp '#include "platform/terminal_platform.hpp"'
+write apps/tool/good_local.hpp '#include "platform/terminal/terminal_platform.hpp"'
+write src/platform/bad_shared_up.hpp '#include "platform/terminal/terminal_keys.hpp"'
+write src/platform/terminal/bad_tour.cpp '#include "tour/tour.hpp"'
+write src/platform/terminal/bad_headless.cpp '#include "platform/headless/headless_platform.hpp"'
+write src/platform/terminal/bad_web.cpp '#include "platform/web/web_page_bridge.hpp"'
+write src/platform/sound/bad_terminal.cpp '#include "platform/terminal/terminal_platform.hpp"'
+write src/platform/sound/bad_web.cpp '#include "platform/web/web_page_bridge.hpp"'
+write src/platform/sound/bad_headless.cpp '#include "platform/headless/headless_platform.hpp"'
+write src/platform/headless/bad_web.cpp '#include "platform/web/web_replay_platform.hpp"'
+write src/platform/headless/bad_terminal.cpp '#include "platform/terminal/terminal_type.hpp"'
+write src/platform/headless/bad_sound.cpp '#include "platform/sound/tone_synth.hpp"'
+write src/platform/web/bad_terminal.cpp '#include "platform/terminal/terminal_keys.hpp"'
+write src/platform/web/bad_sound.cpp '#include "platform/sound/sdl_audio.hpp"'
+write src/platform/terminal/bad_window.cpp '#include "platform/window/window_platform.hpp"'
+write src/viewer/bad_terminal.cpp '#include "platform/terminal/terminal_platform.hpp"'
+write src/platform/new_front/bad_undeclared.cpp '#include "console/platform.hpp"'
+write src/platform/good_shared.hpp '#include "console/platform.hpp"'
+write src/platform/terminal/good_sound.cpp '#include "platform/sound/sdl_audio.hpp"'
+write src/platform/terminal/good_shared.cpp '#include "platform/host_clock.hpp"'
+write src/platform/sound/good_shared.cpp '#include "platform/host_clock.hpp"'
+write src/platform/headless/good_console.cpp '#include "console/keys.hpp"'
+write src/platform/web/good_headless.cpp '#include "platform/headless/headless_platform.hpp"'
+write src/platform/window/good_terminal.cpp '#include "platform/terminal/print_spooler.hpp"'
+write src/viewer/good_headless.cpp '#include "platform/headless/headless_platform.hpp"'
+write src/platform/web/good_beside.cpp '#include "good_beside.hpp"'
+write src/platform/web/good_beside.hpp '#include "console/platform.hpp"'
+write apps/good_front_end.cpp '#include "platform/web/web_live_platform.hpp"'
 write tests/good_test.cpp '#include "tour/tour.hpp"'
 write bench/good_bench.cpp '#include "apps/tool/good_local.hpp"'
 

@@ -1,5 +1,5 @@
 // The glyphs outside UTF-8: ASCII or the alternate character set's lines, never above 127.
-#include "platform/narrow_glyphs.hpp"
+#include "platform/terminal/narrow_glyphs.hpp"
 
 #include <gtest/gtest.h>
 

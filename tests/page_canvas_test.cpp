@@ -13,7 +13,7 @@
 #include "console/cp437.hpp"
 #include "console/errors.hpp"
 #include "console/screen_text.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace orva {
 namespace {

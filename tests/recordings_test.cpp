@@ -11,7 +11,7 @@
 #include <png.h>
 #include "console/attribute.hpp"
 #include "console/cp437.hpp"
-#include "platform/terminal_colours.hpp"
+#include "platform/terminal/terminal_colours.hpp"
 
 #include "console/screen_image.hpp"
 #include "png_render.hpp"

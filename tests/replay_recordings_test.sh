@@ -39,8 +39,7 @@ run_replay "$work/marked-mp4" "$guided_keys" --video "$work/marked.mp4"
 check "the marked runs end by themselves" [ "$status" = 0 ]
 check "recording a video leaves the outputs as they were" diff -r "$work/plain" "$work/marked"
 # Chapter titles and start times of the cast's chapter markers (those that are not pause labels).
-sed -n 's/^    {"[^"]*", "\([a-z_0-9]*\)", [0-9]},$/\1/p' "$source_dir/src/tour/guided_path.hpp" \
-    >"$work/labels"
+"$demo_dir/orvademo-replay" --guided-path | cut -f2 >"$work/labels"
 python3 - "$work/marked.cast" "$work/labels" >"$work/cast-chapters" <<'PY'
 import json, sys
 labels = set(open(sys.argv[2]).read().split())

@@ -7,7 +7,7 @@
 
 #include "console/attribute.hpp"
 #include "console/console.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace orva {
 namespace {

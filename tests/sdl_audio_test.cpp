@@ -1,7 +1,7 @@
 // The speaker on a real SDL device: SDL's disk driver records what it plays, at its own pacing,
 // which runs a few per cent faster than the monotonic clock. The alerts' continuous sequences
 // must reach it without a gap, and the Morse letters with exactly their own silences.
-#include "platform/sdl_audio.hpp"
+#include "platform/sound/sdl_audio.hpp"
 
 #include <gtest/gtest.h>
 

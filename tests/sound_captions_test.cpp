@@ -9,7 +9,7 @@
 #include "alerts/morse.hpp"
 #include "alerts/siren.hpp"
 #include "console/console.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace orva {
 namespace {

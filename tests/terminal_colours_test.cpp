@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/terminal_colours.hpp"
+#include "platform/terminal/terminal_colours.hpp"
 
 namespace orva {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "console/keys.hpp"
-#include "platform/print_spooler.hpp"
-#include "platform/terminal_keys.hpp"
+#include "platform/terminal/print_spooler.hpp"
+#include "platform/terminal/terminal_keys.hpp"
 #include "tests/scratch_folder.hpp"
 
 namespace orva {

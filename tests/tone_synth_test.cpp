@@ -16,8 +16,8 @@
 
 #include "console/platform.hpp"
 #include "platform/host_clock.hpp"
-#include "platform/sdl_audio.hpp"
-#include "platform/tone_synth.hpp"
+#include "platform/sound/sdl_audio.hpp"
+#include "platform/sound/tone_synth.hpp"
 #include "tests/scratch_folder.hpp"
 
 namespace orva {

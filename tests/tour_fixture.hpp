@@ -14,7 +14,7 @@
 #include "console/display_memory.hpp"
 #include "console/errors.hpp"
 #include "console/screen_image.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/log_book.hpp"

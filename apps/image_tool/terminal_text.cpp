@@ -4,7 +4,7 @@
 
 #include "console/cga_palette.hpp"
 #include "console/cp437.hpp"
-#include "platform/terminal_colours.hpp"
+#include "platform/terminal/terminal_colours.hpp"
 
 namespace orva {
 namespace {

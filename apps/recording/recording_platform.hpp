@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "run_recorder.hpp"
 #include "tour/pause_counter.hpp"
 

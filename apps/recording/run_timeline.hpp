@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "console/file_lookup.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "run_recorder.hpp"
 
 namespace orva {

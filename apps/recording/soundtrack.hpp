@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/platform.hpp"
-#include "platform/tone_synth.hpp"
+#include "platform/sound/tone_synth.hpp"
 
 namespace orva {
 

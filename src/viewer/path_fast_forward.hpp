@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "viewer/silent_stage.hpp"
 
 namespace orva {

@@ -1,5 +1,6 @@
 #include "viewer/viewer.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -160,6 +161,9 @@ Viewer::Viewer(FrontEnd& front_end, const ViewerOptions& options) : controls_(fr
 void Viewer::run() {
     FrontEnd& front_end = controls_.front_end();
     std::unique_ptr<SilentStage> stage;
+    if (const std::size_t start = controls_.options().start_pause; start > 1)
+        stage = std::make_unique<PathFastForward>(std::min(start, kGuidedPath.size()) - 1,
+                                                  front_end.utc_now());
     ++starts_;
     for (;;) {
         Session session(controls_, std::move(stage));

@@ -20,6 +20,9 @@ struct ViewerOptions {
     // For a stand: ESC never ends the tour, nothing is printed, it loops for ever, and auto mode
     // (with auto_delay, or the default) resumes after this long without input.
     std::optional<Micros> kiosk_idle;
+    // The first run goes silently along the guided path to this pause (1-based) before it goes
+    // live, as for an address that names a pause.
+    std::size_t start_pause = 1;
     FileFolders files;  // where the tour finds its files
 };
 

@@ -3,15 +3,19 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import os from 'node:os';
 import zlib from 'node:zlib';
+import { spawnSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
 const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on a free port of 127.0.0.1; resolves to { url, close }.
-export async function serve(root) {
+// Serves `root` on 127.0.0.1, on `port` or a free one; resolves to { url, port, close, closeAll }
+// (closeAll drops the open connections, as a server gone from the network).
+export async function serve(root, port = 0) {
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
     const file = path.join(root, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
@@ -25,10 +29,12 @@ export async function serve(root) {
       response.end(data);
     });
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
     close: () => new Promise((resolve) => server.close(resolve)),
+    closeAll: () => server.closeAllConnections(),
   };
 }
 
@@ -111,3 +117,26 @@ export function readPng(source) {
   for (let i = 0, j = 0; i < unfiltered.length; i += 4, j += 3) unfiltered.copy(pixels, j, i, i + 3);
   return { width, height, pixels };
 }
+
+// orvademo-replay of DEMO_DIR on `keys` at `clock`, in a copy of its data without `omit`: its
+// status, stderr, snapshots (screen bytes), final screen's file, tones and commands; `dir` is the
+// scratch folder to remove.
+export function nativeReplay(demo, keys, clock, omit = '') {
+  const DATA = fs.readdirSync(demo).filter((name) => /\.(bsv|doc|ex)$/i.test(name));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-'));
+  const run = path.join(dir, 'run');
+  fs.mkdirSync(run);
+  for (const name of DATA) if (name !== omit) fs.copyFileSync(path.join(demo, name), path.join(run, name));
+  const result = spawnSync(path.join(demo, 'orvademo-replay'),
+    ['--keys', keys, '--out', path.join(dir, 'out'), '--dir', run, '--clock', clock.replace('T', ' ')],
+    { cwd: run, encoding: 'utf8' });
+  const out = path.join(dir, 'out');
+  const snapshots = fs.readdirSync(out).filter((name) => /^\d{4}\.bsv$/.test(name)).sort()
+    .map((name) => fs.readFileSync(path.join(out, name)).subarray(7));
+  const tones = fs.readFileSync(path.join(out, 'tones.tsv'), 'utf8').split('\n').filter(Boolean)
+    .map((line) => line.split('\t').map(Number));
+  const commands = fs.readFileSync(path.join(out, 'commands.txt'), 'utf8').split('\n').slice(0, -1);
+  const status = { 0: 'ended', 1: 'fatal', 3: 'waiting' }[result.status] || `exit ${result.status}`;
+  return { dir, status, stderr: result.stderr, snapshots, final: path.join(out, 'final.bsv'), tones, commands };
+}
+

@@ -5,17 +5,17 @@
 // The page must be built with function names: every function found on the stack at a wait must
 // be in the list of functions Asyncify rewrites.
 // usage: node page_test.mjs SITE_DIR DEMO_DIR ASYNCIFY_LIST [GROUP]
-// (ASYNCIFY_LIST is src/platform/web_page/asyncify_functions.txt of the source tree; GROUP, one of
+// (ASYNCIFY_LIST is src/platform/web/page/asyncify_functions.txt of the source tree; GROUP, one of
 // GROUPS below, runs only that group's checks, so that the groups can run side by side)
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { serve, launch, replay, readPng } from './harness.mjs';
+import { serve, launch, replay, readPng, nativeReplay as runNativeReplay } from './harness.mjs';
 
 const [site, demo, asyncifyList, group] = process.argv.slice(2);
-const SOURCE = path.resolve(path.dirname(asyncifyList), '../../..');
+const SOURCE = path.resolve(path.dirname(asyncifyList), '../../../..');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
 // The guided path, a pause a line: key, label, chapter, chapter title.
@@ -50,25 +50,7 @@ function check(condition, message) {
 
 // --- The native programs -----------------------------------------------------------------------
 
-const DATA = fs.readdirSync(demo).filter((name) => /\.(bsv|doc|ex)$/i.test(name));
-
-function nativeReplay(keys, clock, omit = '') {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-'));
-  const run = path.join(dir, 'run');
-  fs.mkdirSync(run);
-  for (const name of DATA) if (name !== omit) fs.copyFileSync(path.join(demo, name), path.join(run, name));
-  const result = spawnSync(path.join(demo, 'orvademo-replay'),
-    ['--keys', keys, '--out', path.join(dir, 'out'), '--dir', run, '--clock', clock.replace('T', ' ')],
-    { cwd: run, encoding: 'utf8' });
-  const out = path.join(dir, 'out');
-  const snapshots = fs.readdirSync(out).filter((name) => /^\d{4}\.bsv$/.test(name)).sort()
-    .map((name) => fs.readFileSync(path.join(out, name)).subarray(7));
-  const tones = fs.readFileSync(path.join(out, 'tones.tsv'), 'utf8').split('\n').filter(Boolean)
-    .map((line) => line.split('\t').map(Number));
-  const commands = fs.readFileSync(path.join(out, 'commands.txt'), 'utf8').split('\n').slice(0, -1);
-  const status = { 0: 'ended', 1: 'fatal', 3: 'waiting' }[result.status] || `exit ${result.status}`;
-  return { dir, status, stderr: result.stderr, snapshots, final: path.join(out, 'final.bsv'), tones, commands };
-}
+const nativeReplay = (keys, clock, omit = '') => runNativeReplay(demo, keys, clock, omit);
 
 // --- Replay mode ---------------------------------------------------------------------------------
 
@@ -155,13 +137,15 @@ async function replayCase(browser, url, { name, keys, clock }) {
   fs.rmSync(native.dir, { recursive: true, force: true });
 }
 
-// A copy of the page whose data lacks one file: the tour stops with the console's fatal error where
-// it needs it, as the native replay does in a folder without it, with the same screens and tones.
-async function missingFileCase(browser) {
-  const omit = 'CLUSTER.BSV';
+// A copy of the page whose data lacks one file: a screen image stops the tour with the console's
+// fatal error where it needs it, and a missing log book is created empty, as the native replay
+// does in a folder without it, with the same screens and tones.
+async function missingFileCase(browser, omit) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-site-'));
   for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(copy, name));
-  const packed = zlib.gunzipSync(fs.readFileSync(path.join(site, 'orvademo.data')));
+  // The data file's name holds its content's hash; the copy keeps the name with other bytes.
+  const data = fs.readdirSync(site).find((name) => /^orvademo\.[0-9a-f]+\.data$/.test(name));
+  const packed = zlib.gunzipSync(fs.readFileSync(path.join(site, data)));
   const kept = [];
   for (let at = 0; at < packed.length;) {
     const length = packed[at];
@@ -172,19 +156,20 @@ async function missingFileCase(browser) {
     at = end;
   }
   check(kept.length > 0 && Buffer.concat(kept).length < packed.length, `missing file: ${omit} not in the data`);
-  fs.writeFileSync(path.join(copy, 'orvademo.data'), zlib.gzipSync(Buffer.concat(kept)));
+  fs.writeFileSync(path.join(copy, data), zlib.gzipSync(Buffer.concat(kept)));
   const server = await serve(copy);
   const native = nativeReplay(wholeScript, CLOCK, omit);
   const { page, state } = await replay(browser, server.url, wholeScript, CLOCK);
-  check(native.status === 'fatal' && state.status === 'fatal',
-        `missing file: status ${state.status}, native ${native.status}`);
+  const fatal = omit !== 'logbook.ex';
+  check(native.status === (fatal ? 'fatal' : 'ended') && state.status === native.status,
+        `missing ${omit}: status ${state.status}, native ${native.status}`);
   const want = `File not found: ${omit}`;
-  check(state.message.startsWith(want) && native.stderr.includes(want),
-        `missing file: message "${state.message}", native "${native.stderr.trim()}"`);
+  check(!fatal || (state.message.startsWith(want) && native.stderr.includes(want)),
+        `missing ${omit}: message "${state.message}", native "${native.stderr.trim()}"`);
   check(state.snapshots.length === native.snapshots.length &&
         state.snapshots.every((s, i) => Buffer.from(s, 'base64').equals(native.snapshots[i])) &&
         JSON.stringify(state.tones) === JSON.stringify(native.tones),
-        'missing file: the screens or tones before the error differ from the native replay\'s');
+        `missing ${omit}: the screens or tones differ from the native replay's`);
   await page.close();
   await server.close();
   fs.rmSync(copy, { recursive: true, force: true });
@@ -422,7 +407,10 @@ const GROUPS = {
   whole_tours: (browser, url) => replayCases(browser, url, CASES.filter(wholeTour)),
   replays: (browser, url) => replayCases(browser, url, CASES.filter((c) => !wholeTour(c))),
   canvas: canvasAtEveryPause,
-  missing_file: missingFileCase,
+  missing_file: async (browser) => {
+    await missingFileCase(browser, 'CLUSTER.BSV');
+    await missingFileCase(browser, 'logbook.ex');
+  },
   type_contract: async (browser, url) => {
     await typeContract(browser, url);
     await keyTable(browser, url);

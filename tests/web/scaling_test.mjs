@@ -5,9 +5,12 @@
 // within one device pixel and no edge is blurred over more than one; a change of the ratio at
 // run time (the shape control) is followed; full screen keeps the mode, centred.
 // usage: node scaling_test.mjs SITE_DIR
+import fs from 'node:fs';
 import { serve, launch, readPng } from './harness.mjs';
 
 const [site] = process.argv.slice(2);
+// The page's screen module, by its name with its content's hash, as the page imported it.
+const SCREEN_MODULE = fs.readdirSync(site).find((name) => /^screen(\.[0-9a-f]+)?\.js$/.test(name));
 const RATIOS = [1, 1.25, 1.5, 2, 3];
 const WINDOWS = [[820, 620], [1280, 900]];  // CSS pixels
 const CLOCK = '1991-10-01T14:30:00';
@@ -23,8 +26,8 @@ function check(condition, message) {
 // Fills the page's source picture: a checkerboard of single pixels (the exact mode) or of
 // 8 x 8 blocks (the 4:3 mode), and repaints.
 function drawPattern(page, block) {
-  return page.evaluate(async (size, red, green) => {
-    const screen = await import('./screen.js');
+  return page.evaluate(async (size, red, green, module) => {
+    const screen = await import(`./${module}`);
     const word = ([r, g, b]) => (0xff000000 | (b << 16) | (g << 8) | r) >>> 0;
     const pixels = screen.sourcePixels();
     for (let y = 0; y < 400; ++y) {
@@ -34,7 +37,7 @@ function drawPattern(page, block) {
     }
     screen.repaintSource();
     await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  }, block, RED, GREEN);
+  }, block, RED, GREEN, SCREEN_MODULE);
 }
 
 // In device pixels (puppeteer's own screenshot is in CSS pixels).

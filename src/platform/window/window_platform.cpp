@@ -13,8 +13,8 @@
 #include "console/blink_phase.hpp"
 #include "console/keys.hpp"
 #include "platform/host_clock.hpp"
-#include "platform/print_spooler.hpp"
-#include "platform/sdl_audio.hpp"
+#include "platform/sound/sdl_audio.hpp"
+#include "platform/terminal/print_spooler.hpp"
 
 namespace orva {
 namespace {

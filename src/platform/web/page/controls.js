@@ -1,0 +1,352 @@
+// The player's controls around the screen: the bar under it (auto play and pause with its
+// delay, back, next, the chapters, sound, the picture's shape, full screen, a copy of the link,
+// the list of controls), the progress bar of pauses with the chapters as marks, the strip of keys
+// the pause takes, the status line, the end of the tour's own controls, the address #p=<label>
+// of the current pause, a stand's countdown and the embedding page's messages. The viewer in the
+// program keeps what these show (its status comes as an object); they only ask it, as requests,
+// or type keys as the keyboard does. The replay mode shows the status line, shape and full screen.
+//
+// Addresses: #p=<label> opens at that pause of the guided path; ?auto, ?auto=S (0.5 to 10 s),
+// ?loop, ?mute and ?kiosk, ?kiosk=S (the idle time) as orvademo's options; ?embed for a frame:
+// no heading or margins, and the postMessage API below.
+
+const byId = (id) => document.getElementById(id);
+
+// The keys the page keeps for the player: F2 opens the chapter list (browsers leave it to pages,
+// and no pause of the tour needs it), ? shows the list of controls.
+const CHAPTER_LIST_KEY = 'F2';
+const HELP_KEY = '?';
+
+const controls = {
+  actions: null,
+  options: null,
+  path: null,          // { chapters, steps } from the program
+  status: null,        // the viewer's last status
+  shape: 'exact',
+  ended: false,
+  starts: 0,           // runs of the tour the page started, and loops the viewer made
+  delayMs: 6000,       // auto mode's delay as the control shows it
+  copiedTimer: 0,
+};
+
+const SHAPE_LABELS = { exact: 'Exact pixels', '4:3': 'Monitor 4:3' };
+
+// actions: { startAgain(startPause), setSound(on), setShape(mode), request(text), pressKey(key) };
+// options: { shape, replay, params, kiosk, auto, autoMs, virtualTime, waitingForInput() }.
+export function setUpControls(actions, options) {
+  Object.assign(controls, { actions, options, shape: options.shape, delayMs: options.autoMs });
+  document.body.classList.toggle('replay', options.replay);
+  document.body.classList.toggle('embed', options.params.has('embed'));
+  document.body.classList.toggle('kiosk', options.kiosk);
+  byId('shape').addEventListener('click', () => {
+    controls.shape = controls.shape === 'exact' ? '4:3' : 'exact';
+    showShape();
+    actions.setShape(controls.shape);
+  });
+  byId('full').addEventListener('click', toggleFullScreen);
+  showShape();
+  if (options.replay) {
+    byId('sound').addEventListener('click', () => {
+      const on = byId('sound').getAttribute('aria-pressed') !== 'true';
+      showSound(on);
+      actions.setSound(on);
+    });
+    return;
+  }
+  const request = (text) => () => { gesture(text); };
+  byId('sound').addEventListener('click', () => { actions.setSound(true); actions.request('sound'); });
+  byId('back').addEventListener('click', request('back'));
+  byId('next').addEventListener('click', request('next'));
+  byId('chapters').addEventListener('click', request('chapters'));
+  byId('play').addEventListener('click', () => {
+    if (controls.status && controls.status.auto) return actions.request('pause');
+    actions.request(`delay ${controls.delayMs}`);
+    actions.request('play');
+  });
+  const delay = byId('delay');
+  delay.value = String(controls.delayMs / 1000);
+  showDelay();
+  delay.addEventListener('input', () => {
+    controls.delayMs = Math.round(Number(delay.value) * 1000);
+    showDelay();
+  });
+  delay.addEventListener('change', () => {
+    // Auto mode takes the new delay when it is on; else the delay waits for the play button.
+    const { status } = controls;
+    if (status && (status.auto || status.autoPaused)) actions.request(`delay ${controls.delayMs}`);
+  });
+  byId('copy').addEventListener('click', copyLink);
+  byId('help-button').addEventListener('click', () => showHelp(true));
+  byId('help-close').addEventListener('click', () => showHelp(false));
+  byId('again').addEventListener('click', () => actions.startAgain(1));
+  addEventListener('hashchange', () => {
+    const pause = pauseOfAddress();
+    if (!controls.ended && controls.status && pause !== controls.status.pause) actions.request(`goto ${pause}`);
+  });
+  addEventListener('message', embeddingMessage);
+  offerPlayerApi();
+}
+
+// --- The guided path -----------------------------------------------------------------------------
+
+export function setPath(path) {
+  controls.path = path;
+  // Each chapter's start is a tick on the track where it lies, and a numbered button under it
+  // (in a row of equal buttons: the first chapters are too short for a button where they lie).
+  const marks = byId('marks'), ticks = byId('ticks');
+  marks.textContent = '';
+  ticks.textContent = '';
+  for (const chapter of path.chapters) {
+    const tick = document.createElement('span');
+    tick.className = 'tick';
+    tick.style.left = `${(100 * (chapter.first - 1)) / path.steps.length}%`;
+    ticks.appendChild(tick);
+    const mark = document.createElement('button');
+    mark.className = 'mark';
+    mark.textContent = String(chapter.number);
+    mark.title = `${chapter.number} ${chapter.title}`;
+    mark.setAttribute('aria-label', `Chapter ${chapter.number}: ${chapter.title}`);
+    mark.dataset.chapter = String(chapter.number);
+    mark.addEventListener('click', () => gesture(`chapter ${chapter.number}`));
+    marks.appendChild(mark);
+  }
+  const list = byId('end-chapters');
+  list.textContent = '';
+  for (const chapter of path.chapters) {
+    const item = document.createElement('li');
+    const button = document.createElement('button');
+    button.textContent = `${chapter.number} ${chapter.title}`;
+    button.dataset.chapter = String(chapter.number);
+    button.addEventListener('click', () => controls.actions.startAgain(chapter.first));
+    item.appendChild(button);
+    list.appendChild(item);
+  }
+}
+
+// The pause the address names (#p=<label>), or 1.
+export function pauseOfAddress() {
+  const label = /^#p=([a-z0-9_]+)$/.exec(location.hash);
+  if (!label || !controls.path) return 1;
+  const at = controls.path.steps.findIndex((step) => step.label === label[1]);
+  return at < 0 ? 1 : at + 1;
+}
+
+// --- The viewer's status -------------------------------------------------------------------------
+
+function keysText(status) {
+  if (status.chapterListOpen) return '1..9 or the arrows and ENTER choose · ESC closes';
+  const escEnds = !controls.options.kiosk ? ' · ESC ends' : '';
+  switch (status.takes) {
+    case 'any key, ESC ends': return `Any key or a tap goes on${escEnds}`;
+    case 'any key': return 'Any key or a tap goes on';
+    case 'only the path key': return `${status.pathKey} or a tap goes on`;
+    default: return `${status.pathKey} or a tap goes on${escEnds}`;
+  }
+}
+
+function autoText(status) {
+  if (status.auto) return `auto play every ${status.autoDelayMs / 1000} s`;
+  if (status.autoPaused && status.resumesInMs !== null) {
+    return `auto play resumes in ${Math.ceil(status.resumesInMs / 1000)} s`;
+  }
+  return status.autoPaused ? 'auto play paused' : '';
+}
+
+// The keys the strip offers: the path's key first, then what else the pause takes.
+export function stripKeys(status, kiosk) {
+  if (status.chapterListOpen) return ['1', '2', '3', '4', '5', '6', '7', '8', '9', 'UP', 'DOWN', 'ENTER', 'ESC'];
+  const keys = [status.pathKey];
+  const escEnds = status.takes === 'any key, ESC ends' || status.takes === 'the path key, ESC ends';
+  if (status.takes === 'any key, ESC ends' || status.takes === 'any key') keys.push('ENTER', ' ');
+  if (status.takes !== 'only the path key' && !(escEnds && kiosk)) keys.push('ESC');
+  return [...new Set(keys)];
+}
+
+const KEY_LABELS = { ' ': 'SPACE' };
+
+function showStrip(status) {
+  const strip = byId('strip');
+  const wanted = stripKeys(status, controls.options.kiosk);
+  if (strip.dataset.keys === wanted.join('\n')) return;
+  strip.dataset.keys = wanted.join('\n');
+  strip.textContent = '';
+  for (const key of wanted) {
+    const button = document.createElement('button');
+    button.textContent = KEY_LABELS[key] || key;
+    button.dataset.key = key;
+    if (key === 'ESC' && /ESC ends/.test(keysText(status))) button.title = 'ESC ends the demonstration';
+    button.addEventListener('click', () => controls.actions.pressKey(key));
+    strip.appendChild(button);
+  }
+}
+
+export function showViewerStatus(status) {
+  const before = controls.status;
+  controls.status = status;
+  // A loop of auto mode or a stand: the viewer started from the title again.
+  if (before && status.pause < before.pause && status.pause === 1 && before.pause >= status.pauses - 1) {
+    controls.starts += 1;
+  }
+  const parts = [`${status.chapter} ${status.title}`, `pause ${status.pause} of ${status.pauses}`];
+  if (status.nothingBefore) parts.push('nothing before it');
+  const auto = autoText(status);
+  if (auto) parts.push(auto);
+  parts.push(keysText(status));
+  showStatus(parts.join(' · '));
+  byId('fill').style.width = `${(100 * status.pause) / status.pauses}%`;
+  const progress = byId('progress');
+  progress.setAttribute('aria-valuenow', String(status.pause));
+  progress.setAttribute('aria-valuetext', `pause ${status.pause} of ${status.pauses}, chapter ${status.chapter}`);
+  for (const mark of byId('marks').children) {
+    mark.classList.toggle('current', Number(mark.dataset.chapter) === status.chapter);
+  }
+  showSound(!status.muted && status.soundDevice);
+  const play = byId('play');
+  play.textContent = status.auto ? '\u23F8 Pause' : '\u25B6 Auto play';
+  play.setAttribute('aria-pressed', String(status.auto));
+  byId('back').disabled = status.pause <= 1;
+  byId('countdown').textContent = status.autoPaused && status.resumesInMs !== null
+    ? `Auto play resumes in ${Math.ceil(status.resumesInMs / 1000)} s` : '';
+  if (status.autoDelayMs > 0 && status.autoDelayMs !== controls.delayMs) {
+    controls.delayMs = status.autoDelayMs;
+    byId('delay').value = String(status.autoDelayMs / 1000);
+    showDelay();
+  }
+  showStrip(status);
+  if (!before || before.label !== status.label) {
+    history.replaceState(null, '', `${location.pathname}${location.search}#p=${status.label}`);
+  }
+  tellEmbedder({ event: 'status', ...status });
+}
+
+export function tourStarted() {
+  controls.ended = false;
+  controls.starts += 1;
+  byId('end').hidden = true;
+  byId('again').hidden = true;
+  showStatus('Any key or a tap goes on · ESC ends');
+}
+
+// The tour ended (or stopped with a fatal error's message): the chapters and "Start again".
+export function tourEnded(fatal) {
+  controls.ended = true;
+  showStatus(fatal ? `The demonstration stopped: ${fatal}. Press ENTER to start again.`
+                   : 'The demonstration has ended. Press ENTER to start again.');
+  byId('end').hidden = false;
+  byId('again').hidden = false;
+  byId('again').focus();
+  tellEmbedder({ event: 'ended', fatal });
+}
+
+// --- Keys, taps and buttons ----------------------------------------------------------------------
+
+// Whether the page keeps a key for itself (its own keys, and ESC while the list of controls shows).
+export function takesKey(key) {
+  if (key === HELP_KEY) {
+    showHelp(byId('help').hidden);
+    return true;
+  }
+  if (!byId('help').hidden) {
+    if (key === 'ESC') showHelp(false);
+    return true;
+  }
+  if (key === CHAPTER_LIST_KEY) {
+    controls.actions.request('chapters');
+    return true;
+  }
+  return false;
+}
+
+// A tap or a button: a request of the viewer's, not a key (the viewer types the path's key for
+// "next"); none once the tour has ended.
+export function gesture(text) {
+  if (controls.ended || !byId('help').hidden) return;
+  controls.actions.request(text);
+}
+
+function showHelp(shown) {
+  byId('help').hidden = !shown;
+  if (shown) byId('help-close').focus();
+}
+
+export function showStatus(text) {
+  byId('status').textContent = text;
+}
+
+function showSound(on) {
+  const sound = byId('sound');
+  sound.textContent = on ? 'Sound on' : 'Sound off';
+  sound.setAttribute('aria-pressed', String(on));
+}
+
+function showDelay() {
+  byId('delay-shown').textContent = `${(controls.delayMs / 1000).toFixed(1)} s`;
+}
+
+// The button names the shape shown and is pressed in the 4:3 mode.
+function showShape() {
+  byId('shape').textContent = SHAPE_LABELS[controls.shape];
+  byId('shape').setAttribute('aria-pressed', String(controls.shape === '4:3'));
+}
+
+// Full screen holds the screen alone, in the shape chosen, centred on black.
+function toggleFullScreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else byId('frame').requestFullscreen();
+}
+
+async function copyLink() {
+  const copy = byId('copy');
+  let copied = false;
+  try {
+    await navigator.clipboard.writeText(location.href);
+    copied = true;
+  } catch {
+    // No clipboard here (an insecure origin, a refusal): the link is shown to copy by hand.
+  }
+  copy.textContent = copied ? 'Link copied' : location.href;
+  clearTimeout(controls.copiedTimer);
+  controls.copiedTimer = setTimeout(() => { copy.textContent = 'Copy link'; }, 3000);
+}
+
+// Whether the speaker sounds, and how often it started (the tests read them).
+export function showSpeaker(sounding) {
+  const { dataset } = byId('sound');
+  dataset.speaker = sounding ? 'sounding' : 'quiet';
+  if (sounding) dataset.sounded = String(Number(dataset.sounded || 0) + 1);
+}
+
+// --- Embedding -----------------------------------------------------------------------------------
+
+// The page in a frame answers its parent's messages { orvademo: 'play' | 'pause' | 'status' |
+// 'goto', label } and tells it { orvademo: 'status', ...status } at every change and
+// { orvademo: 'ended' } at the end.
+function embeddingMessage(event) {
+  if (event.source !== parent || parent === window || !event.data || typeof event.data !== 'object') return;
+  const { orvademo: command, label } = event.data;
+  if (command === 'play') controls.actions.request('play');
+  else if (command === 'pause') controls.actions.request('pause');
+  else if (command === 'status' && controls.status) tellEmbedder({ event: 'status', ...controls.status });
+  else if (command === 'goto' && controls.path) {
+    const at = controls.path.steps.findIndex((step) => step.label === label);
+    if (at < 0) return;
+    if (controls.ended) controls.actions.startAgain(at + 1);
+    else controls.actions.request(`goto ${at + 1}`);
+  }
+}
+
+function tellEmbedder({ event, ...detail }) {
+  if (parent === window) return;
+  parent.postMessage({ orvademo: event, ...detail }, '*');
+}
+
+// For the tests and the benchmark: the viewer's status, whether the tour waits for input, how
+// many runs began, and the end.
+function offerPlayerApi() {
+  window.orvaplayer = {
+    status: () => controls.status,
+    waiting: () => !controls.ended && controls.options.waitingForInput(),
+    ended: () => controls.ended,
+    starts: () => controls.starts,
+  };
+}

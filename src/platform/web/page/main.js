@@ -1,0 +1,201 @@
+// The page around the demonstration: loads the program and its data, connects the program's
+// calls to the screen, keys, sound, printing and replay modules, and runs the tour.
+// The guided player by default (the viewer's controls around the tour; see controls.js for its
+// addresses and options); ?virtual&clock=YYYY-MM-DDTHH:MM:SS replays on the virtual clock for
+// tests; ?aspect=4:3 shows the monitor's shape; ?clock= starts the live tour's clock there.
+import * as screen from './screen.js';
+import * as keys from './keys.js';
+import * as sound from './sound.js';
+import * as replayApi from './replay_api.js';
+import * as controls from './controls.js';
+import * as touch from './touch.js';
+import { printText } from './printing.js';
+
+const params = new URLSearchParams(location.search);
+const byId = (id) => document.getElementById(id);
+
+// Seconds from an option such as ?auto=2.5, in ms: `fallback` when given bare, null when absent.
+function optionMs(name, fallback, low, high) {
+  if (!params.has(name)) return null;
+  const seconds = Number(params.get(name));
+  if (params.get(name) === '' || !Number.isFinite(seconds)) return fallback * 1000;
+  return Math.min(high, Math.max(low, seconds)) * 1000;
+}
+
+const page = {
+  replay: params.has('virtual'),
+  // The replay's clock starts at ?clock (UTC); the live page runs on the browser's clock unless given.
+  clock: (params.get('clock') || (params.has('virtual') ? '1991-10-01T14:30:00' : '')).replace('T', ' '),
+  program: null,   // the Emscripten module, once loaded
+  ended: false,
+  path: null,      // the guided path from the program: { chapters, steps }
+  options: {
+    // As orvademo's --auto [SECONDS], --loop, --mute and --kiosk [SECONDS].
+    autoMs: optionMs('auto', 6, 0.5, 10),
+    loop: params.has('loop'),
+    muted: params.has('mute'),
+    kioskIdleMs: optionMs('kiosk', 30, 1, 3600),
+    // The player's clock jumps over its waits as the replay's does (tests, the benchmark).
+    virtualTime: params.has('virtual-time'),
+  },
+};
+
+function run(startPause = 1) {
+  page.ended = false;
+  if (page.replay) {
+    controls.showStatus('Replay on the virtual clock.');
+    page.program.ccall('orva_run_tour', null, ['number', 'string'], [1, page.clock], { async: true });
+    return;
+  }
+  controls.tourStarted();
+  const { autoMs, loop, muted, kioskIdleMs, virtualTime } = page.options;
+  page.program.ccall('orva_run_player', null,
+    ['string', 'number', 'number', 'number', 'number', 'number', 'number'],
+    [page.clock, virtualTime ? 1 : 0, kioskIdleMs !== null ? (autoMs ?? 6000) : (autoMs ?? -1),
+     loop ? 1 : 0, muted ? 1 : 0, kioskIdleMs ?? -1, startPause], { async: true });
+}
+
+function startAgain(startPause = 1) {
+  if (!page.ended || page.replay) return;
+  run(startPause);
+  byId('screen').focus();
+}
+
+function tourStopped(status, message) {
+  page.ended = true;
+  replayApi.replayStopped(status, message);
+  sound.silence();
+  if (page.replay) {
+    controls.showStatus(status === 'fatal'
+      ? `The demonstration stopped: ${message}. Press ENTER to start again.`
+      : 'The demonstration has ended. Press ENTER to start again.');
+    return;
+  }
+  controls.tourEnded(status === 'fatal' ? message : null);
+}
+
+function pcKeyPressed(key) {
+  if (page.replay) return;
+  if (page.ended) {
+    if (key === 'ENTER') startAgain();
+    return;
+  }
+  if (controls.takesKey(key)) return;
+  keys.queueKey(key);
+}
+
+function startSound() {
+  if (!page.replay) sound.startSound();
+}
+
+// The whole text, NUL bytes and all, goes to the program's key-script check (called directly:
+// ccall would wait for the suspended tour).
+function isValidScript(text) {
+  const program = page.program;
+  if (!program) return false;
+  const bytes = new TextEncoder().encode(text);
+  const at = program._malloc(bytes.length + 1);
+  program.HEAPU8.set(bytes, at);
+  const valid = program._orva_valid_keys(at, bytes.length);
+  program._free(at);
+  return valid === 1;
+}
+
+// The data file: gzip of [name length, name, 4-byte little-endian size, bytes] per file.
+async function loadData() {
+  const response = await fetch('orvademo.data');
+  if (!response.ok) throw new Error(`orvademo.data: ${response.status}`);
+  const stream = response.body.pipeThrough(new DecompressionStream('gzip'));
+  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  const files = new Map();
+  for (let at = 0; at < bytes.length;) {
+    const nameLength = bytes[at++];
+    const name = new TextDecoder().decode(bytes.subarray(at, at + nameLength));
+    at += nameLength;
+    const size = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24);
+    at += 4;
+    files.set(name, bytes.subarray(at, at + size));
+    at += size;
+  }
+  return files;
+}
+
+// What the program calls (platform/web_page_bridge.cpp); the two waits are the only calls that
+// suspend it.
+const bridge = {
+  present: (page0) => screen.present(page0),
+  takeKey: keys.takeKey,
+  waitForKeyOrDeadline: keys.waitForKeyOrDeadline,
+  waitForMoreKeys: replayApi.waitForMoreKeys,
+  noteWait: replayApi.noteWait,
+  soundTone: sound.soundTone,
+  stopTones: sound.stopTones,
+  printText,
+  tourStopped,
+  takeRequest: keys.takeRequest,
+  inputHeld: keys.inputHeld,
+  showStatus: (json) => controls.showViewerStatus(JSON.parse(json)),
+  setMuted: (muted) => sound.setSoundOn(!muted),
+  recordSnapshot: replayApi.recordSnapshot,
+  recordTone: replayApi.recordTone,
+  recordCommand: replayApi.recordCommand,
+};
+
+async function start() {
+  const data = loadData();
+  const [files, program] = await Promise.all([data, createOrvaModule({ orva: bridge })]);
+  page.program = program;
+  screen.setFont(files.get('glyphs.bin'));
+  files.delete('glyphs.bin');
+  for (const [name, bytes] of files) program.addFile(`/run/${name}`, bytes);
+  if (!page.replay) {
+    const json = program._orva_guided_path();
+    page.path = JSON.parse(program.UTF8ToString(json));
+    program._free(json);
+    controls.setPath(page.path);
+  }
+  run(page.replay ? 1 : controls.pauseOfAddress());
+}
+
+const shape = params.get('aspect') === '4:3' ? '4:3' : 'exact';
+screen.setUpScreen({ canvas: byId('screen'), stage: byId('stage'), reader: byId('reader'), mode: shape });
+controls.setUpControls(
+  { startAgain, setSound: (on) => { sound.setSoundOn(on); startSound(); }, setShape: screen.setScalingMode,
+    request: keys.queueRequest, pressKey: (key) => { startSound(); pcKeyPressed(key); } },
+  { shape, replay: page.replay, params, virtualTime: page.options.virtualTime,
+    kiosk: page.options.kioskIdleMs !== null, auto: page.options.autoMs !== null || page.options.kioskIdleMs !== null,
+    autoMs: page.options.autoMs ?? 6000, waitingForInput: keys.waitingForInput });
+sound.listenToSpeaker(controls.showSpeaker);
+keys.listenForKeys({ onEvent: startSound, onKey: pcKeyPressed });
+if (page.replay) {
+  byId('screen').addEventListener('click', () => startSound());
+} else {
+  // A tap goes on along the path, a swipe to the right steps back, one to the left goes on.
+  touch.listenForGestures(byId('stage'), {
+    onGesture: startSound,
+    tap: () => controls.gesture('next'), swipeRight: () => controls.gesture('back'),
+    swipeLeft: () => controls.gesture('next'),
+  });
+}
+if (!page.replay) {
+  replayApi.probeWaits(params.has('probe'));
+  // For the tests: the page shown, the record of tones and commands (on the virtual clock), and
+  // the functions on the stack at the waits (?probe).
+  Object.assign(window.orvaplayer, {
+    shown: () => btoa(String.fromCharCode(...screen.shownPage())),
+    record: () => replayApi.recordState({}),
+    waitStacks: replayApi.waitStackNames,
+    path: () => page.path,
+    wasmBytes: () => (page.program ? page.program.HEAPU8.length : 0),
+  });
+}
+if (page.replay) {
+  replayApi.offerReplayApi({
+    isValidScript, finalScreen: screen.shownPage, probe: params.has('probe'),
+    keyName: (event) => keys.pcKey({ ctrlKey: false, metaKey: false, altKey: false, ...event }),
+  });
+}
+start().catch((failure) => {
+  controls.showStatus(`The demonstration could not start: ${failure.message}`);
+  replayApi.replayStopped('fatal', String(failure.message));
+});

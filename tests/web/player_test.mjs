@@ -1,0 +1,233 @@
+// The guided player in headless Chromium against the native replay: taps alone at a phone's size
+// walk all 72 pauses with the replay's screens and tones, BKSP from every pause shows the pause
+// before, each chapter's mark and each chapter's address #p=<label> show its first pause, a stand
+// neither ends nor prints and loops, the embedding page's messages, the layout at a phone's width,
+// and every function on the stack at the player's waits is one that Asyncify rewrote.
+// The player runs on its virtual clock (?virtual-time) where screens are compared, so that they
+// are the replay's byte for byte; the stand's idle time runs on the real one.
+// usage: node player_test.mjs SITE_DIR DEMO_DIR ASYNCIFY_LIST [GROUP]
+// (GROUP, one of GROUPS below, runs only that group's checks, so that the groups can run side by side)
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { serve, launch, nativeReplay } from './harness.mjs';
+import {
+  CLOCK, openPlayer, atPause, statusOf, shownScreen, tapScreen, swipeScreen, walkEveryWait,
+} from './player_walk.mjs';
+
+const [site, demo, asyncifyList, group] = process.argv.slice(2);
+// The guided path's keys, a pause a line of orvademo-replay --guided-path.
+const whole = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'], { encoding: 'utf8' })
+  .split('\n').filter(Boolean).map((line) => line.split('\t')[0]);
+const wholeScript = whole.join(',');
+const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
+const PHONE = { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
+const VIRTUAL = `virtual-time&clock=${CLOCK}`;
+
+const failures = [];
+function check(condition, message) {
+  if (!condition) failures.push(message);
+  return condition;
+}
+
+// The native replay of the whole path: its snapshot N is the screen at pause N.
+const native = nativeReplay(demo, wholeScript, CLOCK);
+const screenAt = (pause) => native.snapshots[pause - 1];
+
+async function sameScreenAt(page, pause, name) {
+  if (!check(await atPause(page, pause), `${name}: not waiting at pause ${pause} ` +
+             `(status ${JSON.stringify(await statusOf(page))})`)) return false;
+  return check((await shownScreen(page)).equals(screenAt(pause)), `${name}: the screen at pause ${pause} is not the replay's`);
+}
+
+// Every control inside the viewport, and nothing wider than it.
+async function fitsTheScreen(page, name) {
+  // The page lays itself out again on the frames after a change of the viewport.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const layout = await page.evaluate(() => {
+    const outside = [];
+    for (const element of document.querySelectorAll('#bar button, #bar input, #screen')) {
+      const box = element.getBoundingClientRect();
+      if (box.width === 0) continue;  // not shown in this mode
+      if (box.left < -0.5 || box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5 || box.top < -0.5) {
+        outside.push(`${element.id || element.textContent} ${Math.round(box.left)},${Math.round(box.top)}-${Math.round(box.right)},${Math.round(box.bottom)}`);
+      }
+    }
+    return { outside, scrollWidth: document.documentElement.scrollWidth, width: innerWidth };
+  });
+  check(layout.outside.length === 0 && layout.scrollWidth <= layout.width,
+        `${name}: outside the ${layout.width} px wide viewport: ${layout.outside.join('; ')}`);
+}
+
+async function tapsAlone(browser, url) {
+  const { page, errors } = await openPlayer(browser, url, { query: VIRTUAL, viewport: PHONE });
+  await fitsTheScreen(page, 'phone portrait');
+  for (let pause = 1; pause <= whole.length; ++pause) {
+    if (!(await sameScreenAt(page, pause, 'taps'))) break;
+    await tapScreen(page);
+  }
+  check(await page.waitForFunction(() => window.orvaplayer.ended(), { timeout: 30000 }).then(() => true, () => false),
+        'taps: the tour did not end after the last pause');
+  const record = await page.evaluate(() => window.orvaplayer.record());
+  check(JSON.stringify(record.tones) === JSON.stringify(native.tones),
+        `taps: tones differ from the replay's (${record.tones.length} against ${native.tones.length})`);
+  check(JSON.stringify(record.commands) === JSON.stringify(native.commands),
+        `taps: commands ${JSON.stringify(record.commands)}, replay ${JSON.stringify(native.commands)}`);
+  const end = await page.evaluate(() => ({
+    panel: !document.getElementById('end').hidden,
+    chapters: document.querySelectorAll('#end-chapters button').length,
+    again: !document.getElementById('again').hidden,
+  }));
+  check(end.panel && end.chapters === 9 && end.again, `taps: the end offers ${JSON.stringify(end)}`);
+  // A chapter from the end's list starts there.
+  await page.click('#end-chapters li:nth-child(4) button');
+  await sameScreenAt(page, 15, 'chapter 4 from the end');
+  await page.setViewport({ ...PHONE, width: 844, height: 390 });
+  await fitsTheScreen(page, 'phone landscape');
+  // A phone that counts one device pixel a CSS pixel: the picture is shrunk to fit, not cut off.
+  await page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
+  await fitsTheScreen(page, 'phone at a ratio of 1');
+  check(errors.length === 0, `taps: page errors ${errors.join('; ')}`);
+  await page.close();
+}
+
+// BKSP from every pause, from the last down to the first, and swipes both ways.
+async function backFromEveryPause(browser, url) {
+  const { page, errors } = await openPlayer(browser, url, { query: VIRTUAL, hash: 'printer_prompt', viewport: PHONE });
+  for (let pause = whole.length; pause > 1; --pause) {
+    if (!(await sameScreenAt(page, pause, 'back'))) break;
+    await page.keyboard.press('Backspace');
+  }
+  if (await sameScreenAt(page, 1, 'back')) {
+    await page.keyboard.press('Backspace');
+    check(await page.waitForFunction(() => window.orvaplayer.status().nothingBefore).then(() => true, () => false),
+          'back: BKSP at the first pause does not say that nothing is before it');
+  }
+  await swipeScreen(page, -150);
+  await sameScreenAt(page, 2, 'swipe left');
+  await swipeScreen(page, 150);
+  await sameScreenAt(page, 1, 'swipe right');
+  check(errors.length === 0, `back: page errors ${errors.join('; ')}`);
+  await page.close();
+}
+
+async function chapterMarksAndAddresses(browser, url) {
+  const { page, errors } = await openPlayer(browser, url, { query: VIRTUAL });
+  const { chapters, steps } = await page.evaluate(() => window.orvaplayer.path());
+  check(steps.length === whole.length && steps.every((step, i) => step.key === whole[i]),
+        'path: the page\'s guided path is not the replay\'s');
+  for (const chapter of chapters) {
+    await page.click(`#marks .mark[data-chapter="${chapter.number}"]`);
+    await sameScreenAt(page, chapter.first, `mark ${chapter.number}`);
+  }
+  await page.click('#chapters');
+  await page.waitForFunction(() => window.orvaplayer.status().chapterListOpen);
+  await page.keyboard.press('7');
+  await sameScreenAt(page, chapters[6].first, 'chapters button');
+  await page.keyboard.press('F2');
+  await page.waitForFunction(() => window.orvaplayer.status().chapterListOpen);
+  await page.keyboard.press('Escape');
+  await sameScreenAt(page, chapters[6].first, 'F2 and ESC');
+  check(errors.length === 0, `chapters: page errors ${errors.join('; ')}`);
+  await page.close();
+  for (const chapter of chapters) {
+    const label = steps[chapter.first - 1].label;
+    const opened = await openPlayer(browser, url, { query: VIRTUAL, hash: label });
+    await sameScreenAt(opened.page, chapter.first, `#p=${label}`);
+    const address = await opened.page.evaluate(() => location.hash);
+    check(address === `#p=${label}`, `#p=${label}: the address became ${address}`);
+    await opened.page.close();
+  }
+  check(steps[67].label === 'cw', `#p=cw is pause ${steps.findIndex((s) => s.label === 'cw') + 1}, not 68`);
+}
+
+// A stand: ESC and ENTER at the closing and the order form neither end nor print, auto mode
+// resumes after the idle time with a countdown, and on the virtual clock it loops.
+async function kiosk(browser, url) {
+  for (const label of ['closing', 'printer_prompt']) {
+    const { page, errors } = await openPlayer(browser, url, { query: `kiosk=2&auto=10&clock=${CLOCK}`, hash: label });
+    await page.evaluate(() => addEventListener('orvademo-print', () => { window.printed = true; }));
+    const pause = whole.length - (label === 'closing' ? 1 : 0);
+    await page.waitForFunction((want) => window.orvaplayer.status().pause === want, {}, pause);
+    for (const key of ['Escape', 'Enter', 'Escape']) await page.keyboard.press(key);
+    const paused = await page.waitForFunction(() => window.orvaplayer.status().autoPaused).then(() => true, () => false);
+    const countdown = await page.waitForFunction(() => /resumes in/.test(document.getElementById('countdown').textContent),
+                                                 { timeout: 5000 }).then(() => true, () => false);
+    const resumed = await page.waitForFunction(() => window.orvaplayer.status().auto, { timeout: 8000 }).then(() => true, () => false);
+    const after = await page.evaluate(() => ({ printed: !!window.printed, ended: window.orvaplayer.ended(), status: window.orvaplayer.status() }));
+    check(!after.printed && !after.ended && after.status.pause === pause,
+          `kiosk at ${label}: ESC and ENTER gave ${JSON.stringify({ ...after, status: after.status.pause })}`);
+    check(paused && countdown && resumed, `kiosk at ${label}: paused ${paused}, countdown ${countdown}, resumed ${resumed}`);
+    check(errors.length === 0, `kiosk: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+  const { page } = await openPlayer(browser, url, { query: `${VIRTUAL}&kiosk&auto=0.5` });
+  const looped = await page.waitForFunction(() => window.orvaplayer.starts() >= 4, { timeout: 120000 }).then(() => true, () => false);
+  const record = await page.evaluate(() => ({ commands: window.orvaplayer.record().commands, ended: window.orvaplayer.ended() }));
+  check(looped && !record.ended && record.commands.length === 0,
+        `kiosk: three loops on the virtual clock ${looped}, ${JSON.stringify(record)}`);
+  await page.close();
+}
+
+// The page in a frame: "goto" a label, and the reported label is it; pause and play.
+async function embedding(browser, url) {
+  const page = await browser.newPage();
+  await page.setContent('<!DOCTYPE html><title>host</title><body></body>');
+  await page.evaluate((src) => {
+    window.reports = [];
+    addEventListener('message', (event) => { if (event.data && event.data.orvademo) window.reports.push(event.data); });
+    const frame = document.createElement('iframe');
+    Object.assign(frame, { src, width: 700, height: 520 });
+    document.body.appendChild(frame);
+  }, `${url}index.html?embed&${VIRTUAL}`);
+  const last = () => page.evaluate(() => window.reports.filter((r) => r.orvademo === 'status').pop());
+  check(await page.waitForFunction(() => window.reports.some((r) => r.orvademo === 'status'), { timeout: 30000 })
+    .then(() => true, () => false), 'embed: no status came from the frame');
+  const send = (message) => page.evaluate((m) => document.querySelector('iframe').contentWindow.postMessage(m, '*'), message);
+  for (const label of ['cw', 'muf_chart', 'welcome']) {
+    await send({ orvademo: 'goto', label });
+    const reached = await page.waitForFunction((want) => {
+      const status = window.reports.filter((r) => r.orvademo === 'status').pop();
+      return status && status.label === want;
+    }, { timeout: 30000 }, label).then(() => true, () => false);
+    check(reached, `embed: goto ${label}, reported ${JSON.stringify((await last()) || {}).slice(0, 120)}`);
+  }
+  await send({ orvademo: 'play' });
+  check(await page.waitForFunction(() => window.reports.some((r) => r.orvademo === 'status' && r.auto), { timeout: 30000 })
+    .then(() => true, () => false), 'embed: play did not start auto mode');
+  await page.close();
+}
+
+async function waitsRewritten(browser, url) {
+  const stacks = await walkEveryWait(browser, url);
+  check(stacks.size > 0, 'player: no wait stacks: is the page built with function names?');
+  const missing = [...stacks].filter((name) => !rewritten.has(name));
+  check(missing.length === 0, `player: functions on the stack at a wait that Asyncify does not rewrite ` +
+        `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
+}
+
+const GROUPS = {
+  taps: tapsAlone, back: backFromEveryPause, chapters: chapterMarksAndAddresses, kiosk, embed: embedding,
+  waits: waitsRewritten,
+};
+if (group !== undefined && !(group in GROUPS)) {
+  console.error(`player test: no group "${group}" (the groups: ${Object.keys(GROUPS).join(' ')})`);
+  process.exit(2);
+}
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  for (const [name, run] of Object.entries(GROUPS)) {
+    if (group === undefined || group === name) await run(browser, server.url);
+  }
+} finally {
+  await browser.close();
+  await server.close();
+  fs.rmSync(native.dir, { recursive: true, force: true });
+}
+if (failures.length) {
+  for (const failure of failures) console.error(`FAIL ${failure}`);
+  process.exit(1);
+}
+console.log('player test: taps, back, chapters, addresses, a stand and embedding agree with the replay');
