@@ -14,7 +14,7 @@
 
 #include "console/keys.hpp"
 #include "console/letter_case.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "console/screen_image.hpp"
 #include "fuzz/scratch_directory.hpp"
 #include "image_source.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace {
 

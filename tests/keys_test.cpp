@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace orva {
 namespace {
