@@ -23,13 +23,13 @@
 namespace {
 
 constexpr const char* kSynopsis =
-    "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]] [--mute] [--no-blink]\n"
-    "         [--captions] [--window [--aspect exact|4:3]]";
+    "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]] [--mute]\n"
+    "         [--no-blink] [--captions] [--window [--aspect exact|4:3]]";
 constexpr const char* kDescription =
-    "Runs the guided demonstration of ORVANE, the DX database and packet-cluster program, in\n"
-    "this terminal (at least 80 x 25), with its sound. Any key steps on, ESC ends the\n"
-    "demonstration, BKSP steps back one pause, F12 lists the chapters to jump to, F9 turns the\n"
-    "sound off and on.";
+    "Runs the guided demonstration of ORVANE, the DX database and packet-cluster\n"
+    "program, in this terminal (at least 80 x 25), with its sound. Any key steps on,\n"
+    "ESC ends the demonstration, BKSP steps back one pause, F12 lists the chapters to\n"
+    "jump to, F9 turns the sound off and on.";
 constexpr double kDefaultAutoSeconds = 6;
 constexpr double kLongestAutoSeconds = 3600;
 constexpr double kDefaultKioskIdleSeconds = 30;
@@ -59,7 +59,7 @@ void add_options(CLI::App& app, Options& options) {
                        "Moves on by itself where no key comes within SECONDS (default 6)")
             ->expected(0, 1)
             ->type_name("[SECONDS]")
-            ->check(CLI::Range(0.0, kLongestAutoSeconds));
+            ->check(orva::seconds_between(0, kLongestAutoSeconds));
     app.add_flag("--loop", options.loop,
                  "With --auto: starts again from the title after the closing")
         ->needs(automatic);
@@ -68,7 +68,7 @@ void add_options(CLI::App& app, Options& options) {
                    "mode resumes after SECONDS without a key (default 30)")
         ->expected(0, 1)
         ->type_name("[SECONDS]")
-        ->check(CLI::Range(0.0, kLongestAutoSeconds));
+        ->check(orva::seconds_between(0, kLongestAutoSeconds));
     app.add_flag("--mute", options.muted, "Starts with the sound off");
     app.add_flag("--no-blink", options.no_blink,
                  "Shows blinking text steadily, in the phase it can be read in");
@@ -110,6 +110,7 @@ struct Outcome {
     std::string message;
     std::string sound_problem;
     std::string print_notice;
+    std::string file_problem;
 };
 
 // The viewer on a device platform until the tour ends, keeping what is to be said after it.
@@ -123,9 +124,11 @@ void run_viewer(Device& device, const orva::ViewerOptions& options, bool caption
         viewer.run();
     } catch (...) {
         outcome.print_notice = device.print_notice();
+        outcome.file_problem = device.file_problem();
         throw;
     }
     outcome.print_notice = device.print_notice();
+    outcome.file_problem = device.file_problem();
 }
 
 // The screen as the image tool draws it, for the window; without `blink`, blinking cells always
@@ -191,15 +194,25 @@ int main(int argc, char** argv) {
     Options options;
     add_options(app, options);
     if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
+    // CLI11 takes an empty value as none given, which would be the default.
+    for (const char* name : {"--auto", "--kiosk"})
+        for (const std::string& given : app[name]->results())
+            if (given.empty())
+                return orva::usage_error(app,
+                                         std::string(name) + ": takes 0 to 3600 seconds, not \"\"");
     std::setlocale(LC_ALL, "");
     const Outcome outcome = run_demonstration(
         options, viewer_options(options, app.count("--auto") > 0, app.count("--kiosk") > 0));
     // After the terminal is back, so that these stay readable.
-    if (!outcome.sound_problem.empty())
+    // No sound was asked for with --mute, so its absence is no news.
+    if (!outcome.sound_problem.empty() && !options.muted)
         std::cerr << "orvademo: no sound device (" << orva::printable_text(outcome.sound_problem)
                   << ")\n";
+    if (!outcome.file_problem.empty())
+        std::cerr << "orvademo: " << orva::printable_text(outcome.file_problem) << "\n";
     if (!outcome.print_notice.empty())
         std::cerr << "orvademo: " << orva::printable_text(outcome.print_notice) << "\n";
-    if (!outcome.message.empty()) std::cerr << orva::printable_text(outcome.message) << "\n";
+    if (!outcome.message.empty())
+        std::cerr << "orvademo: " << orva::printable_text(outcome.message) << "\n";
     return outcome.status;
 }

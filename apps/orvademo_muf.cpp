@@ -15,14 +15,16 @@
 namespace {
 
 constexpr const char* kSynopsis =
-    "orvademo-muf --home LAT,LON --dx LAT,LON --date MM-DD (--flux SFI | --ssn R) [--hour H]";
+    "orvademo-muf --home LAT,LON --dx LAT,LON --date MM-DD\n"
+    "             (--flux SFI | --ssn R) [--hour H]";
 constexpr const char* kDescription =
-    "Prints the maximum usable frequency of the short path from home to DX for each UTC hour\n"
-    "0..23 (or only hour H) as \"HH  MHz\".";
+    "Prints the maximum usable frequency of the short path from home to DX for each\n"
+    "UTC hour 0..23 (or only hour H) as \"HH  MHz\".";
 constexpr const char* kFooter =
-    "LAT,LON is in decimal degrees, either with hemisphere letters (41.7N,71.4W) or signed with\n"
-    "north and east positive (41.7,-71.4); latitude -90..90, longitude -180..180. The DX station\n"
-    "may not be on a pole, nor the two stations at one place.";
+    "LAT,LON is in decimal degrees, either with hemisphere letters (41.7N,71.4W) or\n"
+    "signed with north and east positive (41.7,-71.4); latitude -90..90, longitude\n"
+    "-180..180. The DX station may not be on a pole, nor the two stations at one\n"
+    "place.";
 
 constexpr float kMinFlux = 50, kMaxFlux = 500;
 constexpr float kMinSunspots = 0, kMaxSunspots = 500;

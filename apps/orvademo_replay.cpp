@@ -2,6 +2,7 @@
 // screen, tone and command written to a directory. Built three ways: with every recording but the
 // video, which it hands over to the video program (ORVA_REPLAY_RECORDINGS 1, orvademo-replay);
 // with the video too (2, orvademo-replay-video); with none, to measure what they cost (0).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -32,22 +33,25 @@
 namespace {
 
 constexpr const char* kSynopsis =
-    "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"] [--dir RUNDIR]\n"
-    "                [--pause SECONDS] [--wav FILE] [--video FILE [--scale N] [--aspect SHAPE]]\n"
-    "                [--cast FILE] [--captions FILE]\n"
+    "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "                [--dir RUNDIR] [--pause SECONDS] [--wav FILE]\n"
+    "                [--video FILE [--scale N] [--aspect SHAPE]] [--cast FILE]\n"
+    "                [--captions FILE]\n"
     "orvademo-replay --guided-path";
 constexpr const char* kDescription =
-    "Runs the demonstration without a terminal: scripted keys, a virtual clock, and every screen,\n"
-    "tone and print command written to DIR (NNNN.bsv at each key taken, final.bsv, tones.tsv,\n"
-    "commands.txt), and on request recorded as a WAV file, a video, an asciicast and captions.\n"
-    "--guided-path prints the tour's guided path instead: one line per pause, its key, label,\n"
-    "chapter and chapter title, separated by tabs.";
+    "Runs the demonstration without a terminal: scripted keys, a virtual clock, and\n"
+    "every screen, tone and print command written to DIR (NNNN.bsv at each key taken,\n"
+    "final.bsv, tones.tsv, commands.txt), and on request recorded as a WAV file, a\n"
+    "video, an asciicast and captions. --guided-path prints the tour's guided path\n"
+    "instead: one line per pause, its key, label, chapter and chapter title,\n"
+    "separated by tabs.";
 constexpr const char* kFooter =
-    "KEYS is a comma-separated list: a character types itself, or ESC, ENTER, SPACE, TAB, BKSP,\n"
-    "F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL, ALT-x, COMMA; a key written\n"
+    "KEYS is a comma-separated list: a character types itself, or ESC, ENTER, SPACE,\n"
+    "TAB, BKSP, F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL,\n"
+    "ALT-x, COMMA (names in any case, blanks after the commas allowed); a key written\n"
     "ahead:KEY is typed at once instead of after the program has waited for it.\n"
-    "Exit status: 0 when the program ended by itself, 3 when the keys ran out, 1 on a fatal\n"
-    "error, 2 on a bad command line.";
+    "Exit status: 0 when the program ended by itself, 3 when the keys ran out, 1 on a\n"
+    "fatal error, 2 on a bad command line.";
 constexpr int kEndedByItself = 0;
 constexpr int kFatal = 1;
 constexpr int kKeysRanOut = 3;
@@ -122,6 +126,13 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& error) {
         return orva::usage_error(app, std::string("--keys: ") + error.what());
     }
+#if ORVA_REPLAY_RECORDINGS
+    const auto waited_keys = static_cast<std::size_t>(std::count_if(
+        keys.begin(), keys.end(), [](const orva::ScriptedKey& key) { return !key.ahead; }));
+    if (const std::string problem = orva::recording_length_problem(options.recording, waited_keys);
+        !problem.empty())
+        return orva::usage_error(app, problem);
+#endif
     const orva::FileFolders folders = orva::find_file_folders(options.run_directory);
 #if ORVA_REPLAY_RECORDINGS == 1
     if (options.recording.request.video) return orva::hand_over_to_video_program(argv);
@@ -188,6 +199,9 @@ int main(int argc, char** argv) {
         std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";
         return kFatal;
     }
-    if (status == kFatal) std::cerr << orva::printable_text(fatal_message) << "\n";
+    if (!platform.file_problem().empty())
+        std::cerr << "orvademo-replay: " << orva::printable_text(platform.file_problem()) << "\n";
+    if (status == kFatal)
+        std::cerr << "orvademo-replay: " << orva::printable_text(fatal_message) << "\n";
     return status;
 }

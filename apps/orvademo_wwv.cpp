@@ -25,8 +25,9 @@ namespace {
 constexpr const char* kSynopsis =
     "orvademo-wwv [--dir DIR] OUTDIR [KEYS [TIME [LATITUDE [LONGITUDE]]]]";
 constexpr const char* kDescription =
-    "Opens the WWV report window over the cluster screen without a terminal and writes the screen\n"
-    "at each key taken (NNNN.bsv), the final screen and the tones to OUTDIR.";
+    "Opens the WWV report window over the cluster screen without a terminal and\n"
+    "writes the screen at each key taken (NNNN.bsv), the final screen and the tones\n"
+    "to OUTDIR.";
 
 struct Options {
     std::filesystem::path out;

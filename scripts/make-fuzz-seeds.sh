@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Writes the image-source compiler's seed corpus again: the seven screen-image sources and the
-# generated sources of fuzz/make_image_source_seeds.cpp, all of which compile, so that the fuzzer
-# starts past the parser. The other targets' seeds are small files kept as they are.
+# Writes the generated seed corpora again: for the image-source compiler the seven screen-image
+# sources and the sources of fuzz/make_image_source_seeds.cpp, all of which compile, and for the
+# font reader the fonts of fuzz/make_hex_font_seeds.cpp, so that the fuzzers start past the parsers.
+# The other targets' seeds are small files kept as they are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVA_FUZZ=ON -DORVA_TESTS=OFF -DORVA_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target make_image_source_seeds >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target make_image_source_seeds \
+    make_hex_font_seeds >/dev/null
 corpus="$root/fuzz/corpus/image_source"
 rm -rf "$corpus"
 mkdir -p "$corpus"
 cp "$root"/assets/images/*.txt "$corpus"/
 "$build/fuzz/make_image_source_seeds" "$corpus"
 echo "make-fuzz-seeds: $(ls "$corpus" | wc -l) sources in $corpus"
+fonts="$root/fuzz/corpus/hex_font"
+rm -rf "$fonts"
+"$build/fuzz/make_hex_font_seeds" "$fonts"
+echo "make-fuzz-seeds: $(ls "$fonts" | wc -l) fonts in $fonts"

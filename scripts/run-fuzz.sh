@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build-fuzz) and runs each for a fixed number of
 # executions from its seed corpus in fuzz/corpus, all at once, then prints their figures.
-# Usage: scripts/run-fuzz.sh [RUNS]   (RUNS defaults to 10000000; the test command uses a few
-# thousand). Inputs the fuzzer finds go to a scratch folder, never into the tree; a crash is kept
-# in build-fuzz/findings and fails the script. ORVA_FUZZ_BUILD names another build folder.
+# Usage: scripts/run-fuzz.sh [RUNS [TARGET...]]   (RUNS defaults to 10000000, the test command uses
+# a few thousand; TARGETs default to all). Inputs the fuzzer finds go to a scratch folder, never into
+# the tree; a crash is kept in build-fuzz/findings and fails the script. ORVA_FUZZ_BUILD names
+# another build folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-10000000}
 build=${ORVA_FUZZ_BUILD:-$root/build-fuzz}
-targets=(screen_image record_file log_book image_source numeric_text terminal_keys)
+targets=(screen_image record_file log_book image_source numeric_text terminal_keys key_script
+    clock_text hex_font)
+[[ $# -gt 1 ]] && targets=("${@:2}")
 
 command -v clang++ >/dev/null || { echo "run-fuzz: clang++ is missing (scripts/install-deps.sh)" >&2; exit 1; }
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

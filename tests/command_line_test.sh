@@ -21,6 +21,9 @@ for program in orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv; do
         run "$program" "$help"
         [[ $status == 0 && $out == "Usage: $program"* && $out == *--version* && -z $err ]] ||
             fail "$program $help: status $status, stderr '$err'"
+        # Read in an 80-column terminal, constraints said in words.
+        wide=$(awk 'length($0) > 80' <<<"$out")
+        [[ -z $wide && $out != *"Needs:"* ]] || fail "$program $help: wider than 80 or 'Needs:': $wide"
     done
     run "$program" --version
     [[ $status == 0 && $out == "$program $version" && -z $err ]] ||
@@ -34,7 +37,13 @@ refusals=(
     "orvademo|stray|stray"
     "orvademo|--loop|--loop requires --auto"
     "orvademo|--auto soon|--auto"
-    "orvademo|--auto 4000|--auto"
+    "orvademo|--auto 4000|--auto: takes 0 to 3600 seconds, not \"4000\""
+    "orvademo|--auto nan|--auto: takes 0 to 3600 seconds, not \"nan\""
+    "orvademo|--auto inf|--auto"
+    "orvademo|--help=1|--help takes no value"
+    "orvademo|--mute=yes|--mute takes no value"
+    "orvademo-replay|--version=1|--version takes no value"
+    "orvademo-replay|--keys x --out o --pause nan|--pause: takes 0 to 3600 seconds"
     "orvademo-replay|--keys x --out o --frobnicate|--frobnicate"
     "orvademo-replay|--keys|--keys needs a value"
     "orvademo-replay|--keys x|--out"
@@ -45,6 +54,7 @@ refusals=(
     "orvademo-replay|--keys x --keys y --out o|--keys given twice"
     "orvademo-replay|--keys x --out o --aspect 4:3|--aspect requires --video"
     "orvademo-replay|--keys x --out o --video v.mp4 --aspect 16:10|--aspect"
+    "orvademo-replay|--keys a,b,c,d,e,f,g,h,i,j,k,l,m --out o --pause 3600 --wav w.wav|a WAV file holds at most 12.4 hours"
     "orvademo-muf|--frobnicate|--frobnicate"
     "orvademo-muf|--home|--home needs a value"
     "orvademo-muf|--home 1,1 --dx 2,2 --date 10-01 --ssn 5 --hour 24|--hour"
@@ -63,6 +73,16 @@ refusals=(
     "orvabsv|png x.bsv y.png --aspect 16:9|--aspect"
     "orvabsv|compile a b c|c"
 )
+# Without a terminal the demonstration says so in the programs' way.
+run orvademo
+[[ $status == 1 && $err == "orvademo: needs a terminal to run in" ]] ||
+    fail "orvademo without a terminal: status $status, stderr '$err'"
+
+# An empty value is no value given: refused all the same, not taken as the default.
+run orvademo --auto ""
+[[ $status == 2 && $err == 'orvademo: --auto: takes 0 to 3600 seconds, not "" (see --help)' ]] ||
+    fail "orvademo --auto '': status $status, stderr '$err'"
+
 for refusal in "${refusals[@]}"; do
     IFS='|' read -r program arguments needle <<<"$refusal"
     read -ra words <<<"$arguments"

@@ -409,6 +409,17 @@ TEST(Clock, TimeOfDayDateAndElapsedAcrossMidnight) {
         EXPECT_FALSE(parse_utc_text(text, bad)) << text;
 }
 
+TEST(Clock, TheDateStaysTenCellsWideAtTheEndOfTheCalendar) {
+    Micros start = 0;
+    ASSERT_TRUE(parse_utc_text("9999-12-31 23:59:59", start));
+    HeadlessPlatform platform(start, {});
+    Console console(platform);
+    EXPECT_EQ(console.date_text(), "12-31-9999");
+    platform.sleep_until(2'000'000);
+    EXPECT_EQ(console.date_text(), "01-01-0000");
+    EXPECT_EQ(console.time_text(), "00:00:01");
+}
+
 TEST(FloorDivision, RoundsDownForEverySign) {
     struct Case {
         std::int64_t numerator, denominator, quotient;

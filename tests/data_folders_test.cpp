@@ -181,6 +181,13 @@ TEST(DataPlacesOfThisProgram, FollowTheEnvironmentAndTheProgramsOwnPlace) {
         EXPECT_EQ(data_places(std::nullopt).user_data, fs::path(c.user_data))
             << (c.data_home ? c.data_home : "unset");
     }
+    // A relative HOME is no place either: there is no user's data folder then.
+    for (const char* bad_home : {"op", "", static_cast<const char*>(nullptr)}) {
+        const ScopedVariable relative_home("HOME", bad_home);
+        const ScopedVariable data_home("XDG_DATA_HOME", "relative");
+        EXPECT_EQ(data_places(std::nullopt).user_data, fs::path())
+            << (bad_home ? bad_home : "unset");
+    }
 }
 
 }  // namespace

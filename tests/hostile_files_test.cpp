@@ -155,13 +155,64 @@ TEST_F(HostileFolder, AMissingLogBookIsCreatedEmptyInTheRunFolderOrNotAtAll) {
         EXPECT_EQ(fs::file_size(run() / "logbook.ex"), 0u);
         EXPECT_EQ(file.record_count(), 0);
     }
-    if (geteuid() != 0) {
-        fs::remove(run() / "logbook.ex");
-        fs::permissions(run(), fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_EQ(fatal_message([&] { RecordFile(only(run()), "logbook.ex", 256, {10}); }),
-                  "Path/File access error: logbook.ex");
-        EXPECT_TRUE(fs::is_empty(run()));
+}
+
+TEST_F(HostileFolder, WithNowhereToCreateALogBookTheRunGoesOnWithAnEmptyOneAndSaysWhere) {
+    write(run() / "a-file", "");
+    struct Case {
+        fs::path new_files;
+        std::string reason;
+        bool needs_non_root;
+    };
+    const Case cases[] = {
+        {run() / "a-file", "Not a directory", false},
+        {run() / "a-file" / "orvademo", "Not a directory", false},
+        {run() / "locked" / "orvademo", "Permission denied", true},
+    };
+    fs::create_directory(run() / "locked");
+    fs::permissions(run() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.new_files.string());
+        if (c.needs_non_root && geteuid() == 0) continue;
+        std::optional<RecordFile> file;
+        EXPECT_EQ(fatal_message([&] {
+                      file.emplace(FileFolders{{run()}, c.new_files}, "logbook.ex", 256,
+                                   std::vector<int>{10});
+                  }),
+                  "");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->record_count(), 0);
+        file->read(1);
+        EXPECT_EQ(file->field(1), std::string(10, ' '));
+        EXPECT_EQ(file->creation_problem(), "logbook.ex could not be created in " +
+                                                c.new_files.string() + " (" + c.reason +
+                                                "); it was taken as empty");
     }
+    fs::permissions(run() / "locked", fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(run() / "locked" / "orvademo"));
+
+    // The console hands the problem to its front end, to be told once the run is over.
+    struct NotedPlatform : HeadlessPlatform {
+        NotedPlatform() : HeadlessPlatform(0, {}) {}
+        void note_file_problem(const std::string& notice) override { noted = notice; }
+        std::string noted;
+    } platform;
+    Console console(platform, FileFolders{{run()}, run() / "a-file"});
+    console.open_record_file("logbook.ex", 256, {10});
+    EXPECT_EQ(console.record_count(), 0);
+    EXPECT_EQ(platform.noted, "logbook.ex could not be created in " + (run() / "a-file").string() +
+                                  " (Not a directory); it was taken as empty");
+}
+
+TEST_F(HostileFolder, FoldersMadeForANewLogBookArePrivate) {
+    const fs::path data = run() / "home" / ".local" / "share" / "orvademo";
+    fs::create_directory(run() / "home");
+    const RecordFile file(FileFolders{{run()}, data}, "logbook.ex", 256, {10});
+    EXPECT_EQ(file.creation_problem(), "");
+    EXPECT_TRUE(fs::is_regular_file(data / "logbook.ex"));
+    for (const fs::path& made :
+         {run() / "home" / ".local", run() / "home" / ".local" / "share", data})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
 }
 
 TEST_F(HostileFolder, RecordsOfAHugeSparseLogBookAndRecordNumbersPastAnyOffsetReadAsBlanks) {

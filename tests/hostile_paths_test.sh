@@ -87,7 +87,7 @@ while IFS='|' read -r name make expected_status message; do
     replay_run_folder
     [ "$status" = "$expected_status" ] || fail "$name: status $status, expected $expected_status"
     if [ -n "$message" ]; then
-        grep -qxF "$message" "$work/logs/err" || fail "$name: no \"$message\" but: $(cat "$work/logs/err")"
+        grep -qxF "orvademo-replay: $message" "$work/logs/err" || fail "$name: no \"$message\" but: $(cat "$work/logs/err")"
     elif [ "$status" = 3 ]; then
         diff -rq "$work/expected" "$work/out" >/dev/null || fail "$name: outputs differ"
     fi

@@ -76,7 +76,7 @@ mkdir "$work/empty"
 status=$?
 check "missing image gives 1" [ "$status" = 1 ]
 check "its message names the file and the folder" \
-    [ "$(cat "$work/err")" = "File not found: intro.BSV (looked in $work/empty)" ]
+    [ "$(cat "$work/err")" = "orvademo-replay: File not found: intro.BSV (looked in $work/empty)" ]
 
 # Bad command lines.
 for bad in "--keys NOPE --out $work/f" "--out $work/f" "--keys x --out $work/f --clock 1991-02-30_00:00:00" \

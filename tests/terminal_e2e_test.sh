@@ -123,7 +123,7 @@ wait_for "the code chart" screen_has "☺☻♥♦"
 tmux_ send-keys -t 0 Space
 wait_for "the program to end" test -s "$chart/status"
 [ "$(cat "$chart/status")" != 0 ] || fail "missing FILE.BSV: exit status 0"
-grep -qx "File not found: FILE.BSV (looked in .*)" "$chart/stderr" || fail "missing FILE.BSV: no \"File not found\" message"
+grep -qx "orvademo: File not found: FILE.BSV (looked in .*)" "$chart/stderr" || fail "missing FILE.BSV: no \"File not found\" message"
 check_ending "$chart" 1 "a missing screen image"
 
 # 5. Too small a terminal says so, and the screen comes back once it is large enough.

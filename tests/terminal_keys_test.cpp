@@ -156,7 +156,18 @@ TEST_F(PrintCommand, SpoolerRunsWithoutAShellAndReadsNothingFromTheTerminal) {
     const auto queued = spool_file(directory_ / "Register.Doc");
     setenv("PATH", (directory_ / "none").c_str(), 1);
     const auto missing = spool_file(directory_ / "Register.Doc");
+    // An lp that cannot be run (no one may execute it, root included) was not started at all.
+    const auto locked = directory_ / "locked";
+    std::filesystem::create_directories(locked);
+    std::ofstream(locked / "lp") << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(locked / "lp", std::filesystem::perms::owner_read);
+    setenv("PATH", locked.c_str(), 1);
+    const auto not_started = spool_file(directory_ / "Register.Doc");
     setenv("PATH", saved_path.c_str(), 1);
+    EXPECT_EQ(not_started.result, SpoolResult::kNotStarted);
+    EXPECT_EQ(run_print_command("PRINT register.doc", folders_,
+                                [&](const std::filesystem::path&) { return not_started; }),
+              "Nothing printed: could not start the print spooler (lp): Permission denied.");
 
     EXPECT_EQ(queued.result, SpoolResult::kQueued);
     std::ifstream in(record);

@@ -140,7 +140,7 @@ run_case() {
     fi
     [ ! -e "$run/../planted" ] || fail "a log book was created through a link"
     if [ "$point" = folder ] && [ "$expected" = 1 ]; then
-        grep -qx "Path/File access error: logbook.ex" "$run/stderr" ||
+        grep -qx "orvademo: Path/File access error: logbook.ex" "$run/stderr" ||
             fail "no \"Path/File access error: logbook.ex\" but: $(cat "$run/stderr")"
     fi
     touch "$result"

@@ -256,6 +256,14 @@ tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC without a sound device"
 grep -q "^orvademo: no sound device (.\+)$" "$run/stderr" ||
     fail "no line on stderr about the missing sound device: $(cat "$run/stderr")"
+# With --mute no sound was asked for, so its absence is not reported after exit.
+run=$(new_run)
+start_demo "$run" "SDL_AUDIODRIVER=no-such-driver" --mute
+wait_for "the title, muted" at_pause 1
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC muted without a sound device"
+! grep -q "no sound device" "$run/stderr" ||
+    fail "--mute still reported the missing sound device: $(cat "$run/stderr")"
 }
 
 group_no_printer() {

@@ -1,5 +1,7 @@
 #include "command_line.hpp"
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -41,9 +43,65 @@ class HelpFormatter : public CLI::Formatter {
                make_groups(app, mode) + make_subcommands(app, mode) + "\n" + make_footer(app);
     }
 
+    // A constraint between options is said in the option's own words, not as CLI11's "Needs:".
+    std::string make_option_opts(const CLI::Option* option) const override {
+        std::string opts = CLI::Formatter::make_option_opts(option);
+        const auto needs = opts.find(" " + get_label("Needs") + ":");
+        if (needs == std::string::npos) return opts;
+        const auto excludes = opts.find(" " + get_label("Excludes") + ":", needs);
+        return opts.erase(needs,
+                          excludes == std::string::npos ? std::string::npos : excludes - needs);
+    }
+
+    // Descriptions wrapped to fit 80 columns beside the options' column.
+    std::string make_option_desc(const CLI::Option* option) const override {
+        std::string description = option->get_description();
+        for (const CLI::Option* needed : option->get_needs())
+            if (description.find(needed->get_name()) == std::string::npos)
+                description += " (only with " + needed->get_name() + ")";
+        return wrapped(description, kHelpWidth - get_column_width());
+    }
+
   private:
+    static constexpr std::size_t kHelpWidth = 80;
+
+    static std::string wrapped(std::string_view text, std::size_t width) {
+        std::string out;
+        std::size_t line = 0;
+        while (!text.empty()) {
+            const auto blank = text.find(' ');
+            const std::string_view word = text.substr(0, blank);
+            if (line > 0 && line + 1 + word.size() > width) {
+                out += '\n';
+                line = 0;
+            } else if (line > 0) {
+                out += ' ';
+                ++line;
+            }
+            out += word;
+            line += word.size();
+            text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+        }
+        return out;
+    }
+
     std::string synopsis_;
 };
+
+// A flag given a value ("--help=1", "--mute=yes"): CLI11 would take it.
+std::optional<std::string> flag_with_value(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") break;
+        const auto equals = argument.find('=');
+        if (!argument.starts_with("--") || equals == std::string_view::npos) continue;
+        const std::string name(argument.substr(0, equals));
+        for (const CLI::Option* option : app.get_options())
+            if (option->get_expected_max() == 0 && option->check_lname(name.substr(2)))
+                return name + " takes no value";
+    }
+    return std::nullopt;
+}
 
 const CLI::App& top_level(const CLI::App& app) {
     const CLI::App* top = &app;
@@ -88,6 +146,7 @@ void set_up_command_line(CLI::App& app, const std::string& synopsis) {
 }
 
 std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const* argv) {
+    if (const auto problem = flag_with_value(app, argc, argv)) return usage_error(app, *problem);
     try {
         app.parse(argc, argv);
         return std::nullopt;
@@ -103,6 +162,27 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const
     } catch (const CLI::ParseError& error) {
         return usage_error(app, describe(error, app));
     }
+}
+
+CLI::Validator seconds_between(double least, double most) {
+    const auto number = [](double value) {
+        std::string text = std::to_string(value);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+        return text;
+    };
+    const std::string problem = "takes " + number(least) + " to " + number(most) + " seconds";
+    return CLI::Validator(
+        [least, most, problem](const std::string& text) -> std::string {
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            const bool decimal = text.find_first_not_of("0123456789.+-eE") == std::string::npos;
+            return decimal && end != text.c_str() && *end == '\0' && std::isfinite(seconds) &&
+                           seconds >= least && seconds <= most
+                       ? ""
+                       : problem + ", not \"" + text + "\"";
+        },
+        "");
 }
 
 int usage_error(const CLI::App& app, const std::string& message) {

@@ -24,6 +24,10 @@ void set_synopsis(CLI::App& app, const std::string& synopsis);
 // argument) it has printed what it had to say and the exit status is returned.
 std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const* argv);
 
+// A check of an option's value: a finite number of seconds from `least` to `most`, written in
+// plain decimals ("nan", "inf" and an empty value are refused).
+CLI::Validator seconds_between(double least, double most);
+
 // Prints "PROGRAM: MESSAGE (see --help)" on stderr, control characters of the message escaped,
 // and returns the usage error status.
 int usage_error(const CLI::App& app, const std::string& message);

@@ -20,11 +20,12 @@ namespace {
 
 std::filesystem::path user_data_folder() {
     const char* data_home = std::getenv("XDG_DATA_HOME");
-    // XDG_DATA_HOME counts only when it is an absolute path; anything else falls back to HOME.
+    // XDG_DATA_HOME counts only when it is an absolute path; anything else falls back to HOME,
+    // which must be one too.
     if (data_home != nullptr && data_home[0] == '/')
         return std::filesystem::path(data_home) / "orvademo";
     const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0')
+    if (home != nullptr && home[0] == '/')
         return std::filesystem::path(home) / ".local/share/orvademo";
     return {};
 }

@@ -58,6 +58,9 @@ class DeviceFrontEnd final : public FrontEnd {
     void run_command(const std::string& command_line) override {
         device_.run_command(command_line);
     }
+    void note_file_problem(const std::string& notice) override {
+        device_.note_file_problem(notice);
+    }
 
     void wait_for_key_until(Micros deadline) override {
         const auto change = caption_change();

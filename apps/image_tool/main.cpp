@@ -41,9 +41,9 @@ struct Commands {
 Commands add_commands(CLI::App& app, Arguments& arguments) {
     orva::set_up_command_line(app, kSynopsis);
     app.description(
-        "Compiles the readable sources of the screen images into .BSV files, and shows "
-        "any .BSV\nfile (a screen image or a replay's snapshot) on the terminal, as a PNG "
-        "picture or as\na source again.");
+        "Compiles the readable sources of the screen images into .BSV files, and shows\n"
+        "any .BSV file (a screen image or a replay's snapshot) on the terminal, as a PNG\n"
+        "picture or as a source again.");
     app.require_subcommand(1);
     Commands commands{};
 

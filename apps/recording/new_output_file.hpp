@@ -14,7 +14,9 @@ struct OutputError : std::runtime_error {
 
 // A file written without a name (or, where the file system cannot, under a hidden temporary one)
 // in the folder of its final path and put in place only when complete, so that a failed or
-// interrupted run leaves no half file behind. The final
+// interrupted run leaves no half file behind (a hidden name is removed on SIGTERM, SIGHUP and
+// SIGINT too). ORVADEMO_NO_UNNAMED_FILES=1 in the environment makes every file take the hidden
+// name, as on a file system without unnamed files. The final
 // path may be absent or a regular file (which is replaced); a symbolic link or anything else is
 // refused. Throws OutputError.
 class NewOutputFile {
@@ -43,6 +45,7 @@ class NewOutputFile {
     std::filesystem::path folder_;
     std::filesystem::path temporary_;  // empty while the file has no name
     int fd_ = -1;
+    int slot_ = -1;  // of the hidden name in the table the ending signals' handler clears
     bool committed_ = false;
 };
 

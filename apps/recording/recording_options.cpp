@@ -1,11 +1,13 @@
 #include "recording_options.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "command_line.hpp"
 #include "video_format.hpp"
+#include "wav_recorder.hpp"
 
 namespace orva {
 
@@ -41,16 +43,19 @@ void add_recording_options(CLI::App& app, RecordingOptions& options) {
     app.add_option("--pause", options.pause_seconds,
                    "Virtual seconds the program waits before each scripted key (default 0.5)")
         ->type_name("SECONDS")
-        ->check(
-            [](const std::string& text) -> std::string {
-                char* end = nullptr;
-                const double seconds = std::strtod(text.c_str(), &end);
-                return end != text.c_str() && *end == '\0' && std::isfinite(seconds) &&
-                               seconds >= 0 && seconds <= 3600
-                           ? ""
-                           : "takes 0 to 3600 seconds";
-            },
-            "");
+        ->check(seconds_between(0, 3600));
+}
+
+std::string recording_length_problem(const RecordingOptions& options, std::size_t waited_keys) {
+    const double least_seconds = static_cast<double>(waited_keys) * options.pause_seconds;
+    if (!options.request.wav || least_seconds <= longest_wav_seconds()) return {};
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "--wav: %zu keys after a --pause of %g seconds make at least %.1f hours of "
+                  "sound, and a WAV file holds at most %.1f hours",
+                  waited_keys, options.pause_seconds, least_seconds / 3600,
+                  longest_wav_seconds() / 3600);
+    return text;
 }
 
 }  // namespace orva

@@ -18,4 +18,8 @@ struct RecordingOptions {
 // --wav, --video, --scale, --aspect, --cast, --captions and --pause.
 void add_recording_options(CLI::App& app, RecordingOptions& options);
 
+// Why the recordings asked for cannot hold a run whose `waited_keys` keys each come after the
+// pause (the run lasts at least that long), or empty when they can.
+std::string recording_length_problem(const RecordingOptions& options, std::size_t waited_keys);
+
 }  // namespace orva

@@ -71,6 +71,12 @@ std::string cue_chunks(const std::vector<std::pair<std::int64_t, std::string>>& 
 
 }  // namespace
 
+double longest_wav_seconds() {
+    return static_cast<double>(std::numeric_limits<std::uint32_t>::max() - kHeaderBytes -
+                               kTrailingChunkRoom) /
+           (Soundtrack::kSampleRate * kBytesPerSample);
+}
+
 std::int16_t pcm16(float sample) {
     return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
 }

@@ -11,6 +11,9 @@
 
 namespace orva {
 
+// The most sound a WAV file holds: its sizes are 32-bit (some 12.4 hours at 48 kHz, 16-bit).
+double longest_wav_seconds();
+
 // The run's soundtrack as a WAV file: 48 kHz, 16-bit, mono PCM, with a cue point at the start of
 // each chapter, labelled with its title (a "cue " chunk and a "LIST" "adtl" chunk after the
 // samples, as audio editors read them).

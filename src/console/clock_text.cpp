@@ -44,8 +44,11 @@ std::string format_date_text(Micros utc) {
     long long year = 0;
     unsigned month = 0, day = 0;
     civil_from_days(floor_div(utc, kMicrosPerDay), year, month, day);
+    // The date field is ten cells wide: the year goes round after 9999, as a four-digit calendar
+    // does.
+    const long long shown_year = year - floor_div(year, 10000) * 10000;
     char text[32];
-    std::snprintf(text, sizeof text, "%02u-%02u-%04lld", month, day, year);
+    std::snprintf(text, sizeof text, "%02u-%02u-%04lld", month, day, shown_year);
     return text;
 }
 

@@ -9,7 +9,8 @@ namespace orva {
 // Microseconds since midnight UTC of a time given in microseconds since 1970-01-01 00:00 UTC.
 long long time_of_day_micros(Micros utc);
 
-// "MM-DD-YYYY" and "HH:MM:SS" of a UTC time.
+// "MM-DD-YYYY" (the year's last four digits) and "HH:MM:SS" of a UTC time: always ten and eight
+// characters.
 std::string format_date_text(Micros utc);
 std::string format_time_text(Micros utc);
 

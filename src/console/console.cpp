@@ -253,18 +253,11 @@ void Console::load_screen_image(std::string_view file_name) {
         throw FatalError(file_not_found_text(folders_, file_name));
     if (file.problem != FileProblem::kNone)
         throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
-    std::vector<std::uint8_t> bytes(kLongestImageFile);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t count = read(file.fd.get(), bytes.data() + got, bytes.size() - got);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0)
-            throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
-        if (count == 0) break;
-        got += static_cast<std::size_t>(count);
-    }
-    bytes.resize(got);
-    place_screen_image(bytes, memory_);
+    std::string bytes;
+    if (!read_up_to(file, kLongestImageFile, bytes))
+        throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
+    place_screen_image({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                       memory_);
 }
 
 // --- Keyboard ----------------------------------------------------------------------------------
@@ -353,6 +346,8 @@ void Console::open_record_file(std::string_view file_name, int record_length,
                                std::vector<int> field_widths) {
     record_file_.reset();
     record_file_.emplace(folders_, file_name, record_length, std::move(field_widths));
+    if (!record_file_->creation_problem().empty())
+        platform_.note_file_problem(record_file_->creation_problem());
 }
 
 void Console::read_record(long record_number) {

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "console/letter_case.hpp"
+
 namespace orva {
 
 std::optional<std::string> function_key(int number) {
@@ -26,6 +28,7 @@ std::optional<std::string> alt_key(char letter) {
 }
 
 std::optional<std::string> key_from_name(std::string_view name) {
+    // A single character is a key of its own, so "a" and "A" stay apart; names go by any case.
     if (name.size() == 1) return std::string(name);
     static constexpr std::array<std::pair<std::string_view, int>, 16> kNamed = {{
         {"ESC", 27},
@@ -46,11 +49,11 @@ std::optional<std::string> key_from_name(std::string_view name) {
         {"DEL", -scan::kDelete},
     }};
     for (const auto& [key_name, code] : kNamed) {
-        if (name != key_name) continue;
+        if (!same_ignoring_case(name, key_name)) continue;
         if (code > 0) return std::string(1, static_cast<char>(code));
         return extended_key(static_cast<std::uint8_t>(-code));
     }
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+    if (name.size() >= 2 && name.size() <= 3 && (name[0] == 'F' || name[0] == 'f')) {
         int number = 0;
         for (char digit : name.substr(1)) {
             if (!std::isdigit(static_cast<unsigned char>(digit))) return std::nullopt;
@@ -58,7 +61,7 @@ std::optional<std::string> key_from_name(std::string_view name) {
         }
         return function_key(number);
     }
-    if (name.size() == 5 && name.substr(0, 4) == "ALT-") return alt_key(name[4]);
+    if (name.size() == 5 && same_ignoring_case(name.substr(0, 4), "ALT-")) return alt_key(name[4]);
     return std::nullopt;
 }
 

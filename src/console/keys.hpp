@@ -40,7 +40,8 @@ std::optional<std::string> function_key(int number);
 std::optional<std::string> alt_key(char letter);
 
 // A key named the way scripts name keys: a single character types itself; ESC, ENTER, SPACE, TAB,
-// BKSP, F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL, ALT-x and COMMA.
+// BKSP, F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL, ALT-x and COMMA, in any
+// letter case.
 std::optional<std::string> key_from_name(std::string_view name);
 
 }  // namespace orva

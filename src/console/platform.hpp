@@ -67,6 +67,10 @@ class Platform {
 
     // Carries out a command line of the program's own (the order form's print command).
     virtual void run_command(const std::string& command_line) = 0;
+
+    // A file the program can do without could not be made (NAME: where and why); the run goes on
+    // and a front end with somewhere to say it tells the user once the run is over.
+    virtual void note_file_problem(const std::string& /*notice*/) {}
 };
 
 }  // namespace orva

@@ -10,6 +10,7 @@
 
 #include "console/errors.hpp"
 #include "console/file_lookup.hpp"
+#include "console/printable_text.hpp"
 
 namespace orva {
 
@@ -23,20 +24,32 @@ RecordFile::RecordFile(const FileFolders& folders, std::string_view file_name, i
     if (file_name.empty() || file_name.find('/') != std::string_view::npos || file_name == "." ||
         file_name == "..")
         throw FatalError("Bad file name");
+    for (int width : widths_) fields_.emplace_back(static_cast<std::size_t>(width), ' ');
     const auto found = find_entry_in(folders, file_name);
     OpenedFile opened;
     if (found) {
         opened = open_regular_file(*found);
     } else {
-        std::error_code error;
-        std::filesystem::create_directories(folders.new_files, error);
-        opened = create_new_regular_file(folders.new_files / std::string(file_name));
+        int error = 0;
+        if (!create_private_folders(folders.new_files, error)) {
+            opened.problem = FileProblem::kNoAccess;
+            opened.error = error;
+        } else {
+            opened = create_new_regular_file(folders.new_files / std::string(file_name));
+        }
+        // Nowhere to make it: the run goes on with an empty file, and says where it tried.
+        if (opened.problem != FileProblem::kNone) {
+            creation_problem_ = std::string(file_name) + " could not be created in " +
+                                printable_text(folders.new_files.string()) + " (" +
+                                describe_problem(opened.problem, opened.error) +
+                                "); it was taken as empty";
+            return;
+        }
     }
     if (opened.problem != FileProblem::kNone)
         throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
     file_ = std::move(opened.fd);
     size_ = opened.size;
-    for (int width : widths_) fields_.emplace_back(static_cast<std::size_t>(width), ' ');
 }
 
 long RecordFile::record_count() const {
@@ -51,7 +64,7 @@ void RecordFile::read(long record_number) {
     constexpr off_t kLargestOffset = std::numeric_limits<off_t>::max();
     const auto index = static_cast<unsigned long long>(record_number - 1);
     std::size_t got = 0;
-    if (index <= static_cast<unsigned long long>(kLargestOffset / record_length_)) {
+    if (file_ && index <= static_cast<unsigned long long>(kLargestOffset / record_length_)) {
         const auto position = static_cast<off_t>(index) * record_length_;
         // A seek and reads rather than pread, which the web page's file table does not serve.
         if (lseek(file_.get(), position, SEEK_SET) == position) {

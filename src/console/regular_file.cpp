@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -75,6 +76,26 @@ OpenedFile create_new_regular_file(const std::filesystem::path& path) {
     return checked_regular(std::move(fd));
 }
 
+bool create_private_folders(const std::filesystem::path& folder, int& error) {
+    std::filesystem::path made;
+    for (const auto& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        error = errno;
+        return false;
+    }
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        error = errno;
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        error = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
 std::string describe_problem(FileProblem problem, int error) {
     switch (problem) {
         case FileProblem::kNone:
@@ -90,6 +111,26 @@ std::string describe_problem(FileProblem problem, int error) {
     return std::strerror(error);
 }
 
+bool read_up_to(const OpenedFile& file, std::size_t most, std::string& bytes) {
+    // Room for the file as measured and a byte more, which shows that it grew meanwhile (or that
+    // its size reads 0); the room grows only while bytes keep coming.
+    bytes.assign(std::min(most, static_cast<std::size_t>(file.size) + 1), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got >= most) break;
+            bytes.resize(std::min(most, 2 * got));
+        }
+        const ssize_t count = read(file.fd.get(), bytes.data() + got, bytes.size() - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    bytes.resize(got);
+    return true;
+}
+
 std::string read_bounded_file(const std::filesystem::path& path, std::size_t limit) {
     OpenedFile file = open_regular_file(path);
     if (file.problem != FileProblem::kNone) fail(path, describe_problem(file.problem, file.error));
@@ -97,41 +138,66 @@ std::string read_bounded_file(const std::filesystem::path& path, std::size_t lim
         fail(path, "larger than " + std::to_string(limit) + " bytes");
     std::string bytes;
     // One byte more than the limit shows a file that grew after it was measured.
-    bytes.resize(limit + 1);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t count = read(file.fd.get(), bytes.data() + got, bytes.size() - got);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) fail(path, std::strerror(errno));
-        if (count == 0) break;
-        got += static_cast<std::size_t>(count);
-    }
-    if (got > limit) fail(path, "larger than " + std::to_string(limit) + " bytes");
-    bytes.resize(got);
+    if (!read_up_to(file, limit + 1, bytes)) fail(path, std::strerror(errno));
+    if (bytes.size() > limit) fail(path, "larger than " + std::to_string(limit) + " bytes");
     return bytes;
 }
 
 void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) == 0) {
-        if (!S_ISREG(status.st_mode))
-            fail(path, S_ISLNK(status.st_mode) ? "is a symbolic link; not written"
-                                               : "exists and is not a regular file; not written");
-        // A new file, not the old one rewritten: a hard link to the old one keeps its bytes.
-        if (unlink(path.c_str()) != 0) fail(path, std::strerror(errno));
-    } else if (errno != ENOENT) {
-        fail(path, std::strerror(errno));
+    const auto refuse_what_is_in_the_way = [&path] {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) == 0) {
+            if (!S_ISREG(status.st_mode))
+                fail(path, S_ISLNK(status.st_mode)
+                               ? "is a symbolic link; not written"
+                               : "exists and is not a regular file; not written");
+        } else if (errno != ENOENT) {
+            fail(path, std::strerror(errno));
+        }
+    };
+    refuse_what_is_in_the_way();
+    // Written whole under a hidden name beside it, then renamed over the old one: the folder holds
+    // only complete files, even when the disk fills, and a hard link to the old file keeps its
+    // bytes.
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::filesystem::path temporary;
+    OpenedFile file;
+    for (int attempt = 0; !file.fd; ++attempt) {
+        std::string name = ".";
+        name += path.filename().string();
+        // Appended piece by piece: GCC 12 warns falsely on "." + a temporary string (-Wrestrict).
+        name += '.';
+        name += std::to_string(getpid());
+        name += '-';
+        name += std::to_string(attempt);
+        name += ".part";
+        temporary = folder / name;
+        file = create_new_regular_file(temporary);
+        if (!file.fd && (file.error != EEXIST || attempt > 100))
+            fail(path, describe_problem(file.problem, file.error));
     }
-    OpenedFile file = create_new_regular_file(path);
-    if (file.problem != FileProblem::kNone) fail(path, describe_problem(file.problem, file.error));
-    std::size_t written = 0;
-    while (written < bytes.size()) {
+    int error = 0;
+    for (std::size_t written = 0; error == 0 && written < bytes.size();) {
         const ssize_t count = write(file.fd.get(), bytes.data() + written, bytes.size() - written);
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) fail(path, std::strerror(errno));
-        written += static_cast<std::size_t>(count);
+        if (count < 0) error = errno;
+        if (count > 0) written += static_cast<std::size_t>(count);
     }
-    if (close(file.fd.release()) != 0) fail(path, std::strerror(errno));
+    // A full disk may surface only at close.
+    if (close(file.fd.release()) != 0 && error == 0) error = errno;
+    if (error == 0) {
+        try {
+            refuse_what_is_in_the_way();
+        } catch (...) {
+            unlink(temporary.c_str());
+            throw;
+        }
+        if (rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    }
+    if (error != 0) {
+        unlink(temporary.c_str());
+        fail(path, std::strerror(error));
+    }
 }
 
 }  // namespace orva

@@ -51,15 +51,24 @@ OpenedFile open_regular_file(const std::filesystem::path& path);
 // never over anything that exists. kNoAccess (errno EEXIST included) when it cannot be created.
 OpenedFile create_new_regular_file(const std::filesystem::path& path);
 
+// Makes `folder` and every missing folder above it, each private to the user (mode 0700); false
+// with `error` set when one cannot be made or the path is not a folder.
+bool create_private_folders(const std::filesystem::path& folder, int& error);
+
 // A short reason for a problem ("not a regular file", "No such file or directory", ...).
 std::string describe_problem(FileProblem problem, int error);
+
+// Up to `most` bytes of an opened regular file from where it stands, in `bytes`; false with errno
+// set when a read fails. Memory is taken for the file's size, not for `most`.
+bool read_up_to(const OpenedFile& file, std::size_t most, std::string& bytes);
 
 // The whole regular file at `path`, at most `limit` bytes long. Throws std::runtime_error with
 // "PATH: reason" (the path with its control characters escaped).
 std::string read_bounded_file(const std::filesystem::path& path, std::size_t limit);
 
-// Writes `bytes` as the file `path`: an existing regular file there is replaced by a new one, a
-// missing one created; a link or anything else in the way is left alone and refused. Throws
+// Writes `bytes` as the file `path`, whole or not at all: under a hidden temporary name beside it,
+// renamed into place when complete. An existing regular file there is replaced, a missing one
+// created; a link or anything else in the way is left alone and refused. Throws
 // std::runtime_error with "PATH: reason".
 void write_new_file(const std::filesystem::path& path, std::string_view bytes);
 

@@ -122,6 +122,10 @@ class Viewer::Session final : public Platform {
         if (is_live()) live_->run_command(command_line);
     }
 
+    void note_file_problem(const std::string& notice) override {
+        controls_.front_end().note_file_problem(notice);
+    }
+
   private:
     bool is_live() const { return live_.has_value(); }
 

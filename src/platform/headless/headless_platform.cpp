@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "console/keys.hpp"
+#include "console/letter_case.hpp"
 
 namespace orva {
 
@@ -15,9 +16,12 @@ std::vector<ScriptedKey> parse_key_script(std::string_view keys) {
         const std::size_t comma = keys.find(',', start);
         std::string_view token =
             keys.substr(start, comma == std::string_view::npos ? keys.npos : comma - start);
+        // Blanks after a comma only space the script out; a lone blank is still the space key.
+        while (token.size() > 1 && token.front() == ' ') token.remove_prefix(1);
         ScriptedKey scripted;
         constexpr std::string_view kAhead = "ahead:";
-        if (token.size() > kAhead.size() && token.substr(0, kAhead.size()) == kAhead) {
+        if (token.size() > kAhead.size() &&
+            same_ignoring_case(token.substr(0, kAhead.size()), kAhead)) {
             scripted.ahead = true;
             token.remove_prefix(kAhead.size());
         }

@@ -23,8 +23,9 @@ struct ScriptedKey {
     bool ahead = false;
 };
 
-// Parses comma-separated key tokens ("a", "ESC", "F1", "ALT-x", "COMMA", "ahead:ENTER", ...);
-// throws std::invalid_argument naming the first bad token.
+// Parses comma-separated key tokens ("a", "ESC", "F1", "ALT-x", "COMMA", "ahead:ENTER", ...), names
+// in any case and blanks after a comma allowed; throws std::invalid_argument naming the first bad
+// token.
 std::vector<ScriptedKey> parse_key_script(std::string_view keys);
 
 struct RecordedTone {
@@ -59,6 +60,7 @@ class HeadlessPlatform : public Platform {
     void sound_tone(const Tone& tone) override;
     void stop_tones() override;
     void run_command(const std::string& command_line) override;
+    void note_file_problem(const std::string& notice) override { file_problem_ = notice; }
 
     // More keys at the end of the script; ahead keys at the start of them are queued at once.
     void add_keys(std::vector<ScriptedKey> keys);
@@ -72,6 +74,8 @@ class HeadlessPlatform : public Platform {
     }
     const std::vector<RecordedTone>& tones() const { return tones_; }
     const std::vector<std::string>& commands() const { return commands_; }
+    // The last file problem the program noted, if any.
+    const std::string& file_problem() const { return file_problem_; }
 
   private:
     void queue_ahead_keys();
@@ -88,6 +92,7 @@ class HeadlessPlatform : public Platform {
     KeyScreenSink key_screen_sink_;
     std::size_t keys_taken_ = 0;
     std::vector<RecordedTone> tones_;
+    std::string file_problem_;
     std::vector<std::string> commands_;
 };
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -120,7 +121,7 @@ SpoolOutcome spool_file(const std::filesystem::path& file, const SpoolWatch& wat
     const int error = posix_spawnp(&child, kSpooler, &setup.actions_, &setup.attributes_,
                                    arguments.data(), environ);
     if (error == ENOENT) return {SpoolResult::kNoSpooler, 0};
-    if (error != 0) return {SpoolResult::kRefused, 127};
+    if (error != 0) return {SpoolResult::kNotStarted, 0, 0, error};
     ChildWait wait(child);
     while (!wait.ended()) {
         if (!wait.sleep(watch.fd, -1) || !watch.take_signal) continue;
@@ -157,6 +158,9 @@ std::string run_print_command(std::string_view command_line, const FileFolders& 
             return "Nothing printed: this system has no print spooler (lp).";
         case SpoolResult::kInterrupted:
             return {};
+        case SpoolResult::kNotStarted:
+            return "Nothing printed: could not start the print spooler (lp): " +
+                   std::string(std::strerror(outcome.start_error)) + ".";
         case SpoolResult::kRefused:
             return "Nothing printed: the print spooler (lp) ended with status " +
                    std::to_string(outcome.exit_status) + ".";

@@ -15,12 +15,13 @@ namespace orva {
 // nullopt for any other command line.
 std::optional<std::string> print_command_file(std::string_view command_line);
 
-enum class SpoolResult { kQueued, kNoSpooler, kRefused, kInterrupted };
+enum class SpoolResult { kQueued, kNoSpooler, kNotStarted, kRefused, kInterrupted };
 
 struct SpoolOutcome {
     SpoolResult result = SpoolResult::kQueued;
     int exit_status = 0;    // the spooler's, when it refused the job
     int signal_number = 0;  // the signal that ended the wait, when interrupted
+    int start_error = 0;    // errno of the spawn, when the spooler could not be started
 };
 
 // What the wait for the spooler keeps an eye on besides it: when `fd` turns readable,

@@ -139,6 +139,7 @@ struct TerminalPlatform::State {
     std::deque<std::string> keys;
     std::string status;
     std::string print_notice;
+    std::string file_problem;
 
     // What the terminal shows of the console, and where.
     std::array<std::uint8_t, kPageShownBytes> shown{};
@@ -151,7 +152,7 @@ struct TerminalPlatform::State {
 
 TerminalPlatform::State::State(const TerminalOptions& opts) : options(opts) {
     if (!isatty(options.input_fd) || !isatty(options.output_fd))
-        throw FatalError("orvademo needs a terminal to run in");
+        throw FatalError("needs a terminal to run in");
     utf8 = utf8_characters();
     curses.emplace(options.input_fd, options.output_fd);
     raw();
@@ -560,6 +561,14 @@ void TerminalPlatform::set_muted(bool muted) {
 
 const std::string& TerminalPlatform::print_notice() const {
     return state_->print_notice;
+}
+
+void TerminalPlatform::note_file_problem(const std::string& notice) {
+    state_->file_problem = notice;
+}
+
+const std::string& TerminalPlatform::file_problem() const {
+    return state_->file_problem;
 }
 
 bool TerminalPlatform::muted() const {

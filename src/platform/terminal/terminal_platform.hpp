@@ -56,6 +56,7 @@ class TerminalPlatform final : public Platform {
     void sound_tone(const Tone& tone) override;
     void stop_tones() override;
     void run_command(const std::string& command_line) override;
+    void note_file_problem(const std::string& notice) override;
 
     // As wait_for_key, returning at `deadline` at the latest.
     void wait_for_key_until(Micros deadline);
@@ -68,6 +69,8 @@ class TerminalPlatform final : public Platform {
     std::string sound_problem() const;
     // The last notice the print command showed on row 25 (nothing could be printed), if any.
     const std::string& print_notice() const;
+    // The last file problem noted, if any.
+    const std::string& file_problem() const;
 
   private:
     struct State;

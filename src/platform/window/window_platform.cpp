@@ -292,6 +292,7 @@ struct WindowPlatform::State {
     bool skip_text = false;
     bool muted = false;
     std::string print_notice;
+    std::string file_problem;
 };
 
 WindowPlatform::WindowPlatform(WindowOptions options)
@@ -381,6 +382,14 @@ std::string WindowPlatform::sound_problem() const {
 
 const std::string& WindowPlatform::print_notice() const {
     return state_->print_notice;
+}
+
+void WindowPlatform::note_file_problem(const std::string& notice) {
+    state_->file_problem = notice;
+}
+
+const std::string& WindowPlatform::file_problem() const {
+    return state_->file_problem;
 }
 
 std::vector<std::uint8_t> WindowPlatform::pixels(bool blink_visible, int& width, int& height) {

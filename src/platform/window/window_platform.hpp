@@ -62,6 +62,7 @@ class WindowPlatform final : public Platform {
     void sound_tone(const Tone& tone) override;
     void stop_tones() override;
     void run_command(const std::string& command_line) override;
+    void note_file_problem(const std::string& notice) override;
 
     void wait_for_key_until(Micros deadline);
     // A line of code-page-437 text under the screen.
@@ -69,6 +70,8 @@ class WindowPlatform final : public Platform {
     void set_muted(bool muted);
     std::string sound_problem() const;
     const std::string& print_notice() const;
+    // The last file problem noted, if any.
+    const std::string& file_problem() const;
 
     // The window's pixels as last drawn (RGB), with the blinking cells in the given phase: for
     // tests and screenshots.
