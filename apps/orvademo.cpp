@@ -23,8 +23,9 @@
 namespace {
 
 constexpr const char* kSynopsis =
-    "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]] [--mute]\n"
-    "         [--no-blink] [--captions] [--window [--aspect exact|4:3]]";
+    "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]]\n"
+    "         [--mute] [--no-blink] [--captions]\n"
+    "         [--window [--aspect exact|4:3]]";
 constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster\n"
     "program, in this terminal (at least 80 x 25), with its sound. Any key steps on,\n"

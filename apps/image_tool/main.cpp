@@ -21,7 +21,8 @@ constexpr int kFailed = 1;
 constexpr const char* kSynopsis =
     "orvabsv compile SOURCE.txt OUTPUT.BSV\n"
     "orvabsv show FILE.BSV [--colours 24|256|16]\n"
-    "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4] [--aspect exact|4:3]\n"
+    "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]\n"
+    "            [--aspect exact|4:3]\n"
     "orvabsv decompile FILE.BSV [SOURCE.txt]";
 
 // Every command's arguments; each command reads its own.
@@ -67,8 +68,8 @@ Commands add_commands(CLI::App& app, Arguments& arguments) {
 
     commands.png = app.add_subcommand("png", "Draw an image as a PNG picture");
     orva::set_synopsis(*commands.png,
-                       "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] "
-                       "[--scale 1..4] [--aspect exact|4:3]");
+                       "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]\n"
+                       "            [--aspect exact|4:3]");
     commands.png->add_option("FILE.BSV", arguments.input, "The image")->required()->type_name("");
     commands.png->add_option("OUTPUT.png", arguments.output, "The picture written")
         ->required()
