@@ -142,3 +142,27 @@ export function nativeReplay(demo, keys, clock, omit = '') {
   return { dir, status, stderr: result.stderr, snapshots, final: path.join(out, 'final.bsv'), tones, commands };
 }
 
+
+// Runs `group` of `groups` (every group when it is undefined) on one server of `site` and one
+// browser, then reports `failures`: exit status 2 for a group there is not, 1 for a failure.
+export async function runGroups({ name, site, groups, group, failures, cleanUp = () => {} }) {
+  if (group !== undefined && !(group in groups)) {
+    console.error(`${name}: no group "${group}" (the groups: ${Object.keys(groups).join(' ')})`);
+    process.exit(2);
+  }
+  const server = await serve(site);
+  const browser = await launch();
+  try {
+    for (const [groupName, run] of Object.entries(groups)) {
+      if (group === undefined || group === groupName) await run(browser, server.url);
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+    cleanUp();
+  }
+  if (failures.length) {
+    for (const failure of failures) console.error(`FAIL ${failure}`);
+    process.exit(1);
+  }
+}

@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { serve, launch, replay, readPng, nativeReplay as runNativeReplay } from './harness.mjs';
+import { serve, replay, readPng, nativeReplay as runNativeReplay, runGroups } from './harness.mjs';
 
 const [site, demo, asyncifyList, group] = process.argv.slice(2);
 const SOURCE = path.resolve(path.dirname(asyncifyList), '../../../..');
@@ -454,23 +454,5 @@ const GROUPS = {
   first_screen: firstScreen,
   live: liveCase,
 };
-if (group !== undefined && !(group in GROUPS)) {
-  console.error(`page test: no group "${group}" (the groups: ${Object.keys(GROUPS).join(' ')})`);
-  process.exit(2);
-}
-
-const server = await serve(site);
-const browser = await launch();
-try {
-  for (const [name, run] of Object.entries(GROUPS)) {
-    if (group === undefined || group === name) await run(browser, server.url);
-  }
-} finally {
-  await browser.close();
-  await server.close();
-}
-if (failures.length) {
-  for (const failure of failures) console.error(`FAIL ${failure}`);
-  process.exit(1);
-}
+await runGroups({ name: 'page test', site, groups: GROUPS, group, failures });
 console.log(`page test: ${group || 'every group'} agrees`);

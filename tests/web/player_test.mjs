@@ -10,7 +10,7 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve, launch, nativeReplay } from './harness.mjs';
+import { nativeReplay, runGroups } from './harness.mjs';
 import {
   CLOCK, openPlayer, atPause, statusOf, shownScreen, tapScreen, swipeScreen, walkEveryWait,
 } from './player_walk.mjs';
@@ -210,24 +210,8 @@ const GROUPS = {
   taps: tapsAlone, back: backFromEveryPause, chapters: chapterMarksAndAddresses, kiosk, embed: embedding,
   waits: waitsRewritten,
 };
-if (group !== undefined && !(group in GROUPS)) {
-  console.error(`player test: no group "${group}" (the groups: ${Object.keys(GROUPS).join(' ')})`);
-  process.exit(2);
-}
-
-const server = await serve(site);
-const browser = await launch();
-try {
-  for (const [name, run] of Object.entries(GROUPS)) {
-    if (group === undefined || group === name) await run(browser, server.url);
-  }
-} finally {
-  await browser.close();
-  await server.close();
-  fs.rmSync(native.dir, { recursive: true, force: true });
-}
-if (failures.length) {
-  for (const failure of failures) console.error(`FAIL ${failure}`);
-  process.exit(1);
-}
+await runGroups({
+  name: 'player test', site, groups: GROUPS, group, failures,
+  cleanUp: () => fs.rmSync(native.dir, { recursive: true, force: true }),
+});
 console.log('player test: taps, back, chapters, addresses, a stand and embedding agree with the replay');
