@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/host_clock.hpp"
+#include "tour/guided_path.hpp"
 
 namespace orva {
 namespace {
@@ -204,7 +205,9 @@ BENCHMARK_CAPTURE(BM_EscToRestoredTerminal, dummy_sound_device, "dummy")
 // key to the last of the new screen.
 void BM_BackAndChapterJump(benchmark::State& state, bool chapter) {
     Demo demo("no-such-driver");
-    for (const char* key : {"a", "b", "c", "d"}) demo.key_to_screen(key);
+    // The guided path's first keys are letters, which the terminal sends as they are.
+    for (std::size_t pause = 0; pause < 4; ++pause)
+        demo.key_to_screen(std::string(orva::kGuidedPath[pause].key));
     double worst = 0;
     for (auto _ : state) {
         Micros latency = 0;

@@ -3,16 +3,12 @@
 # they do on a full disk): the run fails with one line naming the file, and the output folder holds
 # only complete files, no truncated screen and no temporary.
 set -u
-demo_dir=$1
-scratch_root=${3:?usage: bash replay_full_disk_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/replay-full-disk.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
+make_scratch replay-full-disk
 screen_bytes=$((7 + 4000))
 # The tour's keys from the title to the closing, which sound some 200 tones.
-keys=a,b,c,d,e,f,g,F1,h,i,j,k,l,m,w,x,v,M,ESC,d,t,k,b,l,s,1,2,3,4,5,UP,r,INS,ESC,/,a,p,o,N,M,g,i,ALT-N,ESC,ALT-L,q,q,q,q,q,ESC,m,ESC,p,6,1,z,z,z,z,z,z,z,z,z,z,z,q,q,q,ENTER,ESC
+keys=$("$demo_dir/orvademo-replay" --guided-path | cut -f1 | paste -sd,)
 
 # Limits in 1024-byte blocks: no screen fits; and screens fit but a long tones.tsv does not.
 for limit in 2 5; do
@@ -34,5 +30,4 @@ for limit in 2 5; do
     done
 done
 
-((failed == 0)) && echo "replay_full_disk: all passed"
-exit $((failed > 0))
+finish

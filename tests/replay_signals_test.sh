@@ -3,14 +3,11 @@
 # ended by SIGTERM, SIGHUP or SIGINT: it ends by that signal and leaves neither a recording nor a
 # temporary file behind.
 set -u
-demo_dir=$1
-scratch_root=${3:?usage: bash replay_signals_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR}
-mkdir -p "$scratch_root" || exit 1
-work=$(mktemp -d "$(cd "$scratch_root" && pwd)/replay-signals.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
-keys=q,w,e,r,t,y,F1,ESC,a,b,c,d,e,f,g,F1,h,i,j,k,l,m,w,x,v,M,ESC
+source "$(dirname "$0")/lib.sh"
+test_arguments "$@"
+make_scratch replay-signals
+# A long script: eight keys of its own, then the guided path's first nineteen (to the MUF chart).
+keys=q,w,e,r,t,y,F1,ESC,$("$demo_dir/orvademo-replay" --guided-path | head -19 | cut -f1 | paste -sd,)
 
 for signal in TERM HUP INT; do
     out="$work/$signal"
@@ -46,5 +43,4 @@ ORVADEMO_NO_UNNAMED_FILES=1 "$demo_dir/orvademo-replay" --keys ESC --out "$out/s
 [[ $(cd "$out" && ls -A | tr '\n' ' ') == "run.cast run.wav screens " ]] ||
     fail "an orderly run left: $(cd "$out" && ls -A | tr '\n' ' ')"
 
-((failed == 0)) && echo "replay_signals: all passed"
-exit $((failed > 0))
+finish
