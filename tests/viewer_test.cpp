@@ -152,16 +152,6 @@ std::size_t first_pause_labelled(std::string_view label) {
     return 1;
 }
 
-// The headless replay of the whole guided path, run once: the screens at every pause.
-const TourRun& guided_run() {
-    static const std::unique_ptr<TourRun> run = [] {
-        auto tour = std::make_unique<TourRun>(kWholeTourKeys);
-        EXPECT_EQ(tour->run(), RunEnd::kEndedByItself);
-        return tour;
-    }();
-    return *run;
-}
-
 // The viewer on the scripted front end in a directory of lettered images; runs until the keys
 // run out (or the front end stops) and tells how it ended.
 class ViewerRun {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +20,17 @@ namespace orva::testing {
 
 // The whole tour's key script: the program's guided path.
 inline const std::string kWholeTourKeys = guided_path_keys();
+
+// The headless replay of the whole guided path, run once a test program: the screens at every
+// pause.
+inline const TourRun& guided_run() {
+    static const std::unique_ptr<TourRun> run = [] {
+        auto tour = std::make_unique<TourRun>(kWholeTourKeys);
+        EXPECT_EQ(tour->run(), RunEnd::kEndedByItself);
+        return tour;
+    }();
+    return *run;
+}
 
 // Key numbers (1-based) of the pauses the tests look at, found by their labels on the path.
 namespace key {

@@ -67,15 +67,6 @@ RgbPicture screen_part(const std::vector<std::uint8_t>& pixels, int width, int l
     return part;
 }
 
-const TourRun& guided_run() {
-    static const std::unique_ptr<TourRun> run = [] {
-        auto tour = std::make_unique<TourRun>(kWholeTourKeys);
-        EXPECT_EQ(tour->run(), RunEnd::kEndedByItself);
-        return tour;
-    }();
-    return *run;
-}
-
 class WindowAtScale : public ::testing::TestWithParam<int> {};
 
 TEST_P(WindowAtScale, ShowsEveryPauseAsTheImageToolDrawsIt) {
