@@ -31,7 +31,7 @@ constexpr const char* kDescription =
     "program, in this terminal (at least 80 x 25), with its sound. Any key steps on,\n"
     "ESC ends the demonstration, BKSP steps back one pause, F12 lists the chapters to\n"
     "jump to, F9 turns the sound off and on.";
-constexpr double kDefaultAutoSeconds = 6;
+constexpr double kDefaultAutoSeconds = orva::kDefaultAutoDelay / 1e6;
 constexpr double kLongestAutoSeconds = 3600;
 constexpr double kDefaultKioskIdleSeconds = 30;
 

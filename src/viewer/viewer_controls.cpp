@@ -27,7 +27,7 @@ void ViewerControls::pause_auto() {
 }
 
 void ViewerControls::play_auto() {
-    if (!options_.auto_delay) options_.auto_delay = Micros{6'000'000};
+    if (!options_.auto_delay) options_.auto_delay = kDefaultAutoDelay;
     auto_paused_ = false;
     resumes_in_.reset();
     show();

@@ -9,6 +9,9 @@
 
 namespace orva {
 
+// Auto mode's delay where none is given.
+inline constexpr Micros kDefaultAutoDelay = 6'000'000;
+
 struct ViewerOptions {
     // At a pause where no key comes for this long, the guided path's key is typed.
     std::optional<Micros> auto_delay;

@@ -25,7 +25,7 @@ const controls = {
   shape: 'exact',
   ended: false,
   starts: 0,           // runs of the tour the page started, and loops the viewer made
-  delayMs: 6000,       // auto mode's delay as the control shows it
+  delayMs: null,       // auto mode's delay as the control shows it (set up from the options)
   copiedTimer: 0,
 };
 

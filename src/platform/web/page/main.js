@@ -17,6 +17,9 @@ import * as touch from './touch.js';
 import { printText } from './printing.js';
 import { compiledProgram, screenReady } from './page_start.js';
 
+// Auto mode's delay where the address gives none, as the terminal program's default.
+const DEFAULT_AUTO_MS = 6000;
+
 const params = new URLSearchParams(location.search);
 const byId = (id) => document.getElementById(id);
 
@@ -58,7 +61,7 @@ function run(startPause = 1) {
   const { autoMs, loop, muted, kioskIdleMs, virtualTime } = page.options;
   page.program.ccall('orva_run_player', null,
     ['string', 'number', 'number', 'number', 'number', 'number', 'number'],
-    [page.clock, virtualTime ? 1 : 0, kioskIdleMs !== null ? (autoMs ?? 6000) : (autoMs ?? -1),
+    [page.clock, virtualTime ? 1 : 0, kioskIdleMs !== null ? (autoMs ?? DEFAULT_AUTO_MS) : (autoMs ?? -1),
      loop ? 1 : 0, muted ? 1 : 0, kioskIdleMs ?? -1, startPause], { async: true });
 }
 
@@ -220,7 +223,7 @@ controls.setUpControls(
     request: keys.queueRequest, pressKey: (key) => { startSound(); pcKeyPressed(key); } },
   { shape, replay: page.replay, params, virtualTime: page.options.virtualTime,
     kiosk: page.options.kioskIdleMs !== null, auto: page.options.autoMs !== null || page.options.kioskIdleMs !== null,
-    autoMs: page.options.autoMs ?? 6000, waitingForInput: keys.waitingForInput });
+    autoMs: page.options.autoMs ?? DEFAULT_AUTO_MS, waitingForInput: keys.waitingForInput });
 access.setUpAccessControls(
   { text: byId('text'), read: byId('read'), blink: byId('blink') },
   { showText: screenText.showTextView, readScreen: () => announcer.readScreen(screenText.currentRows()),
