@@ -21,7 +21,7 @@ if(ORVA_WEB_FUNCTION_NAMES)
 endif()
 target_link_options(orvademo-web PRIVATE -fexceptions
   ${asyncify_options}
-  -sMODULARIZE -sEXPORT_NAME=createOrvaModule -sENVIRONMENT=web
+  -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createOrvaModule -sENVIRONMENT=web
   -sINVOKE_RUN=0 -sFILESYSTEM=0 -sEXIT_RUNTIME=0
   # The data files are served by a small read-only table of the page's own, not a file system.
   --js-library ${PROJECT_SOURCE_DIR}/src/platform/web/page/read_only_files.js

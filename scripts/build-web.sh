@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the demonstration's web page into build/web: index.html, its scripts, the program's .js
-# and .wasm, the tone synthesiser's worklet and .wasm, and the data (screen images, log book,
-# order form and glyph atlas, packed and gzipped into one file), each file named by its content;
+# and .wasm, the tone synthesiser's worklet and .wasm, the data (screen images, log book and order
+# form, packed and gzipped into one file) and the first screen with its glyphs (a module), each
+# file named by its content;
 # the manifest, icons and service worker that keep it for visits without the network; and
 # orvademo.html, the whole page in one file that runs when opened from disk.
 set -euo pipefail
@@ -68,17 +69,25 @@ first=$(mktemp -d)
 status=0
 "$tools/demo/orvademo-replay" --keys "" --out "$first" --dir "$data" >>"$log" 2>&1 || status=$?
 [ "$status" = 3 ] || { echo "build-web: the program's first screen was not recorded ($status)" >&2; exit 1; }
-# One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.
-python3 - "$out/orvademo.data" "$first/final.bsv" "$out/glyphs.bin" "$data"/*.BSV "$data"/*.bsv \
-    "$data/logbook.ex" "$data/REGISTER.DOC" <<'PY'
-import gzip, os, struct, sys
-# The first screen as the page's 4000 bytes of cells, without the screen image's header (the
-# whole of text page 0 at B800:0000).
+# What the first frame shows, in a module of its own that the page runs before that frame: the
+# glyph atlas and the first screen as the page's 4000 bytes of cells (without the screen image's
+# header: the whole of text page 0 at B800:0000), both base64.
+python3 - "$out/first_screen.js" "$first/final.bsv" "$out/glyphs.bin" <<'PY'
+import base64, sys
 image = open(sys.argv[2], "rb").read()
 if image[:7] != bytes([0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F]) or len(image) != 4007:
     sys.exit("build-web: the first screen is not a whole text page")
-packed = bytes([16]) + b"first_screen.bin" + struct.pack("<I", 4000) + image[7:]
-for path in sys.argv[3:]:
+atlas = open(sys.argv[3], "rb").read()
+with open(sys.argv[1], "w") as out:
+    out.write("// Written by the page's build: the glyph atlas and the program's first screen, base64.\n")
+    out.write(f'export const glyphAtlas = "{base64.b64encode(atlas).decode()}";\n')
+    out.write(f'export const firstScreen = "{base64.b64encode(image[7:]).decode()}";\n')
+PY
+# One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.
+python3 - "$out/orvademo.data" "$data"/*.BSV "$data"/*.bsv "$data/logbook.ex" "$data/REGISTER.DOC" <<'PY'
+import gzip, os, struct, sys
+packed = b""
+for path in sys.argv[2:]:
     name = os.path.basename(path).encode()
     data = open(path, "rb").read()
     packed += bytes([len(name)]) + name + struct.pack("<I", len(data)) + data

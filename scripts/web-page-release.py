@@ -66,9 +66,6 @@ def one_file_page(folder, prelude_source):
     for tag in script_tags(html):
         attributes = tag.group(1) + tag.group(3)
         name = tag.group(2)
-        if "data-served-only" in attributes:
-            pieces.append((tag.start(), tag.end(), ""))
-            continue
         if 'type="module"' in attributes:
             bundled = subprocess.run(
                 ["esbuild", name, "--bundle", "--format=esm", "--log-level=warning"],
@@ -157,12 +154,11 @@ def rename_by_content(folder):
 
 
 def add_offline_parts(folder):
-    # The served page names its manifest and registers its service worker; its content policy, if
-    # it has one, lets both load.
+    # The served page names its manifest (its script registers the service worker, offline.js);
+    # its content policy, if it has one, lets both load.
     html = read(folder, "index.html").decode()
     head_end = html.index("</head>")
-    html = (html[:head_end] + '<link rel="manifest" href="orvademo.webmanifest">\n'
-            '<script src="offline.js" defer data-served-only></script>\n' + html[head_end:])
+    html = html[:head_end] + '<link rel="manifest" href="orvademo.webmanifest">\n' + html[head_end:]
     def allow_own_files(rules):
         for directive in ("manifest-src", "worker-src", "img-src"):
             rules[directive] = [source for source in rules.get(directive, []) if source != "'none'"]

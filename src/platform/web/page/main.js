@@ -1,5 +1,6 @@
-// The page around the demonstration: loads the program and its data, connects the program's
-// calls to the screen, keys, sound, printing and replay modules, and runs the tour.
+// The page around the demonstration, loaded by page_start.js once the first screen is shown:
+// connects the program's calls to the screen, keys, sound, printing and replay modules, and runs
+// the tour.
 // The guided player by default (the viewer's controls around the tour; see controls.js for its
 // addresses and options); ?virtual&clock=YYYY-MM-DDTHH:MM:SS replays on the virtual clock for
 // tests; ?aspect=4:3 shows the monitor's shape; ?text shows the screen as text; ?clock= starts the
@@ -15,7 +16,7 @@ import * as replayApi from './replay_api.js';
 import * as controls from './controls.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
-import { compiledProgram, screenReady } from './page_start.js';
+import createOrvaModule from './orvademo.js';
 
 // Auto mode's delay where the address gives none, as the terminal program's default.
 const DEFAULT_AUTO_MS = 6000;
@@ -174,30 +175,23 @@ const bridge = {
   recordCommand: replayApi.recordCommand,
 };
 
-// The Emscripten module around the wasm that page_start.js compiled; orvademo.js, which defines
-// createOrvaModule, is deferred and may not have run yet.
-function createProgram() {
+// The Emscripten module around the wasm that page_start.js compiled; a wasm that did not load
+// fails it.
+function createProgram(compiledProgram) {
   return new Promise((resolve, reject) => {
     const instantiateWasm = (imports, receiveInstance) => {
       compiledProgram.then((module) => WebAssembly.instantiate(module, imports))
         .then((instance) => receiveInstance(instance), reject);
       return {};
     };
-    const create = () => createOrvaModule({ orva: bridge, instantiateWasm }).then(resolve, reject);
-    if (typeof createOrvaModule === 'function') {
-      create();
-      return;
-    }
-    const script = document.querySelector('script[src="orvademo.js"]');
-    script.addEventListener('load', create);
-    script.addEventListener('error', () => reject(new Error('orvademo.js did not load')));
+    createOrvaModule({ orva: bridge, instantiateWasm }).then(resolve, reject);
   });
 }
 
-async function start() {
-  const program = createProgram();
+async function start({ compiledProgram, dataFiles }) {
+  const program = createProgram(compiledProgram);
   program.catch(() => {});  // reported below, once awaited
-  const files = await screenReady;
+  const files = await dataFiles;
   screenText.setCharacters(screen.characters());
   page.program = await program;
   for (const [name, bytes] of files) page.program.addFile(`/run/${name}`, bytes);
@@ -261,7 +255,10 @@ if (page.replay) {
     keyName: (event) => keys.pcKey({ ctrlKey: false, metaKey: false, altKey: false, ...event }),
   });
 }
-start().catch((failure) => {
-  controls.showStatus(`The demonstration could not start: ${failure.message}`);
-  replayApi.replayStopped('fatal', String(failure.message));
-});
+// page_start.js hands over the program's wasm and the data files as they load.
+export function startPage(loading) {
+  start(loading).catch((failure) => {
+    controls.showStatus(`The demonstration could not start: ${failure.message}`);
+    replayApi.replayStopped('fatal', String(failure.message));
+  });
+}

@@ -1,8 +1,12 @@
-// Registers the page's service worker, which keeps its files for visits without the network;
-// after the page has loaded, so that it never delays the first screen.
-if ('serviceWorker' in navigator) {
-  addEventListener('load', () => {
+// Registers the page's service worker, which keeps its files for visits without the network.
+// page_start.js loads this after the first screen is shown; only a served page can be kept (a
+// page opened from disk has nothing to keep it for).
+if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+  const register = () => {
     navigator.serviceWorker.register('service-worker.js')
       .catch((failure) => console.warn('the page is not kept for offline visits:', failure));
-  });
+  };
+  // After the page's own loading, which it would otherwise compete with.
+  if (document.readyState === 'complete') register();
+  else addEventListener('load', register, { once: true });
 }

@@ -1,5 +1,6 @@
 // The one-file page's prelude: nothing can be fetched from file://, so the page's fetches of its
-// files, its sound worklet and the program's wasm are answered from the files embedded above.
+// files (the program's wasm among them) and its sound worklet are answered from the files
+// embedded above.
 (() => {
   const bytes = (name) => Uint8Array.from(atob(orvaEmbeddedFiles[name]), (c) => c.charCodeAt(0));
   const pageFetch = window.fetch.bind(window);
@@ -17,14 +18,4 @@
       return addModule.call(this, url, options);
     };
   }
-  // The program's loader, defined by the script after this one, gets its wasm handed over.
-  let loader = null;
-  Object.defineProperty(window, 'createOrvaModule', {
-    configurable: true,
-    get: () => loader && ((options = {}) => {
-      options.wasmBinary = bytes('orvademo.wasm');
-      return loader(options);
-    }),
-    set: (value) => { loader = value; },
-  });
 })();

@@ -1,8 +1,9 @@
-// The page's first moments, before the rest of its modules have loaded (index.html runs this
-// module as soon as it arrives): the program's wasm compiles while it streams in, beside the
-// data's download and unpacking, and the screen shows the program's first screen, recorded from
-// the program when the page was built, as soon as the data is in.
+// The page's first moments (index.html holds the first frame until this module has run): the
+// screen shows the program's first screen, recorded from the program when the page was built, in
+// that first frame; the program's wasm compiles while it streams in, beside the data's download
+// and unpacking; then the rest of the page loads.
 import * as screen from './screen.js';
+import { glyphAtlas, firstScreen } from './first_screen.js';
 
 async function fetched(name) {
   const response = await fetch(name);
@@ -38,19 +39,8 @@ async function loadData() {
   return files;
 }
 
-// After the frame that shows it, so that the program's start does not hold that frame back.
-const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-
-// The replay shows only what the program presents; an address that names a pause starts there.
-async function showFirstScreen(files, replay) {
-  screen.setFont(files.get('glyphs.bin'));
-  const poster = files.get('first_screen.bin');
-  for (const name of ['glyphs.bin', 'first_screen.bin']) files.delete(name);
-  if (replay || location.hash.startsWith('#p=')) return;
-  // The program then presents the same screen, which changes nothing.
-  screen.present(poster);
-  await nextFrame();
-}
+const fromBase64 = (text) => (Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
+  : Uint8Array.from(atob(text), (character) => character.charCodeAt(0)));
 
 const params = new URLSearchParams(location.search);
 export const compiledProgram = compileProgram();
@@ -59,8 +49,19 @@ screen.setUpScreen({
   canvas: document.getElementById('screen'), stage: document.getElementById('stage'),
   mode: params.get('aspect') === '4:3' ? '4:3' : 'exact',
 });
-// Resolves to the data files once the first screen is shown (without glyphs and first screen).
-export const screenReady = dataFiles.then((files) => showFirstScreen(files, params.has('virtual')).then(() => files));
+screen.setFont(fromBase64(glyphAtlas));
+// The replay shows only what the program presents; an address that names a pause starts there.
+// Otherwise the program presents the same screen once it runs, which changes nothing.
+if (!params.has('virtual') && !location.hash.startsWith('#p=')) screen.present(fromBase64(firstScreen));
 // A failure is reported where the page awaits these, not as an unhandled rejection first.
 compiledProgram.catch(() => {});
-screenReady.catch(() => {});
+dataFiles.catch(() => {});
+
+// The rest of the page after the frame that shows the first screen, so that its loading and
+// setting up do not hold that frame back.
+requestAnimationFrame(() => setTimeout(() => {
+  import('./offline.js');
+  import('./main.js').then((main) => main.startPage({ compiledProgram, dataFiles }), (failure) => {
+    document.getElementById('status').textContent = `The demonstration could not start: ${failure.message}`;
+  });
+}));

@@ -43,11 +43,12 @@ export function setUpScreen({ canvas, stage, mode }) {
   screen.sourceContext = screen.source.getContext('2d', { alpha: false });
   screen.picture = screen.sourceContext.createImageData(WIDTH, HEIGHT);
   screen.pixels = new Uint32Array(screen.picture.data.buffer);
+  // The observer's first call, after the first frame's layout and before its paint, fits the
+  // picture: fitting now would lay out the page once more before that frame.
   new ResizeObserver(fitScreen).observe(stage);
   addEventListener('resize', fitScreen);
   followResolution();
   followMotionPreference();
-  fitScreen();
 }
 
 // The atlas: the glyphs, each code's Unicode character (two bytes), the palette (three bytes).

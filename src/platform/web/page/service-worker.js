@@ -25,7 +25,8 @@ self.addEventListener('fetch', (event) => {
       .catch(() => caches.match('./', { cacheName: CACHE })));
     return;
   }
-  // A file's name holds its content's hash: a kept copy is the file.
-  event.respondWith(caches.match(request, { ignoreSearch: true })
+  // A file's name holds its content's hash: a kept copy is the file. (Looked up by its exact
+  // address in this build's cache: that is a keyed lookup, where ignoreSearch scans them all.)
+  event.respondWith(caches.match(request, { cacheName: CACHE })
     .then((kept) => kept || fetch(request)));
 });
