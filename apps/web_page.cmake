@@ -37,3 +37,13 @@ set_target_properties(tone-synth PROPERTIES OUTPUT_NAME tone_synth SUFFIX .wasm
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(tone-synth PRIVATE -sSTANDALONE_WASM --no-entry
   -sINITIAL_MEMORY=1048576 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=65536)
+
+# The page's cell painter (src/platform/web/page/screen.js), compiled by the page before its first
+# frame: a standalone module without the runtime, whose memory never grows.
+add_executable(cell-painter cell_painter.cpp)
+target_include_directories(cell-painter PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+set_target_properties(cell-painter PROPERTIES OUTPUT_NAME cell_painter SUFFIX .wasm
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+target_compile_options(cell-painter PRIVATE -O3)
+target_link_options(cell-painter PRIVATE -O3 -sSTANDALONE_WASM --no-entry -sMALLOC=emmalloc
+  -sINITIAL_MEMORY=2097152 -sALLOW_MEMORY_GROWTH=0 -sTOTAL_STACK=16384)

@@ -84,8 +84,9 @@ try {
     await page.close();
     return at;
   };
+  // Fifteen turns each: a loaded machine's noise is a few ms either way.
   const paints = [], trivialPaints = [];
-  for (let run = 0; run < 7; ++run) {
+  for (let run = 0; run < 15; ++run) {
     paints.push(await firstPaint(server.url));
     trivialPaints.push(await firstPaint(trivialServer.url));
   }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the demonstration's web page into build/web: index.html, its scripts, the program's .js
 # and .wasm, the tone synthesiser's worklet and .wasm, the data (screen images, log book and order
-# form, packed and gzipped into one file) and the first screen with its glyphs (a module), each
-# file named by its content;
+# form, packed and gzipped into one file) and the cell painter with the glyphs and the first
+# screen (a module), each file named by its content;
 # the manifest, icons and service worker that keep it for visits without the network; and
 # orvademo.html, the whole page in one file that runs when opened from disk.
 set -euo pipefail
@@ -69,19 +69,22 @@ first=$(mktemp -d)
 status=0
 "$tools/demo/orvademo-replay" --keys "" --out "$first" --dir "$data" >>"$log" 2>&1 || status=$?
 [ "$status" = 3 ] || { echo "build-web: the program's first screen was not recorded ($status)" >&2; exit 1; }
-# What the first frame shows, in a module of its own that the page runs before that frame: the
-# glyph atlas and the first screen as the page's 4000 bytes of cells (without the screen image's
-# header: the whole of text page 0 at B800:0000), both base64.
-python3 - "$out/first_screen.js" "$first/final.bsv" "$out/glyphs.bin" <<'PY'
+# What the screen needs before the first frame, in a module of its own that the page runs before
+# that frame: the cell painter's wasm, the glyph atlas and the first screen as the page's 4000
+# bytes of cells (without the screen image's header: the whole of text page 0 at B800:0000), all
+# base64.
+python3 - "$out/screen_parts.js" "$out/cell_painter.wasm" "$out/glyphs.bin" "$first/final.bsv" <<'PY'
 import base64, sys
-image = open(sys.argv[2], "rb").read()
+image = open(sys.argv[4], "rb").read()
 if image[:7] != bytes([0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F]) or len(image) != 4007:
     sys.exit("build-web: the first screen is not a whole text page")
-atlas = open(sys.argv[3], "rb").read()
+parts = {"cellPainter": open(sys.argv[2], "rb").read(), "glyphAtlas": open(sys.argv[3], "rb").read(),
+         "firstScreen": image[7:]}
 with open(sys.argv[1], "w") as out:
-    out.write("// Written by the page's build: the glyph atlas and the program's first screen, base64.\n")
-    out.write(f'export const glyphAtlas = "{base64.b64encode(atlas).decode()}";\n')
-    out.write(f'export const firstScreen = "{base64.b64encode(image[7:]).decode()}";\n')
+    out.write("// Written by the page's build: the cell painter's wasm, the glyph atlas and the program's\n"
+              "// first screen, base64.\n")
+    for name, data in parts.items():
+        out.write(f'export const {name} = "{base64.b64encode(data).decode()}";\n')
 PY
 # One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.
 python3 - "$out/orvademo.data" "$data"/*.BSV "$data"/*.bsv "$data/logbook.ex" "$data/REGISTER.DOC" <<'PY'
@@ -94,7 +97,7 @@ for path in sys.argv[2:]:
 with open(sys.argv[1], "wb") as out:
     out.write(gzip.compress(packed, 9, mtime=0))
 PY
-rm -r "$out/glyphs.bin" "$first"
+rm -r "$out/glyphs.bin" "$out/cell_painter.wasm" "$first"
 # The icons, drawn from the title screen, and the manifest and service worker that keep the page
 # for visits without the network; then every file named by its content, and the one-file page.
 for side in 256 512; do

@@ -1,9 +1,9 @@
 // The page's first moments (index.html holds the first frame until this module has run): the
 // screen shows the program's first screen, recorded from the program when the page was built, in
-// that first frame; the program's wasm compiles while it streams in, beside the data's download
-// and unpacking; then the rest of the page loads.
+// that first frame; after it the program's wasm compiles while it streams in, beside the data's
+// download and unpacking and the loading of the rest of the page.
 import * as screen from './screen.js';
-import { glyphAtlas, firstScreen } from './first_screen.js';
+import { cellPainter, glyphAtlas, firstScreen } from './screen_parts.js';
 
 async function fetched(name) {
   const response = await fetch(name);
@@ -43,25 +43,31 @@ const fromBase64 = (text) => (Uint8Array.fromBase64 ? Uint8Array.fromBase64(text
   : Uint8Array.from(atob(text), (character) => character.charCodeAt(0)));
 
 const params = new URLSearchParams(location.search);
-export const compiledProgram = compileProgram();
-export const dataFiles = loadData();
 screen.setUpScreen({
   canvas: document.getElementById('screen'), stage: document.getElementById('stage'),
-  mode: params.get('aspect') === '4:3' ? '4:3' : 'exact',
+  mode: params.get('aspect') === '4:3' ? '4:3' : 'exact', painter: fromBase64(cellPainter),
 });
 screen.setFont(fromBase64(glyphAtlas));
 // The replay shows only what the program presents; an address that names a pause starts there.
 // Otherwise the program presents the same screen once it runs, which changes nothing.
 if (!params.has('virtual') && !location.hash.startsWith('#p=')) screen.present(fromBase64(firstScreen));
-// A failure is reported where the page awaits these, not as an unhandled rejection first.
-compiledProgram.catch(() => {});
-dataFiles.catch(() => {});
-
 // The rest of the page after the frame that shows the first screen, so that its loading and
-// setting up do not hold that frame back.
-requestAnimationFrame(() => setTimeout(() => {
+// setting up do not hold that frame back; a hidden page draws no frames, so not later than
+// LATEST_START_MS either.
+const LATEST_START_MS = 250;
+let restStarted = false;
+function startTheRest() {
+  if (restStarted) return;
+  restStarted = true;
+  const compiledProgram = compileProgram();
+  const dataFiles = loadData();
+  // A failure is reported where the page awaits these, not as an unhandled rejection first.
+  compiledProgram.catch(() => {});
+  dataFiles.catch(() => {});
   import('./offline.js');
   import('./main.js').then((main) => main.startPage({ compiledProgram, dataFiles }), (failure) => {
     document.getElementById('status').textContent = `The demonstration could not start: ${failure.message}`;
   });
-}));
+}
+requestAnimationFrame(() => setTimeout(startTheRest));
+setTimeout(startTheRest, LATEST_START_MS);

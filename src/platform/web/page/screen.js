@@ -1,10 +1,11 @@
-// The PC's screen on the canvas: page 0 drawn cell by cell into a 640 x 400 source picture with
-// the glyph atlas and the palette the build writes, scaled onto the canvas as scaling.js says
+// The PC's screen on the canvas: page 0 drawn cell by cell into a 640 x 400 source picture by the
+// cell painter (apps/cell_painter.cpp, compiled to wasm) with the glyph atlas and the palette the
+// build writes, scaled onto the canvas as scaling.js says
 // (following resizes, zoom and moves between monitors), and the blink, which stops after 5 s of
 // blinking, or at once when the browser asks for reduced motion, unless the viewer turns it on.
 import { placePicture, SOURCE_WIDTH as WIDTH, SOURCE_HEIGHT as HEIGHT } from './scaling.js';
 
-const COLUMNS = 80, ROWS = 25, CELL_W = 8, CELL_H = 16, PAGE_BYTES = 4000;
+const COLUMNS = 80, ROWS = 25, CELL_H = 16, PAGE_BYTES = 4000;
 // The PC's blink: 16 frames on, 16 off.
 const BLINK_HALF_PERIOD_MS = 1000 / 1.875 / 2;
 // Blinking that lasts longer than this could not be stopped by the viewer in time.
@@ -12,11 +13,11 @@ const BLINK_LASTS_MS = 5000;
 
 const screen = {
   canvas: null, context: null, stage: null,
-  source: null, sourceContext: null, picture: null, pixels: null,
+  source: null, sourceContext: null,
+  picture: null, pixels: null, // the painter's pixels, as the canvas takes them and as words
   prescaled: null,             // the 4:3 mode's integer prescale of the source
-  glyphs: null,                // 256 x 16 rows, bit 7 leftmost
+  painter: null,               // the painter's exports, its handle and its page
   unicode: null,               // code page 437 code -> character
-  ink: null,                   // colour number -> canvas pixel word
   shown: new Uint8Array(PAGE_BYTES),
   anyShown: false,
   blinkOn: true,
@@ -34,15 +35,29 @@ const screen = {
   resolutionQuery: null,
 };
 
-export function setUpScreen({ canvas, stage, mode }) {
+// `painter`: the cell painter's wasm, small enough to be compiled at once.
+export function setUpScreen({ canvas, stage, mode, painter }) {
   Object.assign(screen, { canvas, stage, mode });
   screen.context = canvas.getContext('2d', { alpha: false });
   screen.source = document.createElement('canvas');
   screen.source.width = WIDTH;
   screen.source.height = HEIGHT;
   screen.sourceContext = screen.source.getContext('2d', { alpha: false });
-  screen.picture = screen.sourceContext.createImageData(WIDTH, HEIGHT);
-  screen.pixels = new Uint32Array(screen.picture.data.buffer);
+  const fail = (code) => { throw new Error(`the cell painter stopped (${code})`); };
+  const { exports } = new WebAssembly.Instance(new WebAssembly.Module(painter),
+                                               { wasi_snapshot_preview1: { proc_exit: fail } });
+  if (exports._initialize) exports._initialize();
+  const handle = exports.painter_create();
+  const memory = exports.memory.buffer;
+  screen.painter = {
+    draw: (onlyBlinking, blinkVisible) => exports.painter_draw(handle, onlyBlinking, blinkVisible),
+    page: new Uint8Array(memory, exports.painter_page(handle), PAGE_BYTES),
+    glyphs: new Uint8Array(memory, exports.painter_glyphs(handle), 256 * CELL_H),
+    ink: new Uint32Array(memory, exports.painter_ink(handle), 16),
+  };
+  const pixels = exports.painter_pixels(handle);
+  screen.picture = new ImageData(new Uint8ClampedArray(memory, pixels, 4 * WIDTH * HEIGHT), WIDTH, HEIGHT);
+  screen.pixels = new Uint32Array(memory, pixels, WIDTH * HEIGHT);
   // The observer's first call, after the first frame's layout and before its paint, fits the
   // picture: fitting now would lay out the page once more before that frame.
   new ResizeObserver(fitScreen).observe(stage);
@@ -53,7 +68,7 @@ export function setUpScreen({ canvas, stage, mode }) {
 
 // The atlas: the glyphs, each code's Unicode character (two bytes), the palette (three bytes).
 export function setFont(atlas) {
-  screen.glyphs = atlas.subarray(0, 256 * CELL_H);
+  screen.painter.glyphs.set(atlas.subarray(0, 256 * CELL_H));
   screen.unicode = [];
   for (let code = 0; code < 256; ++code) {
     const at = 256 * CELL_H + 2 * code;
@@ -61,10 +76,9 @@ export function setFont(atlas) {
   }
   // The canvas takes pixels as little-endian 32-bit ABGR words.
   const palette = 256 * CELL_H + 2 * 256;
-  screen.ink = [];
   for (let colour = 0; colour < 16; ++colour) {
     const [red, green, blue] = atlas.subarray(palette + 3 * colour, palette + 3 * colour + 3);
-    screen.ink.push((0xff000000 | (blue << 16) | (green << 8) | red) >>> 0);
+    screen.painter.ink[colour] = (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0;
   }
 }
 
@@ -79,39 +93,17 @@ export function setScalingMode(mode) {
 
 // --- Drawing the source picture ----------------------------------------------------------------
 
-function drawCell(cell, character, attribute) {
-  const { pixels, ink, glyphs } = screen;
-  const fore = ink[attribute & 0x0f], back = ink[(attribute >> 4) & 0x07];
-  const hidden = (attribute & 0x80) !== 0 && !screen.blinkOn;
-  const row = Math.floor(cell / COLUMNS), column = cell % COLUMNS;
-  let at = row * CELL_H * WIDTH + column * CELL_W;
-  const glyph = character * CELL_H;
-  for (let y = 0; y < CELL_H; ++y, at += WIDTH) {
-    const bits = hidden ? 0 : glyphs[glyph + y];
-    for (let x = 0; x < CELL_W; ++x) pixels[at + x] = (bits & (0x80 >> x)) ? fore : back;
-  }
-}
-
-// Draws the cells that differ from what is shown and puts only their rows on the canvas.
+// Has the painter draw the cells that differ from what is shown (or only the blinking ones) and
+// puts only their rows on the canvas.
 function show(page, onlyBlinking) {
-  const { shown } = screen;
-  let top = ROWS, bottom = -1, blinking = false;
-  for (let cell = 0; cell < COLUMNS * ROWS; ++cell) {
-    const character = page[2 * cell], attribute = page[2 * cell + 1];
-    const blinks = (attribute & 0x80) !== 0;
-    blinking ||= blinks;
-    const changed = !screen.anyShown || shown[2 * cell] !== character || shown[2 * cell + 1] !== attribute;
-    if (onlyBlinking ? !blinks : !changed) continue;
-    drawCell(cell, character, attribute);
-    const row = Math.floor(cell / COLUMNS);
-    top = Math.min(top, row);
-    bottom = Math.max(bottom, row);
-  }
-  if (page !== shown) shown.set(page);
+  if (page !== screen.shown) screen.shown.set(page);
+  screen.painter.page.set(page);
+  const drawn = screen.painter.draw(onlyBlinking ? 1 : 0, screen.blinkOn ? 1 : 0);
+  const top = drawn & 0xff, rows = (drawn >> 8) & 0xff, blinking = (drawn & 0x10000) !== 0;
   screen.anyShown = true;
-  if (bottom >= 0) {
-    screen.sourceContext.putImageData(screen.picture, 0, 0, 0, top * CELL_H, WIDTH, (bottom - top + 1) * CELL_H);
-    paint(top * CELL_H, (bottom + 1) * CELL_H);
+  if (rows > 0) {
+    screen.sourceContext.putImageData(screen.picture, 0, 0, 0, top * CELL_H, WIDTH, rows * CELL_H);
+    paint(top * CELL_H, (top + rows) * CELL_H);
     if (!screen.firstScreenShown) {
       screen.firstScreenShown = true;
       // The benchmark's first-paint figure: the frame that shows the first screen.
