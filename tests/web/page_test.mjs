@@ -281,7 +281,16 @@ async function firstScreen(browser, url) {
     const bytes = await page.evaluate(() => (window.orvaplayer && window.orvaplayer.shown
       ? window.orvaplayer.shown() : window.orvademo.state().final));
     check(Buffer.from(bytes, 'base64').equals(shown), `first screen, ${name}: the screen shown is not the expected one`);
-    if (shown === first) await compareCanvas(`first screen, ${name}`, page, native.final);
+    if (shown === first) {
+      await compareCanvas(`first screen, ${name}`, page, native.final);
+      // The first frame the page paints already shows it: the frame that showed it began no
+      // later than the first paint.
+      const [drawn, painted] = await page.evaluate(() => [
+        performance.getEntriesByName('orvademo-first-screen')[0]?.startTime,
+        performance.getEntriesByName('first-paint')[0]?.startTime]);
+      check(drawn !== undefined && painted !== undefined && drawn <= painted,
+            `first screen, ${name}: the page painted at ${painted} ms before the frame that showed it (${drawn} ms)`);
+    }
     await context.close();
   }
   fs.rmSync(native.dir, { recursive: true, force: true });
