@@ -261,13 +261,16 @@ async function firstScreen(browser, url) {
   const first = fs.readFileSync(native.final).subarray(7);
   const cases = [
     { name: 'the title', query: '', shown: first },
+    // Browsers older than Uint8Array.fromBase64 decode the screen's parts with atob.
+    { name: 'the title without fromBase64', query: '', shown: first, older: true },
     { name: 'the replay', query: `?virtual&clock=${CLOCK}`, shown: Buffer.alloc(4000) },
     { name: '#p=cw', query: '#p=cw', shown: Buffer.alloc(4000) },
   ];
-  for (const { name, query, shown } of cases) {
+  for (const { name, query, shown, older } of cases) {
     // A context of its own: no service worker of another case answers for the wasm.
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
+    if (older) await page.evaluateOnNewDocument(() => { delete Uint8Array.fromBase64; });
     // Room for the picture at one device pixel a PC pixel, as the native picture is drawn.
     await page.setViewport({ width: 1280, height: 1000 });
     await page.setRequestInterception(true);
