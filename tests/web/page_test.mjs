@@ -282,7 +282,7 @@ async function firstScreen(browser, url) {
       { timeout: 30000 }).then(() => true, () => false);
     check(stopped, `first screen, ${name}: the page did not say that it could not start`);
     const bytes = await page.evaluate(() => (window.orvaplayer && window.orvaplayer.shown
-      ? window.orvaplayer.shown() : window.orvademo.state().final));
+      ? window.orvaplayer.shown() : window.orvademo?.state().final ?? ''));
     check(Buffer.from(bytes, 'base64').equals(shown), `first screen, ${name}: the screen shown is not the expected one`);
     if (shown === first) {
       await compareCanvas(`first screen, ${name}`, page, native.final);

@@ -43,21 +43,31 @@ const fromBase64 = (text) => (Uint8Array.fromBase64 ? Uint8Array.fromBase64(text
   : Uint8Array.from(atob(text), (character) => character.charCodeAt(0)));
 
 const params = new URLSearchParams(location.search);
-screen.setUpScreen({
-  canvas: document.getElementById('screen'), stage: document.getElementById('stage'),
-  mode: params.get('aspect') === '4:3' ? '4:3' : 'exact', painter: fromBase64(cellPainter),
-});
-screen.setFont(fromBase64(glyphAtlas));
-// The replay shows only what the program presents; an address that names a pause starts there.
-// Otherwise the program presents the same screen once it runs, which changes nothing.
-if (!params.has('virtual') && !location.hash.startsWith('#p=')) screen.present(fromBase64(firstScreen));
+const showFailure = (failure) => {
+  document.getElementById('status').textContent = `The demonstration could not start: ${failure.message}`;
+};
+let screenSetUp = false;
+try {
+  screen.setUpScreen({
+    canvas: document.getElementById('screen'), stage: document.getElementById('stage'),
+    mode: params.get('aspect') === '4:3' ? '4:3' : 'exact', painter: fromBase64(cellPainter),
+  });
+  screen.setFont(fromBase64(glyphAtlas));
+  screenSetUp = true;
+  // The replay shows only what the program presents; an address that names a pause starts there.
+  // Otherwise the program presents the same screen once it runs, which changes nothing.
+  if (!params.has('virtual') && !location.hash.startsWith('#p=')) screen.present(fromBase64(firstScreen));
+} catch (failure) {
+  showFailure(failure);
+}
+
 // The rest of the page after the frame that shows the first screen, so that its loading and
 // setting up do not hold that frame back; a hidden page draws no frames, so not later than
 // LATEST_START_MS either.
 const LATEST_START_MS = 250;
 let restStarted = false;
 function startTheRest() {
-  if (restStarted) return;
+  if (restStarted || !screenSetUp) return;
   restStarted = true;
   const compiledProgram = compileProgram();
   const dataFiles = loadData();
@@ -65,9 +75,7 @@ function startTheRest() {
   compiledProgram.catch(() => {});
   dataFiles.catch(() => {});
   import('./offline.js');
-  import('./main.js').then((main) => main.startPage({ compiledProgram, dataFiles }), (failure) => {
-    document.getElementById('status').textContent = `The demonstration could not start: ${failure.message}`;
-  });
+  import('./main.js').then((main) => main.startPage({ compiledProgram, dataFiles }), showFailure);
 }
 requestAnimationFrame(() => setTimeout(startTheRest));
 setTimeout(startTheRest, LATEST_START_MS);
