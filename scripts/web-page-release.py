@@ -100,9 +100,10 @@ def one_file_page(folder, prelude_source):
     head_end = out.index("</head>")
     out = out[:head_end] + f"<script>{prelude}</script>\n" + out[head_end:]
     # The page's own content policy, its scripts and styles named by their hashes, the worklet
-    # by the blob the prelude makes of it.
+    # by the data: address the prelude gives it (a blob: one has the file's opaque origin, which
+    # the worklet's module loading refuses).
     def inline_only(rules):
-        rules["script-src"] = [csp_hash(s) for s in scripts] + ["blob:", "'wasm-unsafe-eval'"]
+        rules["script-src"] = [csp_hash(s) for s in scripts] + ["data:", "'wasm-unsafe-eval'"]
         rules["style-src"] = [csp_hash(s) for s in styles] or ["'none'"]
         rules["connect-src"] = ["'none'"]
     out = edit_policy(out, inline_only)

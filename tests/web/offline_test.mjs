@@ -149,6 +149,26 @@ async function oneFileReplay(browser, script) {
   return state;
 }
 
+// The one-file page live from disk: its speaker's worklet loads and sounds at the first alert.
+async function oneFileSounds(browser) {
+  const page = await browser.newPage();
+  const warnings = [];
+  page.on('console', (message) => warnings.push(message.text()));
+  page.on('pageerror', (error) => warnings.push(error.message));
+  await page.goto(`file://${path.resolve(site, 'orvademo.html')}#p=spot_alert`);
+  const reached = await page.waitForFunction(
+    () => window.orvaplayer && window.orvaplayer.status() && window.orvaplayer.status().label === 'spot_alert',
+    { timeout: 30000 }).then(() => true, () => false);
+  if (check(reached, 'one file: #p=spot_alert did not reach its pause')) {
+    await page.keyboard.press('1');
+    const sounded = await page.waitForFunction(
+      () => Number(document.getElementById('sound').dataset.sounded || 0) > 0,
+      { timeout: 15000 }).then(() => true, () => false);
+    check(sounded, `one file: the speaker never sounded at the spot alert (${warnings.join('; ')})`);
+  }
+  await page.close();
+}
+
 // The same replays served at the root, served under a subfolder and from the one file: the same
 // screens, tones and commands (the served page's own against the native replay: page_test.mjs).
 async function sameReplays(browser) {
@@ -178,6 +198,7 @@ const browser = await launch();
 try {
   await offlineAndRebuilt(browser);
   await sameReplays(browser);
+  await oneFileSounds(browser);
 } finally {
   await browser.close();
 }

@@ -13,8 +13,9 @@
     const addModule = AudioWorklet.prototype.addModule;
     AudioWorklet.prototype.addModule = function (url, options) {
       const name = String(url);
-      if (Object.hasOwn(orvaEmbeddedFiles, name))
-        url = URL.createObjectURL(new Blob([bytes(name)], { type: 'text/javascript' }));
+      // A data: address: a blob: one would have the file's opaque origin, which the worklet's
+      // module loading refuses as cross-origin.
+      if (Object.hasOwn(orvaEmbeddedFiles, name)) url = `data:text/javascript;base64,${orvaEmbeddedFiles[name]}`;
       return addModule.call(this, url, options);
     };
   }
