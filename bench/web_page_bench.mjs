@@ -123,9 +123,12 @@ try {
   {
     const page = await browser.newPage();
     await page.goto(`${server.url}index.html?kiosk&auto=0.5&virtual-time&mute`);
+    // Asked from here every second: one wait in the page for minutes would outlast the
+    // protocol's time limit for a call.
     const memory = async (loops) => {
-      await page.waitForFunction((n) => window.orvaplayer && window.orvaplayer.starts() > n,
-                                 { timeout: 0, polling: 200 }, loops);
+      while (!(await page.evaluate((n) => window.orvaplayer && window.orvaplayer.starts() > n, loops))) {
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+      }
       const session = await page.target().createCDPSession();
       await session.send('HeapProfiler.collectGarbage');
       await session.detach();
