@@ -1,10 +1,11 @@
-// The demonstration in a browser page: the page's script calls orva_run_player (the guided player:
-// the viewer on the page) or, for the replay mode, orva_run_tour once the data files are in /run,
-// and again to start over.
+// The demonstration in a browser page: once the data files are in /run the page's script makes
+// the guided player (the viewer on the page) with orva_player_create and runs its sessions with
+// orva_player_session, or, for the replay mode, calls orva_run_tour; and again to start over.
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -90,6 +91,30 @@ bool parse_clock(const std::string& clock_text, bool needed, orva::Micros& utc_s
     return true;
 }
 
+// The guided player, kept between the page's calls: the page makes it, runs its sessions one
+// call at a time and lets it go. A caught exception does not give back all of the stack of a
+// call whose waits were suspended and resumed (the exception wrappers take their stack mark
+// afresh when resumed); what a session leaves is given back when the session's function
+// returns, so that a stand can loop for ever (the viewer's loop inside one call ran out of stack
+// after ~850 loops).
+struct Player {
+    Player(orva::Micros utc_start, bool clock_given, bool virtual_time,
+           const orva::ViewerOptions& options)
+        : page(kRunDirectory),
+          front_end(page, virtual_time, given_or_now(page, clock_given, utc_start)),
+          viewer(front_end, options) {}
+
+    static orva::Micros given_or_now(orva::WebLivePlatform& page, bool given, orva::Micros utc) {
+        if (!given) return page.utc_now();
+        page.set_utc_start(utc);
+        return utc;
+    }
+
+    orva::WebLivePlatform page;
+    orva::WebFrontEnd front_end;
+    orva::Viewer viewer;
+};
+
 }  // namespace
 
 extern "C" {
@@ -111,20 +136,15 @@ EMSCRIPTEN_KEEPALIVE void orva_run_tour(int replay, const char* clock) {
     }
 }
 
-// The guided player: the tour with the viewer's controls around it on the page. `virtual_time`:
-// on the virtual clock (for tests and the benchmark), from `clock` or the browser's time; the
-// options as orvademo's (milliseconds, negative for none); `start_pause` where the first run goes
-// live (1 for the title).
-EMSCRIPTEN_KEEPALIVE void orva_run_player(const char* clock, int virtual_time, double auto_ms,
-                                          int loop, int muted, double kiosk_idle_ms,
-                                          int start_pause) {
+// `virtual_time`: on the virtual clock (for tests and the benchmark), from `clock` or the
+// browser's time; the options as orvademo's (milliseconds, negative for none); `start_pause`
+// where the first run goes live (1 for the title). Null, with the tour stopped, for a bad clock.
+EMSCRIPTEN_KEEPALIVE Player* orva_player_create(const char* clock, int virtual_time, double auto_ms,
+                                                int loop, int muted, double kiosk_idle_ms,
+                                                int start_pause) {
     const std::string clock_text = clock;
     orva::Micros utc_start = 0;
-    if (!parse_clock(clock_text, false, utc_start)) return;
-    orva::WebLivePlatform page(kRunDirectory);
-    if (!clock_text.empty()) page.set_utc_start(utc_start);
-    if (clock_text.empty()) utc_start = page.utc_now();
-    orva::WebFrontEnd front_end(page, virtual_time != 0, utc_start);
+    if (!parse_clock(clock_text, false, utc_start)) return nullptr;
     orva::ViewerOptions options;
     options.kiosk_idle = micros_from_ms(kiosk_idle_ms);
     options.auto_delay = micros_from_ms(auto_ms);
@@ -134,16 +154,25 @@ EMSCRIPTEN_KEEPALIVE void orva_run_player(const char* clock, int virtual_time, d
     options.keys_pause_auto = true;
     options.start_pause = start_pause > 1 ? static_cast<std::size_t>(start_pause) : 1;
     options.files = orva::FileFolders{{kRunDirectory}, kRunDirectory};
-    const char* status = "ended";
-    std::string message;
+    // The page owns the player until orva_player_destroy.
+    return std::make_unique<Player>(utc_start, !clock_text.empty(), virtual_time != 0, options)
+        .release();
+}
+
+// One session of the viewer; 1 while the viewer goes on, 0 once the tour has stopped (the page
+// is told how).
+EMSCRIPTEN_KEEPALIVE int orva_player_session(Player* player) {
     try {
-        orva::Viewer viewer(front_end, options);
-        viewer.run();
+        if (player->viewer.run_session()) return 1;
+        orva::web_page::tour_stopped("ended", "");
     } catch (const orva::FatalError& fatal) {
-        status = "fatal";
-        message = fatal.what();
+        orva::web_page::tour_stopped("fatal", fatal.what());
     }
-    orva::web_page::tour_stopped(status, message);
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void orva_player_destroy(Player* player) {
+    std::unique_ptr<Player> owned(player);
 }
 
 // The guided path and its chapters as JSON (to be freed by the page).

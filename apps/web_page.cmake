@@ -25,8 +25,8 @@ target_link_options(orvademo-web PRIVATE -fexceptions
   -sINVOKE_RUN=0 -sFILESYSTEM=0 -sEXIT_RUNTIME=0
   # The data files are served by a small read-only table of the page's own, not a file system.
   --js-library ${PROJECT_SOURCE_DIR}/src/platform/web/page/read_only_files.js
-  "-sEXPORTED_FUNCTIONS=_orva_run_tour,_orva_run_player,_orva_guided_path,_orva_valid_keys,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8,UTF8ToString,HEAPU8"
+  "-sEXPORTED_FUNCTIONS=_orva_run_tour,_orva_player_create,_orva_player_session,_orva_player_destroy,_orva_guided_path,_orva_valid_keys,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8,UTF8ToString,HEAPU8,stackSave"
   -sINITIAL_MEMORY=4194304 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=262144)
 
 # The tone synthesiser for the page's audio worklet: a standalone module without the runtime.

@@ -159,48 +159,54 @@ class Viewer::Session final : public Platform {
 Viewer::Viewer(FrontEnd& front_end, const ViewerOptions& options) : controls_(front_end, options) {}
 
 void Viewer::run() {
-    FrontEnd& front_end = controls_.front_end();
-    std::unique_ptr<SilentStage> stage;
-    if (const std::size_t start = controls_.options().start_pause; start > 1)
-        stage = std::make_unique<PathFastForward>(std::min(start, kGuidedPath.size()) - 1,
-                                                  front_end.utc_now());
-    ++starts_;
-    for (;;) {
-        Session session(controls_, std::move(stage));
-        Console console(session, controls_.options().files);
-        ProgramVariables vars;
-        try {
-            run_tour(console, vars);
-            console.present();
-            return;
-        } catch (const ProgramEnd&) {
-            console.present();
-            // A stand never ends: the tour starts again.
-            if (!controls_.kiosk()) return;
-            ++starts_;
-        } catch (const TourRestart& restart) {
-            switch (restart.kind) {
-                case TourRestart::Kind::kBack:
-                    stage = std::make_unique<RecordPlayback>(
-                        TourRecord(session.record().begin(),
-                                   session.record().begin() +
-                                       static_cast<long>(session.record_end_for(restart.count))));
-                    break;
-                case TourRestart::Kind::kToPause:
-                    stage = std::make_unique<PathFastForward>(restart.count - 1,
-                                                              session.utc_at_start());
-                    break;
-                case TourRestart::Kind::kAutoFinished:
-                    if (!controls_.options().loop && !controls_.kiosk()) return;
-                    ++starts_;
-                    break;
-                case TourRestart::Kind::kFromTitle:
-                    ++starts_;
-                    break;
-            }
-        }
-        front_end.stop_tones();
+    while (run_session()) {
     }
+}
+
+bool Viewer::run_session() {
+    FrontEnd& front_end = controls_.front_end();
+    if (!started_) {
+        started_ = true;
+        if (const std::size_t start = controls_.options().start_pause; start > 1)
+            next_stage_ = std::make_unique<PathFastForward>(std::min(start, kGuidedPath.size()) - 1,
+                                                            front_end.utc_now());
+        ++starts_;
+    }
+    Session session(controls_, std::move(next_stage_));
+    Console console(session, controls_.options().files);
+    ProgramVariables vars;
+    try {
+        run_tour(console, vars);
+        console.present();
+        return false;
+    } catch (const ProgramEnd&) {
+        console.present();
+        // A stand never ends: the tour starts again.
+        if (!controls_.kiosk()) return false;
+        ++starts_;
+    } catch (const TourRestart& restart) {
+        switch (restart.kind) {
+            case TourRestart::Kind::kBack:
+                next_stage_ = std::make_unique<RecordPlayback>(
+                    TourRecord(session.record().begin(),
+                               session.record().begin() +
+                                   static_cast<long>(session.record_end_for(restart.count))));
+                break;
+            case TourRestart::Kind::kToPause:
+                next_stage_ =
+                    std::make_unique<PathFastForward>(restart.count - 1, session.utc_at_start());
+                break;
+            case TourRestart::Kind::kAutoFinished:
+                if (!controls_.options().loop && !controls_.kiosk()) return false;
+                ++starts_;
+                break;
+            case TourRestart::Kind::kFromTitle:
+                ++starts_;
+                break;
+        }
+    }
+    front_end.stop_tones();
+    return true;
 }
 
 }  // namespace orva

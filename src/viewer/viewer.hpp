@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "viewer/front_end.hpp"
+#include "viewer/silent_stage.hpp"
 #include "viewer/viewer_controls.hpp"
 
 namespace orva {
@@ -20,6 +22,11 @@ class Viewer {
     // Until the tour ends (ProgramEnd, or auto mode at its end without a loop); FatalError and
     // the front end's own exceptions pass.
     void run();
+    // One run of the tour, until it ends or the viewer restarts it (a step back, a chapter, a
+    // loop); false once the viewer is done. run() is these one after another; the page calls it
+    // once a call, and each return gives back the stack that the session's caught exception
+    // may have left behind (see apps/orvademo_web.cpp).
+    bool run_session();
 
     // The pause the tour is at or moving on from (1-based, along the guided path).
     std::size_t pause() const { return controls_.pause(); }
@@ -31,6 +38,9 @@ class Viewer {
     class Session;
 
     ViewerControls controls_;
+    // How the next session starts: silently to a pause, or live from the title (none).
+    std::unique_ptr<SilentStage> next_stage_;
+    bool started_ = false;
     int starts_ = 0;
 };
 

@@ -162,10 +162,15 @@ async function kiosk(browser, url) {
     await page.close();
   }
   const { page } = await openPlayer(browser, url, { query: `${VIRTUAL}&kiosk&auto=0.5` });
-  const looped = await page.waitForFunction(() => window.orvaplayer.starts() >= 4, { timeout: 120000 }).then(() => true, () => false);
+  const looped = await page.waitForFunction(() => window.orvaplayer.starts() >= 6, { timeout: 120000 }).then(() => true, () => false);
   const record = await page.evaluate(() => ({ commands: window.orvaplayer.record().commands, ended: window.orvaplayer.ended() }));
   check(looped && !record.ended && record.commands.length === 0,
-        `kiosk: three loops on the virtual clock ${looped}, ${JSON.stringify(record)}`);
+        `kiosk: five loops on the virtual clock ${looped}, ${JSON.stringify(record)}`);
+  // A stand loops for ever: the program's stack stands where it stood at every title (it crept
+  // down ~300 bytes a loop and ran out after ~850 loops).
+  const stacks = await page.evaluate(() => window.orvaplayer.titleStacks());
+  check(stacks.length >= 5 && stacks.every((at) => at === stacks[0]),
+        `kiosk: the stack at the title moved from loop to loop: ${stacks.join(', ')}`);
   await page.close();
 }
 

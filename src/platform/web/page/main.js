@@ -39,6 +39,7 @@ const page = {
   program: null,   // the Emscripten module, once loaded
   ended: false,
   path: null,      // the guided path from the program: { chapters, steps }
+  titleStacks: [], // the program's stack pointer at the last few title screens (for the tests)
   options: {
     // As orvademo's --auto [SECONDS], --loop, --mute and --kiosk [SECONDS].
     autoMs: optionMs('auto', 6, 0.5, 10),
@@ -60,10 +61,21 @@ function run(startPause = 1) {
   }
   controls.tourStarted();
   const { autoMs, loop, muted, kioskIdleMs, virtualTime } = page.options;
-  page.program.ccall('orva_run_player', null,
-    ['string', 'number', 'number', 'number', 'number', 'number', 'number'],
-    [page.clock, virtualTime ? 1 : 0, kioskIdleMs !== null ? (autoMs ?? DEFAULT_AUTO_MS) : (autoMs ?? -1),
-     loop ? 1 : 0, muted ? 1 : 0, kioskIdleMs ?? -1, startPause], { async: true });
+  runPlayer([page.clock, virtualTime ? 1 : 0, kioskIdleMs !== null ? (autoMs ?? DEFAULT_AUTO_MS) : (autoMs ?? -1),
+             loop ? 1 : 0, muted ? 1 : 0, kioskIdleMs ?? -1, startPause]);
+}
+
+// The player's sessions, a call each (see apps/orvademo_web.cpp).
+async function runPlayer(settings) {
+  const { program } = page;
+  const player = program.ccall('orva_player_create', 'number',
+    ['string', 'number', 'number', 'number', 'number', 'number', 'number'], settings);
+  if (!player) return;
+  try {
+    while (await program.ccall('orva_player_session', 'number', ['number'], [player], { async: true }));
+  } finally {
+    program._orva_player_destroy(player);
+  }
 }
 
 function startAgain(startPause = 1) {
@@ -168,6 +180,9 @@ const bridge = {
     const status = JSON.parse(json);
     announcer.setPlace(status);
     controls.showViewerStatus(status);
+    // For the tests: where the program's stack stands each time the title shows, which the same
+    // call path reaches every loop of a stand (it must not creep down).
+    if (status.pause === 1) page.titleStacks = [...page.titleStacks.slice(-19), page.program.stackSave()];
   },
   setMuted: (muted) => sound.setSoundOn(!muted),
   recordSnapshot: replayApi.recordSnapshot,
@@ -247,6 +262,7 @@ if (!page.replay) {
     waitStacks: replayApi.waitStackNames,
     path: () => page.path,
     wasmBytes: () => (page.program ? page.program.HEAPU8.length : 0),
+    titleStacks: () => page.titleStacks,
   });
 }
 if (page.replay) {
