@@ -69,6 +69,10 @@ __attribute__((export_name("painter_page"))) std::uint8_t* painter_page(Painter*
     return painter->page.data();
 }
 
+__attribute__((export_name("painter_shown"))) std::uint8_t* painter_shown(Painter* painter) {
+    return painter->shown.data();
+}
+
 __attribute__((export_name("painter_pixels"))) std::uint32_t* painter_pixels(Painter* painter) {
     return painter->pixels.data();
 }

@@ -18,7 +18,7 @@ const screen = {
   prescaled: null,             // the 4:3 mode's integer prescale of the source
   painter: null,               // the painter's exports, its handle and its page
   unicode: null,               // code page 437 code -> character
-  shown: new Uint8Array(PAGE_BYTES),
+  shown: new Uint8Array(PAGE_BYTES), // the page the picture shows: the painter's own, once set up
   anyShown: false,
   blinkOn: true,
   blinkTimer: 0,
@@ -55,6 +55,7 @@ export function setUpScreen({ canvas, stage, mode, painter }) {
     glyphs: new Uint8Array(memory, exports.painter_glyphs(handle), 256 * CELL_H),
     ink: new Uint32Array(memory, exports.painter_ink(handle), 16),
   };
+  screen.shown = new Uint8Array(memory, exports.painter_shown(handle), PAGE_BYTES);
   const pixels = exports.painter_pixels(handle);
   screen.picture = new ImageData(new Uint8ClampedArray(memory, pixels, 4 * WIDTH * HEIGHT), WIDTH, HEIGHT);
   screen.pixels = new Uint32Array(memory, pixels, WIDTH * HEIGHT);
@@ -96,7 +97,6 @@ export function setScalingMode(mode) {
 // Has the painter draw the cells that differ from what is shown (or only the blinking ones) and
 // puts only their rows on the canvas.
 function show(page, onlyBlinking) {
-  if (page !== screen.shown) screen.shown.set(page);
   screen.painter.page.set(page);
   const drawn = screen.painter.draw(onlyBlinking ? 1 : 0, screen.blinkOn ? 1 : 0);
   const top = drawn & 0xff, rows = (drawn >> 8) & 0xff, blinking = (drawn & 0x10000) !== 0;
