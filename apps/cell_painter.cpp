@@ -8,7 +8,7 @@
 
 #include "console/attribute.hpp"
 #include "console/display_memory.hpp"
-#include "image_tool/unifont.hpp"
+#include "render/unifont.hpp"
 
 namespace {
 

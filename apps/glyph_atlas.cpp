@@ -11,7 +11,7 @@
 
 #include "console/cga_palette.hpp"
 #include "console/cp437.hpp"
-#include "unifont.hpp"
+#include "render/unifont.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--font")) {

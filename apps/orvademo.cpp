@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "command_line.hpp"
+#include "command_line/command_line.hpp"
 #include "console/blink_phase.hpp"
 #include "console/errors.hpp"
 #include "console/printable_text.hpp"
-#include "data_folders.hpp"
+#include "data_folders/data_folders.hpp"
 #include "front_ends/device_front_end.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "platform/window/window_platform.hpp"
-#include "png_render.hpp"
-#include "unifont.hpp"
+#include "render/png_render.hpp"
+#include "render/unifont.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {

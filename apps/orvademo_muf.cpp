@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "command_line.hpp"
+#include "command_line/command_line.hpp"
 #include "console/printable_text.hpp"
 #include "propagation/muf_model.hpp"
 

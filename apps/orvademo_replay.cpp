@@ -10,24 +10,24 @@
 #include <stdexcept>
 #include <string>
 
-#include "command_line.hpp"
+#include "command_line/command_line.hpp"
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
 #include "console/printable_text.hpp"
-#include "data_folders.hpp"
+#include "data_folders/data_folders.hpp"
 #include "platform/headless/headless_output.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "tour/guided_path.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 #if ORVA_REPLAY_RECORDINGS
-#include "recording_options.hpp"
-#include "recording_platform.hpp"
-#include "video_program.hpp"
+#include "recording/recording_options.hpp"
+#include "recording/recording_platform.hpp"
+#include "recording/video_program.hpp"
 #endif
 #if ORVA_REPLAY_RECORDINGS == 2
-#include "video_recorder.hpp"
+#include "recording/video_recorder.hpp"
 #endif
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <system_error>
 
-#include "command_line.hpp"
+#include "command_line/command_line.hpp"
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
 #include "console/printable_text.hpp"
-#include "data_folders.hpp"
+#include "data_folders/data_folders.hpp"
 #include "platform/headless/headless_output.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "propagation/wwv_report.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "png_render.hpp"
+#include "render/png_render.hpp"
 
 namespace {
 

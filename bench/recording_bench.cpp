@@ -9,12 +9,12 @@
 
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "recording_platform.hpp"
-#include "recordings.hpp"
+#include "recording/recording_platform.hpp"
+#include "recording/recordings.hpp"
+#include "recording/video_recorder.hpp"
 #include "tour/guided_path.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
-#include "video_recorder.hpp"
 
 namespace orva {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "console/cp437.hpp"
 #include "fuzz/scratch_directory.hpp"
-#include "unifont.hpp"
+#include "render/unifont.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "image_source.hpp"
+#include "render/image_source.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -15,8 +15,8 @@
 #include "console/errors.hpp"
 #include "console/screen_image.hpp"
 #include "fuzz/scratch_directory.hpp"
-#include "image_source.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "render/image_source.hpp"
 
 namespace {
 

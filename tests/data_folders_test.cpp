@@ -1,5 +1,5 @@
 // Where the programs look for the demonstration's files, and where a file the tour creates goes.
-#include "apps/data_folders/data_folders.hpp"
+#include "data_folders/data_folders.hpp"
 
 #include <gtest/gtest.h>
 

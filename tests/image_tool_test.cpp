@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "image_source.hpp"
-#include "png_render.hpp"
+#include "render/image_source.hpp"
+#include "render/png_render.hpp"
+#include "render/unifont.hpp"
 #include "tests/scratch_folder.hpp"
-#include "unifont.hpp"
 
 namespace orva {
 namespace {

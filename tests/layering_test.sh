@@ -1,8 +1,10 @@
 # Checks that every #include of src/ and apps/ points down the layers, printing each one that does
 # not: apps -> viewer -> tour -> windows, alerts, propagation -> console; apps -> platform ->
-# console, and the viewer may use the headless platform to fast-forward the tour. Inside platform
-# each front end is a layer of its own folder: web -> headless, window -> terminal -> sound, and
-# the files beside those folders are shared by all of them. Tests, bench and fuzz may include
+# console, and the viewer may use the headless platform to fast-forward the tour. The programs'
+# shared parts sit between apps and those: front_ends (the viewer on each platform), recording
+# (on the headless platform, the sound and the renderer), render, command_line, data_folders.
+# Inside platform each front end is a layer of its own folder: web -> headless, window ->
+# terminal -> sound, and the files beside those folders are shared by all of them. Tests, bench and fuzz may include
 # anything. A made-up tree first shows that the check finds what it must.
 # Usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
@@ -26,10 +28,19 @@ declare -A may_include=(
     [platform/window]="platform/window platform/terminal platform/sound platform console"
     [platform/web]="platform/web platform/headless platform console"
     [viewer]="viewer tour windows alerts propagation platform/headless platform console"
-    [apps]="apps viewer tour windows alerts propagation platform platform/headless platform/sound
-        platform/terminal platform/window platform/web console"
+    [render]="render platform/terminal platform console"
+    [command_line]="command_line console"
+    [data_folders]="data_folders tour windows alerts propagation console"
+    [recording]="recording render command_line tour windows alerts propagation platform/headless
+        platform/sound platform/terminal platform console"
+    [front_ends]="front_ends viewer tour windows alerts propagation platform/headless platform/sound
+        platform/terminal platform/window platform/web platform console"
+    [apps]="apps front_ends recording render command_line data_folders viewer tour windows alerts
+        propagation platform platform/headless platform/sound platform/terminal platform/window
+        platform/web console"
 )
-project_folders=" console windows alerts propagation tour platform viewer apps tests bench fuzz "
+project_folders=" console windows alerts propagation tour platform viewer render command_line"
+project_folders+=" data_folders recording front_ends apps tests bench fuzz "
 
 # The layer of a path below src/ or of an include: its first folder, or its first two inside
 # platform ("platform/terminal/x.hpp" is of platform/terminal, "platform/x.hpp" of platform).
@@ -92,7 +103,15 @@ write src/propagation/bad_spaced.cpp '  #  include   "alerts/morse.hpp"'
 write src/platform/bad_tour.cpp '#include "tour/tour.hpp"'
 write src/tour/bad_platform.cpp '#include "platform/headless/headless_platform.hpp"'
 write src/tour/bad_tests.cpp '#include "tests/tour_fixture.hpp"'
-write src/tour/bad_angle.cpp '#include <apps/image_tool/image_source.hpp>'
+write src/tour/bad_angle.cpp '#include <render/image_source.hpp>'
+write src/render/bad_recording.cpp '#include "recording/recordings.hpp"'
+write src/recording/bad_front_end.cpp '#include "front_ends/device_front_end.hpp"'
+write src/recording/bad_viewer.cpp '#include "viewer/viewer.hpp"'
+write src/front_ends/bad_recording.cpp '#include "recording/recordings.hpp"'
+write src/command_line/bad_tour.cpp '#include "tour/tour.hpp"'
+write src/data_folders/bad_viewer.cpp '#include "viewer/viewer.hpp"'
+write src/viewer/bad_front_end.cpp '#include "front_ends/web_front_end.hpp"'
+write src/console/bad_render.cpp '#include "render/png_render.hpp"'
 write apps/bad_tests.cpp '#include "tests/whole_tour.hpp"'
 write src/tour/bad_viewer.cpp '#include "viewer/viewer.hpp"'
 write src/platform/bad_viewer.cpp '#include "viewer/front_end.hpp"'
@@ -131,6 +150,12 @@ write src/viewer/good_headless.cpp '#include "platform/headless/headless_platfor
 write src/platform/web/good_beside.cpp '#include "good_beside.hpp"'
 write src/platform/web/good_beside.hpp '#include "console/platform.hpp"'
 write apps/good_front_end.cpp '#include "platform/web/web_live_platform.hpp"'
+write apps/good_recording.cpp '#include "recording/recordings.hpp"'
+write src/front_ends/good_viewer.cpp '#include "viewer/front_end.hpp"'
+write src/front_ends/good_window.cpp '#include "platform/window/window_platform.hpp"'
+write src/recording/good_render.cpp '#include "render/png_render.hpp"'
+write src/recording/good_tour.cpp '#include "tour/pause_counter.hpp"'
+write src/render/good_console.cpp '#include "console/cp437.hpp"'
 write tests/good_test.cpp '#include "tour/tour.hpp"'
 write bench/good_bench.cpp '#include "apps/tool/good_local.hpp"'
 

@@ -16,13 +16,13 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "ffmpeg_handles.hpp"
-#include "recording_platform.hpp"
-#include "recordings.hpp"
+#include "recording/ffmpeg_handles.hpp"
+#include "recording/recording_platform.hpp"
+#include "recording/recordings.hpp"
+#include "recording/video_recorder.hpp"
 #include "tests/test_support.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
-#include "video_recorder.hpp"
 
 namespace orva::testing {
 

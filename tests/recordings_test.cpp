@@ -14,8 +14,8 @@
 #include "platform/terminal/terminal_colours.hpp"
 
 #include "console/screen_image.hpp"
-#include "png_render.hpp"
-#include "terminal_text.hpp"
+#include "render/png_render.hpp"
+#include "render/terminal_text.hpp"
 #include "tests/recording_fixture.hpp"
 #include "tests/scratch_folder.hpp"
 #include "tests/whole_tour.hpp"

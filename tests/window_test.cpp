@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "console/blink_phase.hpp"
-#include "png_render.hpp"
+#include "render/png_render.hpp"
+#include "render/unifont.hpp"
 #include "tests/whole_tour.hpp"
-#include "unifont.hpp"
 
 namespace orva::testing {
 namespace {

@@ -1,0 +1,166 @@
+// orvabsv: compiles the readable sources of the screen images into .BSV files, and shows any
+// .BSV file on a terminal, as a PNG picture or as a source again.
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "command_line/command_line.hpp"
+#include "console/printable_text.hpp"
+#include "console/regular_file.hpp"
+#include "console/screen_image.hpp"
+#include "render/image_source.hpp"
+#include "render/png_render.hpp"
+#include "render/terminal_text.hpp"
+#include "render/unifont.hpp"
+
+namespace {
+
+constexpr int kFailed = 1;
+
+constexpr const char* kSynopsis =
+    "orvabsv compile SOURCE.txt OUTPUT.BSV\n"
+    "orvabsv show FILE.BSV [--colours 24|256|16]\n"
+    "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]\n"
+    "            [--aspect exact|4:3]\n"
+    "orvabsv decompile FILE.BSV [SOURCE.txt]";
+
+// Every command's arguments; each command reads its own.
+struct Arguments {
+    std::string input, output;
+    std::string colours = "24";
+    std::string font = orva::kDefaultUnifontPath;
+    int scale = 1;
+    orva::PixelShape aspect = orva::PixelShape::kExact;
+};
+
+// The commands, each with the arguments it takes.
+struct Commands {
+    CLI::App *compile, *show, *png, *decompile;
+};
+
+Commands add_commands(CLI::App& app, Arguments& arguments) {
+    orva::set_up_command_line(app, kSynopsis);
+    app.description(
+        "Compiles the readable sources of the screen images into .BSV files, and shows\n"
+        "any .BSV file (a screen image or a replay's snapshot) on the terminal, as a PNG\n"
+        "picture or as a source again.");
+    app.require_subcommand(1);
+    Commands commands{};
+
+    commands.compile = app.add_subcommand("compile", "Compile a readable source into a .BSV image");
+    orva::set_synopsis(*commands.compile, "orvabsv compile SOURCE.txt OUTPUT.BSV");
+    commands.compile->add_option("SOURCE.txt", arguments.input, "The readable source")
+        ->required()
+        ->type_name("");
+    commands.compile->add_option("OUTPUT.BSV", arguments.output, "The image written")
+        ->required()
+        ->type_name("");
+
+    commands.show = app.add_subcommand("show", "Show an image in the terminal");
+    orva::set_synopsis(*commands.show, "orvabsv show FILE.BSV [--colours 24|256|16]");
+    commands.show->add_option("FILE.BSV", arguments.input, "The image")->required()->type_name("");
+    commands.show
+        ->add_option("--colours", arguments.colours,
+                     "Colours of the terminal: 24-bit, 256 or 16 (default 24)")
+        ->check(CLI::IsMember({"24", "256", "16"}).description(""))
+        ->type_name("24|256|16");
+
+    commands.png = app.add_subcommand("png", "Draw an image as a PNG picture");
+    orva::set_synopsis(*commands.png,
+                       "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]\n"
+                       "            [--aspect exact|4:3]");
+    commands.png->add_option("FILE.BSV", arguments.input, "The image")->required()->type_name("");
+    commands.png->add_option("OUTPUT.png", arguments.output, "The picture written")
+        ->required()
+        ->type_name("");
+    commands.png
+        ->add_option("--font", arguments.font,
+                     std::string("The glyphs, a GNU Unifont .hex file (default ") +
+                         orva::kDefaultUnifontPath + ")")
+        ->type_name("UNIFONT.hex");
+    commands.png
+        ->add_option("--scale", arguments.scale, "Each pixel drawn this many times (default 1)")
+        ->check(CLI::Range(1, 4).description(""))
+        ->type_name("1..4");
+    orva::add_aspect_option(*commands.png, arguments.aspect,
+                            "exact (square pixels, the default) or 4:3 (the PC monitor's shape, "
+                            "640 x 480 times the scale)");
+
+    commands.decompile =
+        app.add_subcommand("decompile", "Write an image as a readable source again");
+    orva::set_synopsis(*commands.decompile, "orvabsv decompile FILE.BSV [SOURCE.txt]");
+    commands.decompile->add_option("FILE.BSV", arguments.input, "The image")
+        ->required()
+        ->type_name("");
+    commands.decompile
+        ->add_option("SOURCE.txt", arguments.output,
+                     "The source written (default: standard output)")
+        ->type_name("");
+    return commands;
+}
+
+void compile(const Arguments& arguments) {
+    orva::ImageSource source;
+    try {
+        source = orva::parse_image_source(
+            orva::read_bounded_file(arguments.input, orva::kLongestImageSource));
+    } catch (const orva::SourceError& error) {
+        throw std::runtime_error(orva::printable_text(arguments.input) + ": " + error.what());
+    }
+    const auto file = orva::encode_screen_image(source.page);
+    orva::write_file_whole(
+        arguments.output,
+        std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+}
+
+void show(const Arguments& arguments) {
+    const orva::ColourDepth depth = arguments.colours == "256"  ? orva::ColourDepth::k256
+                                    : arguments.colours == "16" ? orva::ColourDepth::k16
+                                                                : orva::ColourDepth::kTrueColour;
+    std::cout << orva::terminal_text(orva::read_screen_image_file(arguments.input), depth)
+              << std::flush;
+}
+
+void png(const Arguments& arguments) {
+    const auto page = orva::read_screen_image_file(arguments.input);
+    const auto font = orva::load_unifont_cp437(arguments.font);
+    orva::RgbPicture picture =
+        orva::scale_picture(orva::render_screen(page, font), arguments.scale);
+    if (arguments.aspect == orva::PixelShape::kMonitor)
+        picture = orva::stretch_to_monitor_shape(picture);
+    orva::write_png(picture, arguments.output);
+}
+
+void decompile(const Arguments& arguments) {
+    const std::filesystem::path input = arguments.input;
+    const std::string name = input.filename().string();
+    if (!orva::is_image_name(name))
+        throw std::runtime_error(orva::printable_text(input.string()) +
+                                 ": file name cannot stand on an 'image' line");
+    const std::string text = orva::write_image_source(name, orva::read_screen_image_file(input));
+    if (!arguments.output.empty()) {
+        orva::write_file_whole(arguments.output, text);
+    } else {
+        std::cout << text << std::flush;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"", "orvabsv"};
+    Arguments arguments;
+    const Commands commands = add_commands(app, arguments);
+    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
+    try {
+        if (commands.compile->parsed()) compile(arguments);
+        if (commands.show->parsed()) show(arguments);
+        if (commands.png->parsed()) png(arguments);
+        if (commands.decompile->parsed()) decompile(arguments);
+    } catch (const std::exception& error) {
+        std::cerr << "orvabsv: " << orva::printable_text(error.what()) << "\n";
+        return kFailed;
+    }
+    return 0;
+}

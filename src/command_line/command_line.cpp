@@ -1,0 +1,205 @@
+#include "command_line/command_line.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "console/printable_text.hpp"
+
+#ifndef ORVA_VERSION
+#define ORVA_VERSION "unknown"
+#endif
+
+namespace orva {
+namespace {
+
+// The help text: the usage lines first, then the description, the options and the footer.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    explicit HelpFormatter(std::string synopsis) : synopsis_(std::move(synopsis)) {}
+
+    std::string make_usage(const CLI::App*, std::string) const override {
+        std::string usage;
+        std::string_view rest = synopsis_;
+        std::string_view label = "Usage: ";
+        while (!rest.empty()) {
+            const auto end = rest.find('\n');
+            usage += std::string(label) + std::string(rest.substr(0, end)) + "\n";
+            label = "       ";
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        }
+        return usage;
+    }
+
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode mode) const override {
+        if (mode == CLI::AppFormatMode::Sub) return make_expanded(app);
+        std::string description = make_description(app);
+        if (!description.empty()) description = "\n" + description;
+        return make_usage(app, name) + description + make_positionals(app) +
+               make_groups(app, mode) + make_subcommands(app, mode) + "\n" + make_footer(app);
+    }
+
+    // A constraint between options is said in the option's own words, not as CLI11's "Needs:".
+    std::string make_option_opts(const CLI::Option* option) const override {
+        std::string opts = CLI::Formatter::make_option_opts(option);
+        const auto needs = opts.find(" " + get_label("Needs") + ":");
+        if (needs == std::string::npos) return opts;
+        const auto excludes = opts.find(" " + get_label("Excludes") + ":", needs);
+        return opts.erase(needs,
+                          excludes == std::string::npos ? std::string::npos : excludes - needs);
+    }
+
+    // Descriptions wrapped to fit 80 columns beside the options' column.
+    std::string make_option_desc(const CLI::Option* option) const override {
+        std::string description = option->get_description();
+        for (const CLI::Option* needed : option->get_needs())
+            if (description.find(needed->get_name()) == std::string::npos)
+                description += " (only with " + needed->get_name() + ")";
+        return wrapped(description, kHelpWidth - get_column_width());
+    }
+
+  private:
+    static constexpr std::size_t kHelpWidth = 80;
+
+    static std::string wrapped(std::string_view text, std::size_t width) {
+        std::string out;
+        std::size_t line = 0;
+        while (!text.empty()) {
+            const auto blank = text.find(' ');
+            const std::string_view word = text.substr(0, blank);
+            if (line > 0 && line + 1 + word.size() > width) {
+                out += '\n';
+                line = 0;
+            } else if (line > 0) {
+                out += ' ';
+                ++line;
+            }
+            out += word;
+            line += word.size();
+            text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+        }
+        return out;
+    }
+
+    std::string synopsis_;
+};
+
+// A flag given a value ("--help=1", "--mute=yes"): CLI11 would take it.
+std::optional<std::string> flag_with_value(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") break;
+        const auto equals = argument.find('=');
+        if (!argument.starts_with("--") || equals == std::string_view::npos) continue;
+        const std::string name(argument.substr(0, equals));
+        for (const CLI::Option* option : app.get_options())
+            if (option->get_expected_max() == 0 && option->check_lname(name.substr(2)))
+                return name + " takes no value";
+    }
+    return std::nullopt;
+}
+
+const CLI::App& top_level(const CLI::App& app) {
+    const CLI::App* top = &app;
+    while (top->get_parent() != nullptr) top = top->get_parent();
+    return *top;
+}
+
+// CLI11's wording for the usual mistakes, said the way the programs have always said them (the
+// texts matched are CLI11 2.1's; tests/command_line_test.sh notices when they change).
+std::string describe(const CLI::ParseError& error, const CLI::App& app) {
+    const std::string text = error.what();
+    // A word not understood is the first thing to name, even when something required is missing.
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr ||
+        dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+        const auto extras = app.remaining(true);
+        if (!extras.empty()) return "unknown argument \"" + extras.front() + "\"";
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        const auto colon = text.find(": ");
+        if (colon != std::string::npos) {
+            const std::string name = text.substr(0, colon);
+            const std::string_view what = std::string_view(text).substr(colon + 2);
+            if (what.starts_with("At Most 1 required")) return name + " given twice";
+            if (what.ends_with(" missing")) return name + " needs a value";
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+void set_synopsis(CLI::App& app, const std::string& synopsis) {
+    auto formatter = std::make_shared<HelpFormatter>(synopsis);
+    formatter->column_width(24);
+    app.formatter(std::move(formatter));
+}
+
+void set_up_command_line(CLI::App& app, const std::string& synopsis) {
+    set_synopsis(app, synopsis);
+    app.set_version_flag("--version", top_level(app).get_name() + " " + ORVA_VERSION,
+                         "Print the version and exit");
+}
+
+std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const* argv) {
+    if (const auto problem = flag_with_value(app, argc, argv)) return usage_error(app, *problem);
+    try {
+        app.parse(argc, argv);
+        return std::nullopt;
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        std::cout << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << app.version() << "\n";
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        return usage_error(app, describe(error, app));
+    }
+}
+
+CLI::Validator seconds_between(double least, double most) {
+    const auto number = [](double value) {
+        std::string text = std::to_string(value);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+        return text;
+    };
+    const std::string problem = "takes " + number(least) + " to " + number(most) + " seconds";
+    return CLI::Validator(
+        [least, most, problem](const std::string& text) -> std::string {
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            const bool decimal = text.find_first_not_of("0123456789.+-eE") == std::string::npos;
+            return decimal && end != text.c_str() && *end == '\0' && std::isfinite(seconds) &&
+                           seconds >= least && seconds <= most
+                       ? ""
+                       : problem + ", not \"" + text + "\"";
+        },
+        "");
+}
+
+int usage_error(const CLI::App& app, const std::string& message) {
+    std::cerr << top_level(app).get_name() << ": " << printable_text(message) << " (see --help)\n";
+    return kUsageErrorStatus;
+}
+
+CLI::Option* add_aspect_option(CLI::App& app, PixelShape& shape, const std::string& what) {
+    return app
+        .add_option_function<std::string>(
+            "--aspect",
+            [&shape](const std::string& name) {
+                shape = name == "4:3" ? PixelShape::kMonitor : PixelShape::kExact;
+            },
+            what)
+        ->check(CLI::IsMember({"exact", "4:3"}))
+        ->type_name("SHAPE");
+}
+
+}  // namespace orva

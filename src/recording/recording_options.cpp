@@ -1,0 +1,61 @@
+#include "recording/recording_options.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "command_line/command_line.hpp"
+#include "recording/video_format.hpp"
+#include "recording/wav_recorder.hpp"
+
+namespace orva {
+
+void add_recording_options(CLI::App& app, RecordingOptions& options) {
+    app.add_option("--wav", options.request.wav,
+                   "Write the sound as a WAV file (48 kHz, 16-bit, mono)")
+        ->type_name("FILE");
+    auto* video =
+        app.add_option("--video", options.request.video,
+                       "Write a video with its sound: .mp4 (H.264, AAC) or .webm (VP9, Opus)")
+            ->type_name("FILE")
+            ->check(
+                [](const std::string& name) -> std::string {
+                    return video_format_for(name) ? "" : "a video's name ends in .mp4 or .webm";
+                },
+                "");
+    app.add_option("--scale", options.request.video_scale,
+                   "The video at N times 640 x 400 (1 to " + std::to_string(kLargestVideoScale) +
+                       ", default 1)")
+        ->type_name("N")
+        ->check(CLI::Range(1, kLargestVideoScale).description(""))
+        ->needs(video);
+    add_aspect_option(app, options.request.video_shape,
+                      "The video's shape: exact (square pixels, the default) or 4:3 (the PC "
+                      "monitor's: an .mp4's pixels marked 5:6, a .webm's frames 480 rows high)")
+        ->needs(video);
+    app.add_option("--cast", options.request.cast,
+                   "Write an asciicast v2 recording of an 80 x 25 terminal")
+        ->type_name("FILE");
+    app.add_option("--captions", options.request.captions,
+                   "Write the captions of the sounds as a WebVTT file (a video has them too)")
+        ->type_name("FILE");
+    app.add_option("--pause", options.pause_seconds,
+                   "Virtual seconds the program waits before each scripted key (default 0.5)")
+        ->type_name("SECONDS")
+        ->check(seconds_between(0, 3600));
+}
+
+std::string recording_length_problem(const RecordingOptions& options, std::size_t waited_keys) {
+    const double least_seconds = static_cast<double>(waited_keys) * options.pause_seconds;
+    if (!options.request.wav || least_seconds <= longest_wav_seconds()) return {};
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "--wav: %zu keys after a --pause of %g seconds make at least %.1f hours of "
+                  "sound, and a WAV file holds at most %.1f hours",
+                  waited_keys, options.pause_seconds, least_seconds / 3600,
+                  longest_wav_seconds() / 3600);
+    return text;
+}
+
+}  // namespace orva

@@ -1,0 +1,35 @@
+#include "recording/video_program.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "console/printable_text.hpp"
+
+namespace orva {
+
+int hand_over_to_video_program(char** argv) {
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    const std::filesystem::path candidates[] = {
+        folder / kVideoProgramName,
+        (folder / ORVA_VIDEO_PROGRAM_FROM_PROGRAM / kVideoProgramName).lexically_normal(),
+    };
+    int reason = ENOENT;
+    for (const std::filesystem::path& program : candidates) {
+        std::error_code missing;
+        if (error || !std::filesystem::is_regular_file(program, missing)) continue;
+        ::execv(program.c_str(), argv);
+        reason = errno;
+    }
+    std::cerr << "orvademo-replay: cannot record a video: " << kVideoProgramName << " ("
+              << printable_text(candidates[1].string()) << "): " << std::strerror(reason) << "\n";
+    return 1;
+}
+
+}  // namespace orva
