@@ -3,9 +3,9 @@
 # console, and the viewer may use the headless platform to fast-forward the tour. The programs'
 # shared parts sit between apps and those: front_ends (the viewer on each platform), recording
 # (on the headless platform, the sound and the renderer), render, command_line, data_folders.
-# Inside platform each front end is a layer of its own folder: web -> headless, window ->
-# terminal -> sound, and the files beside those folders are shared by all of them. Tests, bench and fuzz may include
-# anything. A made-up tree first shows that the check finds what it must.
+# Inside platform each front end and each service is a layer of its own folder: web -> headless,
+# terminal -> sound and printing, window -> sound and printing (never the terminal), and the files
+# beside those folders are shared by all of them. Tests, bench and fuzz may include anything. A made-up tree first shows that the check finds what it must.
 # Usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -24,8 +24,9 @@ declare -A may_include=(
     [platform]="platform console"
     [platform/headless]="platform/headless platform console"
     [platform/sound]="platform/sound platform console"
-    [platform/terminal]="platform/terminal platform/sound platform console"
-    [platform/window]="platform/window platform/terminal platform/sound platform console"
+    [platform/printing]="platform/printing platform console"
+    [platform/terminal]="platform/terminal platform/sound platform/printing platform console"
+    [platform/window]="platform/window platform/sound platform/printing platform console"
     [platform/web]="platform/web platform/headless platform console"
     [viewer]="viewer tour windows alerts propagation platform/headless platform console"
     [render]="render platform/terminal platform console"
@@ -34,10 +35,10 @@ declare -A may_include=(
     [recording]="recording render command_line tour windows alerts propagation platform/headless
         platform/sound platform/terminal platform console"
     [front_ends]="front_ends viewer tour windows alerts propagation platform/headless platform/sound
-        platform/terminal platform/window platform/web platform console"
+        platform/printing platform/terminal platform/window platform/web platform console"
     [apps]="apps front_ends recording render command_line data_folders viewer tour windows alerts
-        propagation platform platform/headless platform/sound platform/terminal platform/window
-        platform/web console"
+        propagation platform platform/headless platform/sound platform/printing platform/terminal
+        platform/window platform/web console"
 )
 project_folders=" console windows alerts propagation tour platform viewer render command_line"
 project_folders+=" data_folders recording front_ends apps tests bench fuzz "
@@ -145,7 +146,15 @@ write src/platform/terminal/good_shared.cpp '#include "platform/host_clock.hpp"'
 write src/platform/sound/good_shared.cpp '#include "platform/host_clock.hpp"'
 write src/platform/headless/good_console.cpp '#include "console/keys.hpp"'
 write src/platform/web/good_headless.cpp '#include "platform/headless/headless_platform.hpp"'
-write src/platform/window/good_terminal.cpp '#include "platform/terminal/print_spooler.hpp"'
+write src/platform/window/bad_terminal.cpp '#include "platform/terminal/signal_channel.hpp"'
+write src/platform/window/good_printing.cpp '#include "platform/printing/print_spooler.hpp"'
+write src/platform/window/good_device.hpp '#include "platform/device_platform.hpp"'
+write src/platform/terminal/good_printing.cpp '#include "platform/printing/print_spooler.hpp"'
+write src/platform/printing/bad_terminal.cpp '#include "platform/terminal/signal_channel.hpp"'
+write src/platform/printing/bad_window.cpp '#include "platform/window/window_platform.hpp"'
+write src/platform/printing/good_shared.cpp '#include "platform/host_clock.hpp"'
+write src/platform/headless/bad_printing.cpp '#include "platform/printing/print_spooler.hpp"'
+write src/front_ends/good_device.hpp '#include "platform/device_platform.hpp"'
 write src/viewer/good_headless.cpp '#include "platform/headless/headless_platform.hpp"'
 write src/platform/web/good_beside.cpp '#include "good_beside.hpp"'
 write src/platform/web/good_beside.hpp '#include "console/platform.hpp"'

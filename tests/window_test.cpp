@@ -3,8 +3,12 @@
 #include "platform/window/window_platform.hpp"
 
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "console/blink_phase.hpp"
 #include "render/png_render.hpp"
@@ -65,6 +69,35 @@ RgbPicture screen_part(const std::vector<std::uint8_t>& pixels, int width, int l
         part.pixels.insert(part.pixels.end(), from, from + 3 * part.width);
     }
     return part;
+}
+
+// The file names of the shared libraries this program has loaded: those it was linked with, and
+// theirs.
+std::vector<std::string> loaded_libraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (!path.empty())
+                static_cast<std::vector<std::string>*>(found)->push_back(
+                    std::filesystem::path(path).filename().string());
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// This program links the window and not the terminal, as a window-only program would: the
+// window's libraries bring no curses with them (what ldd of the program would list).
+TEST(WindowLibraries, BringNoCursesWithoutTheTerminal) {
+    std::vector<std::string> sdl, curses;
+    for (const std::string& name : loaded_libraries()) {
+        if (name.starts_with("libSDL2")) sdl.push_back(name);
+        if (name.starts_with("libncurses") || name.starts_with("libtinfo")) curses.push_back(name);
+    }
+    // The list holds the window's own library, or it would prove nothing.
+    EXPECT_FALSE(sdl.empty());
+    EXPECT_EQ(curses, std::vector<std::string>{});
 }
 
 class WindowAtScale : public ::testing::TestWithParam<int> {};

@@ -8,6 +8,7 @@
 
 #include "console/file_lookup.hpp"
 #include "console/platform.hpp"
+#include "platform/device_platform.hpp"
 
 namespace orva {
 
@@ -37,7 +38,7 @@ struct TerminalOptions {
 // those signals the ordinary way. The terminal is given back as it was when the object goes away.
 // Ctrl-Z (or SIGTSTP) gives the terminal back and silences the speaker while the program is
 // stopped; when it is continued the screen is drawn again in full.
-class TerminalPlatform final : public Platform {
+class TerminalPlatform final : public DevicePlatform {
   public:
     explicit TerminalPlatform(TerminalOptions options = {});
     ~TerminalPlatform() override;
@@ -58,19 +59,16 @@ class TerminalPlatform final : public Platform {
     void run_command(const std::string& command_line) override;
     void note_file_problem(const std::string& notice) override;
 
-    // As wait_for_key, returning at `deadline` at the latest.
-    void wait_for_key_until(Micros deadline);
-    // A line of code-page-437 text (up to 80 characters) on the row below the screen, when the
-    // terminal has a row to spare there; nothing is drawn outside the screen otherwise.
-    void set_status(std::string text);
-    void set_muted(bool muted);
+    void wait_for_key_until(Micros deadline) override;
+    // On the row below the screen, when the terminal has a row to spare there.
+    void set_status(std::string text) override;
+    void set_muted(bool muted) override;
     bool muted() const;
-    // Why no tone can sound (in SDL's words), or empty while a sound device is there.
-    std::string sound_problem() const;
-    // The last notice the print command showed on row 25 (nothing could be printed), if any.
-    const std::string& print_notice() const;
-    // The last file problem noted, if any.
-    const std::string& file_problem() const;
+    // In SDL's words.
+    std::string sound_problem() const override;
+    // Shown on row 25.
+    const std::string& print_notice() const override;
+    const std::string& file_problem() const override;
 
   private:
     struct State;

@@ -14,9 +14,9 @@
 #include "console/cga_colours.hpp"
 #include "console/keys.hpp"
 #include "platform/host_clock.hpp"
+#include "platform/printing/print_spooler.hpp"
 #include "platform/sound/sdl_audio.hpp"
 #include "platform/stderr_silenced.hpp"
-#include "platform/terminal/print_spooler.hpp"
 
 namespace orva {
 namespace {

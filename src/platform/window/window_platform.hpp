@@ -10,6 +10,7 @@
 #include "console/file_lookup.hpp"
 #include "console/pixel_shape.hpp"
 #include "console/platform.hpp"
+#include "platform/device_platform.hpp"
 
 namespace orva {
 
@@ -44,7 +45,7 @@ struct WindowOptions {
 // row under it; the blinking cells at the PC's 1.875 Hz; the PC's keys from the keyboard; the
 // speaker on the sound device; Alt+Enter toggles full screen. Throws std::runtime_error with SDL's
 // reason when no window can be opened.
-class WindowPlatform final : public Platform {
+class WindowPlatform final : public DevicePlatform {
   public:
     explicit WindowPlatform(WindowOptions options);
     ~WindowPlatform() override;
@@ -64,14 +65,13 @@ class WindowPlatform final : public Platform {
     void run_command(const std::string& command_line) override;
     void note_file_problem(const std::string& notice) override;
 
-    void wait_for_key_until(Micros deadline);
-    // A line of code-page-437 text under the screen.
-    void set_status(std::string text);
-    void set_muted(bool muted);
-    std::string sound_problem() const;
-    const std::string& print_notice() const;
-    // The last file problem noted, if any.
-    const std::string& file_problem() const;
+    void wait_for_key_until(Micros deadline) override;
+    // On the status row under the screen.
+    void set_status(std::string text) override;
+    void set_muted(bool muted) override;
+    std::string sound_problem() const override;
+    const std::string& print_notice() const override;
+    const std::string& file_problem() const override;
 
     // The window's pixels as last drawn (RGB), with the blinking cells in the given phase: for
     // tests and screenshots.

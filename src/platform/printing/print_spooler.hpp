@@ -24,8 +24,9 @@ struct SpoolOutcome {
     int start_error = 0;    // errno of the spawn, when the spooler could not be started
 };
 
-// What the wait for the spooler keeps an eye on besides it: when `fd` turns readable,
-// `take_signal` says whether a signal has come that ends the program.
+// What the wait for the spooler keeps an eye on besides it, so that it needs no front end's own
+// signal handling: when `fd` turns readable, `take_signal` says whether a signal has come that
+// ends the program (the terminal's signal descriptor; a front end without one watches nothing).
 struct SpoolWatch {
     int fd = -1;
     std::function<std::optional<int>()> take_signal;
@@ -39,6 +40,9 @@ struct SpoolWatch {
 // has not ended within the grace time; the outcome is then kInterrupted with that signal.
 SpoolOutcome spool_file(const std::filesystem::path& file, const SpoolWatch& watch = {});
 
+// How a front end hands a file to the spooler: spool_file itself, or wrapped in what the front
+// end must do around the job (the terminal gives itself back to the shell while lp runs, watches
+// its signals meanwhile and draws its screen again after).
 using Spooler = std::function<SpoolOutcome(const std::filesystem::path&)>;
 
 // Carries out a command line of the program's own. Only "PRINT file" is known: the file, found

@@ -1,4 +1,4 @@
-#include "platform/terminal/print_spooler.hpp"
+#include "platform/printing/print_spooler.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
