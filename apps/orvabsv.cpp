@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kFailed = 1;
-
 constexpr const char* kSynopsis =
     "orvabsv compile SOURCE.txt OUTPUT.BSV\n"
     "orvabsv show FILE.BSV [--colours 24|256|16]\n"
@@ -149,18 +147,15 @@ void decompile(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"", "orvabsv"};
     Arguments arguments;
-    const Commands commands = add_commands(app, arguments);
-    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
-    try {
-        if (commands.compile->parsed()) compile(arguments);
-        if (commands.show->parsed()) show(arguments);
-        if (commands.png->parsed()) png(arguments);
-        if (commands.decompile->parsed()) decompile(arguments);
-    } catch (const std::exception& error) {
-        std::cerr << "orvabsv: " << orva::printable_text(error.what()) << "\n";
-        return kFailed;
-    }
-    return 0;
+    Commands commands{};
+    return orva::run_program(
+        argc, argv, "orvabsv", [&](CLI::App& app) { commands = add_commands(app, arguments); },
+        [&](CLI::App&) {
+            if (commands.compile->parsed()) compile(arguments);
+            if (commands.show->parsed()) show(arguments);
+            if (commands.png->parsed()) png(arguments);
+            if (commands.decompile->parsed()) decompile(arguments);
+            return 0;
+        });
 }

@@ -14,6 +14,7 @@
 #include "console/printable_text.hpp"
 #include "data_folders/data_folders.hpp"
 #include "front_ends/device_front_end.hpp"
+#include "platform/device_platform.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "platform/window/window_platform.hpp"
 #include "render/png_render.hpp"
@@ -115,11 +116,10 @@ struct Outcome {
 };
 
 // The viewer on a device platform until the tour ends, keeping what is to be said after it.
-template <typename Device>
-void run_viewer(Device& device, const orva::ViewerOptions& options, bool captions,
+void run_viewer(orva::DevicePlatform& device, const orva::ViewerOptions& options, bool captions,
                 Outcome& outcome) {
     outcome.sound_problem = device.sound_problem();
-    orva::DeviceFrontEnd<Device> front_end(device, captions);
+    orva::DeviceFrontEnd front_end(device, captions);
     orva::Viewer viewer(front_end, options);
     try {
         viewer.run();
@@ -188,13 +188,7 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
     return outcome;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"", "orvademo"};
-    Options options;
-    add_options(app, options);
-    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
+int run(CLI::App& app, const Options& options) {
     // CLI11 takes an empty value as none given, which would be the default.
     for (const char* name : {"--auto", "--kiosk"})
         for (const std::string& given : app[name]->results())
@@ -216,4 +210,13 @@ int main(int argc, char** argv) {
     if (!outcome.message.empty())
         std::cerr << "orvademo: " << orva::printable_text(outcome.message) << "\n";
     return outcome.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    return orva::run_program(
+        argc, argv, "orvademo", [&](CLI::App& app) { add_options(app, options); },
+        [&](CLI::App& app) { return run(app, options); });
 }

@@ -4,12 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "command_line/command_line.hpp"
-#include "console/printable_text.hpp"
 #include "propagation/muf_model.hpp"
 
 namespace {
@@ -26,12 +24,10 @@ constexpr const char* kFooter =
     "-180..180. The DX station may not be on a pole, nor the two stations at one\n"
     "place.";
 
+using orva::UsageError;
+
 constexpr float kMinFlux = 50, kMaxFlux = 500;
 constexpr float kMinSunspots = 0, kMaxSunspots = 500;
-
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 std::string in_quotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -218,25 +214,19 @@ Request check_arguments(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"", "orvademo-muf"};
     Arguments arguments;
-    add_options(app, arguments);
-    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
-    try {
-        const Request request = check_arguments(arguments);
-        for (int hour = 0; hour < 24; ++hour) {
-            if (request.hour && *request.hour != hour) continue;
-            const float muf =
-                orva::predict_muf(request.home.latitude, request.home.longitude,
-                                  request.dx.latitude, request.dx.longitude, request.date.month,
-                                  request.date.day, float(hour), request.sunspot_number);
-            std::printf("%02d  %.2f\n", hour, double{muf});
-        }
-        return 0;
-    } catch (const UsageError& error) {
-        return orva::usage_error(app, error.what());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "orvademo-muf: %s\n", orva::printable_text(error.what()).c_str());
-        return 1;
-    }
+    return orva::run_program(
+        argc, argv, "orvademo-muf", [&](CLI::App& app) { add_options(app, arguments); },
+        [&](CLI::App&) {
+            const Request request = check_arguments(arguments);
+            for (int hour = 0; hour < 24; ++hour) {
+                if (request.hour && *request.hour != hour) continue;
+                const float muf =
+                    orva::predict_muf(request.home.latitude, request.home.longitude,
+                                      request.dx.latitude, request.dx.longitude, request.date.month,
+                                      request.date.day, float(hour), request.sunspot_number);
+                std::printf("%02d  %.2f\n", hour, double{muf});
+            }
+            return 0;
+        });
 }

@@ -98,13 +98,8 @@ void print_guided_path() {
                   << orva::kChapters.at(static_cast<std::size_t>(step.chapter - 1)).title << '\n';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"", "orvademo-replay"};
-    Options options;
-    add_options(app, options);
-    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
+// The replay once its command line is read; `argv` as given, for handing a video over.
+int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
     if (options.guided_path) {
         std::size_t options_given = 0;
         for (const CLI::Option* option : app.get_options()) options_given += option->count();
@@ -139,19 +134,13 @@ int main(int argc, char** argv) {
 #endif
 #if ORVA_REPLAY_RECORDINGS
     // The recordings' files are made first, so that a bad path stops the run before it starts.
-    std::optional<orva::Recordings> recordings;
-    try {
-        recordings.emplace(options.recording.request,
-                           orva::RunPlan{clock_start, keys, options.recording.pause(), folders}
+    orva::Recordings recordings(options.recording.request,
+                                orva::RunPlan{clock_start, keys, options.recording.pause(), folders}
 #if ORVA_REPLAY_RECORDINGS == 2
-                           ,
-                           orva::make_video_recorder
+                                ,
+                                orva::make_video_recorder
 #endif
-        );
-    } catch (const std::exception& failure) {
-        std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";
-        return kFatal;
-    }
+    );
 #endif
     std::error_code error;
     std::filesystem::create_directories(options.out, error);
@@ -163,7 +152,7 @@ int main(int argc, char** argv) {
 
 #if ORVA_REPLAY_RECORDINGS
     orva::RecordingPlatform platform(clock_start, std::move(keys), options.recording.pause(),
-                                     recordings->recorders());
+                                     recordings.recorders());
 #else
     orva::HeadlessPlatform platform(clock_start, std::move(keys));
 #endif
@@ -204,4 +193,13 @@ int main(int argc, char** argv) {
     if (status == kFatal)
         std::cerr << "orvademo-replay: " << orva::printable_text(fatal_message) << "\n";
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    return orva::run_program(
+        argc, argv, "orvademo-replay", [&](CLI::App& app) { add_options(app, options); },
+        [&](CLI::App& app) { return run(app, options, argv); });
 }

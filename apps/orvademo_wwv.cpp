@@ -59,13 +59,7 @@ void add_options(CLI::App& app, Options& options) {
         ->type_name("DIR");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"", "orvademo-wwv"};
-    Options options;
-    add_options(app, options);
-    if (const auto stop = orva::parse_command_line(app, argc, argv)) return *stop;
+int run(CLI::App& app, const Options& options) {
     orva::Micros start = 0;
     if (!orva::parse_utc_text(options.clock, start))
         return orva::usage_error(app, "the clock wants \"YYYY-MM-DD HH:MM:SS\"");
@@ -75,28 +69,32 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& error) {
         return orva::usage_error(app, std::string("KEYS: ") + error.what());
     }
+    orva::HeadlessPlatform platform(start, std::move(keys));
+    orva::Console console(platform, orva::find_file_folders(options.data_directory));
+    orva::ProgramVariables vars;
+    orva::set_up_wwv_table(vars);
+    if (options.latitude) vars.wwv.dx_latitude_text = *options.latitude;
+    if (options.longitude) vars.wwv.dx_longitude_text = *options.longitude;
+    console.load_screen_image("CLUSTER.BSV");
+    console.copy_page(0, 2);
     try {
-        orva::HeadlessPlatform platform(start, std::move(keys));
-        orva::Console console(platform, orva::find_file_folders(options.data_directory));
-        orva::ProgramVariables vars;
-        orva::set_up_wwv_table(vars);
-        if (options.latitude) vars.wwv.dx_latitude_text = *options.latitude;
-        if (options.longitude) vars.wwv.dx_longitude_text = *options.longitude;
-        console.load_screen_image("CLUSTER.BSV");
-        console.copy_page(0, 2);
-        try {
-            orva::show_wwv_report(console, vars.wwv);
-        } catch (const orva::KeysExhausted&) {
-            std::cerr << "orvademo-wwv: the keys ran out while the window waited\n";
-        }
-        std::error_code error;
-        std::filesystem::create_directories(options.out, error);
-        if (!std::filesystem::is_directory(options.out, error))
-            throw std::runtime_error("cannot create " + options.out.string());
-        orva::write_headless_output(options.out, platform, console.page(0));
-    } catch (const std::exception& failure) {
-        std::cerr << "orvademo-wwv: " << orva::printable_text(failure.what()) << "\n";
-        return 1;
+        orva::show_wwv_report(console, vars.wwv);
+    } catch (const orva::KeysExhausted&) {
+        std::cerr << "orvademo-wwv: the keys ran out while the window waited\n";
     }
+    std::error_code error;
+    std::filesystem::create_directories(options.out, error);
+    if (!std::filesystem::is_directory(options.out, error))
+        throw std::runtime_error("cannot create " + options.out.string());
+    orva::write_headless_output(options.out, platform, console.page(0));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    return orva::run_program(
+        argc, argv, "orvademo-wwv", [&](CLI::App& app) { add_options(app, options); },
+        [&](CLI::App& app) { return run(app, options); });
 }

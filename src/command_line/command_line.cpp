@@ -190,6 +190,22 @@ int usage_error(const CLI::App& app, const std::string& message) {
     return kUsageErrorStatus;
 }
 
+int run_program(int argc, const char* const* argv, const std::string& name,
+                const std::function<void(CLI::App&)>& add_options,
+                const std::function<int(CLI::App&)>& run) {
+    CLI::App app{"", name};
+    add_options(app);
+    if (const auto stop = parse_command_line(app, argc, argv)) return *stop;
+    try {
+        return run(app);
+    } catch (const UsageError& error) {
+        return usage_error(app, error.what());
+    } catch (const std::exception& failure) {
+        std::cerr << name << ": " << printable_text(failure.what()) << "\n";
+        return kFailureStatus;
+    }
+}
+
 CLI::Option* add_aspect_option(CLI::App& app, PixelShape& shape, const std::string& what) {
     return app
         .add_option_function<std::string>(

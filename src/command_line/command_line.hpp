@@ -1,10 +1,12 @@
 #pragma once
 
 // Every program's command line, read the same way: -h/--help, --version, and a bad argument
-// named on one line of stderr with exit status 2.
+// named on one line of stderr with exit status 2; and the frame of every program's main().
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "console/pixel_shape.hpp"
@@ -12,6 +14,21 @@
 namespace orva {
 
 inline constexpr int kUsageErrorStatus = 2;
+inline constexpr int kFailureStatus = 1;
+
+// A mistake in the arguments found once they are read (a value the options' checks cannot judge).
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The frame of a program's main(): an `app` named `name`, its options added by `add_options` and
+// read from the arguments (help, version and bad arguments answered as parse_command_line does),
+// then `run`, whose result is the exit status. A UsageError out of `run` is said as usage_error
+// says it; any other exception (std::exception) as "NAME: MESSAGE" on stderr, control characters
+// escaped, with the failure status.
+int run_program(int argc, const char* const* argv, const std::string& name,
+                const std::function<void(CLI::App&)>& add_options,
+                const std::function<int(CLI::App&)>& run);
 
 // Gives `app` -h/--help, --version and a help text that opens with `synopsis` (one usage a line,
 // without the word "Usage").

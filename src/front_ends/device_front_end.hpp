@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alerts/sound_captions.hpp"
+#include "platform/device_platform.hpp"
 #include "viewer/front_end.hpp"
 #include "viewer/status_line.hpp"
 
@@ -13,10 +14,9 @@ namespace orva {
 // The viewer's front end on a platform with a real screen, keyboard and speaker (the terminal,
 // the desktop window): the status is the line under the screen. With `captions`, the line names
 // each sound while it sounds (and a moment after), and shows the status again after it.
-template <typename Device>
 class DeviceFrontEnd final : public FrontEnd {
   public:
-    explicit DeviceFrontEnd(Device& device, bool captions = false) : device_(device) {
+    explicit DeviceFrontEnd(DevicePlatform& device, bool captions = false) : device_(device) {
         if (captions) captions_.emplace();
     }
 
@@ -92,7 +92,7 @@ class DeviceFrontEnd final : public FrontEnd {
         device_.set_status(line);
     }
 
-    Device& device_;
+    DevicePlatform& device_;
     std::optional<LiveSoundCaptions> captions_;
     std::string status_;
     std::string shown_;
