@@ -1,7 +1,6 @@
 // The replay's recordings of the whole guided tour: how many times faster than it plays each
 // recording is made, and how large the video is per minute of playing time.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "recording/recording_platform.hpp"
 #include "recording/recordings.hpp"
 #include "recording/video_recorder.hpp"
+#include "tests/scratch_folder.hpp"
 #include "tour/guided_path.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
@@ -22,9 +22,7 @@ namespace {
 enum class Made { kMp4, kWebm, kMp4Scaled2, kWav, kCast };
 
 void record_tour(benchmark::State& state, Made made) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("orva-recording-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testing::ScratchFolder folder("recording-bench");
     RecordingRequest request;
     std::filesystem::path file;
     switch (made) {
@@ -72,7 +70,6 @@ void record_tour(benchmark::State& state, Made made) {
     state.counters["times_real_time"] = playing_seconds / wall_seconds;
     state.counters["MB_per_minute"] =
         static_cast<double>(std::filesystem::file_size(file)) / 1e6 / (playing_seconds / 60);
-    std::filesystem::remove_all(folder);
 }
 
 BENCHMARK_CAPTURE(record_tour, mp4, Made::kMp4)->Unit(benchmark::kSecond)->Iterations(3);

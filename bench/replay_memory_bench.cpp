@@ -1,7 +1,6 @@
 // The replay's peak memory for a short and a long key script. Each screen is written as it is
 // taken, so 7,200 keys should need no more than twice the memory of 72.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -9,34 +8,14 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "tests/scratch_folder.hpp"
 
 namespace {
-
-// A scratch folder for one run's outputs, removed with everything in it.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "replay-memory-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Runs orvademo-replay on `count` keys (each waits for a key that never moves the tour on) and
 // returns its peak resident memory in KiB.
 long replay_peak_kib(std::size_t count) {
-    const ScratchFolder out;
+    const orva::testing::ScratchFolder out("replay-memory");
     std::string keys;
     for (std::size_t i = 0; i < count; ++i) keys += i == 0 ? "x" : ",x";
     const std::string program = std::string(ORVA_DEMO_DIR) + "/orvademo-replay";

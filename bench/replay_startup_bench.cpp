@@ -3,7 +3,6 @@
 // spawn to exit, with its peak resident memory. The replay may take 1.5 times the bare build's
 // time and memory for the one-key run; the video program is measured beside them for reference.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,17 +11,16 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "tests/scratch_folder.hpp"
 #include "tour/guided_path.hpp"
 
 namespace {
 
 // Runs `program` on `keys` with its outputs in a scratch folder, to its end.
 orva::bench::ProgramRun run_replay(const std::string& program, const std::string& keys) {
-    const auto out =
-        std::filesystem::temp_directory_path() / ("replay-startup-" + std::to_string(::getpid()));
+    const orva::testing::ScratchFolder out("replay-startup");
     const auto run = orva::bench::run_program(
-        {program, "--keys", keys, "--out", out.string(), "--dir", ORVA_DEMO_DIR});
-    std::filesystem::remove_all(out);
+        {program, "--keys", keys, "--out", out.path().string(), "--dir", ORVA_DEMO_DIR});
     if (run.exit_status != 0) throw std::runtime_error(program + " did not end by itself");
     return run;
 }

@@ -10,8 +10,9 @@
 #include <string_view>
 
 #include "console/cp437.hpp"
-#include "fuzz/scratch_directory.hpp"
+#include "fuzz/write_bytes.hpp"
 #include "render/unifont.hpp"
+#include "tests/scratch_folder.hpp"
 
 namespace {
 
@@ -54,7 +55,8 @@ std::map<char32_t, std::set<orva::GlyphRows>> glyphs_in(std::string_view file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const orva::fuzz::ScratchDirectory scratch("hex-font");
+    static const orva::testing::ScratchFolder scratch("orva-fuzz-hex-font",
+                                                      orva::testing::memory_scratch_root());
     const auto path = scratch.path() / "font.hex";
     orva::fuzz::write_bytes(path, data, size);
     const auto glyphs = glyphs_in({reinterpret_cast<const char*>(data), size});

@@ -7,8 +7,9 @@
 
 #include "console/console.hpp"
 #include "console/errors.hpp"
-#include "fuzz/scratch_directory.hpp"
+#include "fuzz/write_bytes.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "tests/scratch_folder.hpp"
 #include "tour/log_book.hpp"
 #include "tour/program_variables.hpp"
 
@@ -23,7 +24,8 @@ bool row_written_by_scene(int row) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const orva::fuzz::ScratchDirectory scratch("log-book");
+    static const orva::testing::ScratchFolder scratch("orva-fuzz-log-book",
+                                                      orva::testing::memory_scratch_root());
     orva::fuzz::write_bytes(scratch.path() / "logbook.ex", data, size);
 
     orva::HeadlessPlatform platform(0, {});

@@ -9,7 +9,8 @@
 
 #include "console/errors.hpp"
 #include "console/record_file.hpp"
-#include "fuzz/scratch_directory.hpp"
+#include "fuzz/write_bytes.hpp"
+#include "tests/scratch_folder.hpp"
 
 namespace {
 
@@ -50,7 +51,8 @@ bool read_layout(const std::uint8_t* data, std::size_t size, Layout& layout) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const orva::fuzz::ScratchDirectory scratch("record-file");
+    static const orva::testing::ScratchFolder scratch("orva-fuzz-record-file",
+                                                      orva::testing::memory_scratch_root());
     Layout layout;
     if (!read_layout(data, size, layout)) return 0;
     const auto path = scratch.path() / "RECORDS.DAT";

@@ -14,9 +14,10 @@
 #include "console/console.hpp"
 #include "console/errors.hpp"
 #include "console/screen_image.hpp"
-#include "fuzz/scratch_directory.hpp"
+#include "fuzz/write_bytes.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "render/image_source.hpp"
+#include "tests/scratch_folder.hpp"
 
 namespace {
 
@@ -60,7 +61,8 @@ Memory console_memory(const orva::Console& console) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orva;
-    static const fuzz::ScratchDirectory scratch("screen-image");
+    static const testing::ScratchFolder scratch("orva-fuzz-screen-image",
+                                                testing::memory_scratch_root());
     static const Memory pattern = patterned_memory();
     static const bool pattern_written = [] {
         const auto file = encode_screen_image(pattern);
