@@ -7,13 +7,6 @@
 namespace orva::testing {
 namespace {
 
-constexpr std::uint8_t kFrame = attr(10, 0);
-constexpr std::uint8_t kTitle = attr(14, 0);
-constexpr std::uint8_t kNote = attr(15, 0);
-
-constexpr const char* kFirstNote = "ZF4QRS will be back on at 0500 Z on 28305.0 Khz.";
-constexpr const char* kSecondNote = "Fix keyer before DX contest and get log forms.";
-
 struct NotepadRun {
     TourRun run;
     Screen before;
@@ -28,53 +21,22 @@ struct NotepadRun {
     }
 };
 
-// A text set into a frame line or the inside, and its colour.
-struct Placed {
-    int row;
-    int column;
-    std::string text;
-    std::uint8_t attribute;
-};
-
-// Row `row` from column 9 to 70 as the notepad shows it, with its attribute per cell.
-std::pair<std::string, std::vector<std::uint8_t>> expected_row(int row) {
-    std::string text(62, row == 8 || row == 24 ? '\xCD' : ' ');
-    std::vector<std::uint8_t> attributes(62, kFrame);
-    if (row == 8) text.front() = '\xC9', text.back() = '\xBB';
-    if (row == 24) text.front() = '\xC8', text.back() = '\xBC';
-    if (row > 8 && row < 24) text.front() = text.back() = '\xBA';
-    const Placed placed[] = {
-        {8, 34, "[ NOTEPAD ]", kTitle},
-        {24, 14, "[ ESC to QUIT ]", kTitle},
-        {24, 44, "[ CONTROL Y to ERASE ]", kTitle},
-        {9, 11, kFirstNote, kNote},
-        {10, 11, kSecondNote, kNote},
-    };
-    for (const Placed& p : placed) {
-        if (p.row != row) continue;
-        const std::size_t at = static_cast<std::size_t>(p.column - 9);
-        text.replace(at, p.text.size(), p.text);
-        std::fill_n(attributes.begin() + static_cast<std::ptrdiff_t>(at), p.text.size(),
-                    p.attribute);
-    }
-    return {text, attributes};
+// No cell in the list, or how many there are and the first: a short failure.
+::testing::AssertionResult no_cells(const std::vector<std::string>& cells) {
+    if (cells.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << cells.size() << " cells, the first at " << cells.front();
 }
 
-TEST(Notepad, FrameTitlesAndNotesInTheirColoursAndNothingOutsideTheWindow) {
+// The golden screen holds what the window draws; over a screen whose every cell differs from
+// its neighbours a stray write outside the window shows too.
+TEST(Notepad, DrawsNothingOutsideItsWindowAndTakesTheWholeScreenAsItsView) {
     NotepadRun notepad("x");
-    const Screen& s = notepad.after;
-    for (int row = 8; row <= 24; ++row) {
-        SCOPED_TRACE(row);
-        const auto [text, attributes] = expected_row(row);
-        EXPECT_EQ(s.text(row, 9, 62), text);
-        for (int column = 9; column <= 70; ++column)
-            EXPECT_EQ(s.attribute(row, column), attributes[static_cast<std::size_t>(column - 9)])
-                << column;
-    }
     const auto inside_window = [](int row, int column) {
         return row >= 8 && row <= 24 && column >= 9 && column <= 70;
     };
-    EXPECT_EQ(changed_cells(notepad.before, s, inside_window), std::vector<std::string>{});
+    EXPECT_TRUE(no_cells(changed_cells(notepad.before, notepad.after, inside_window)))
+        << "changed outside the window";
     EXPECT_EQ(notepad.run.console().view_top(), 1);
     EXPECT_EQ(notepad.run.console().view_bottom(), 25);
 }
@@ -86,8 +48,9 @@ TEST(Notepad, AnyKeyClosesItWithTheCursorWhereTypingWouldBegin) {
         NotepadRun notepad(key);
         EXPECT_EQ(notepad.run.keys_taken(), 1u);
         EXPECT_FALSE(notepad.run.platform().keys_left());
-        EXPECT_EQ(notepad.run.at_key(1).bytes, notepad.after.bytes) << "drawn before the wait";
-        EXPECT_EQ(notepad.after.text(9, 11, 48), kFirstNote);
+        EXPECT_TRUE(no_cells(changed_cells(notepad.run.at_key(1), notepad.after, [](int, int) {
+            return false;
+        }))) << "drawn after the wait";
         EXPECT_EQ(notepad.run.console().cursor().row, 9);
         EXPECT_EQ(notepad.run.console().cursor().column, 11);
     }

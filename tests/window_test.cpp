@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/attribute.hpp"
 #include "console/blink_phase.hpp"
+#include "console/cga_palette.hpp"
+#include "console/cp437.hpp"
 #include "render/png_render.hpp"
 #include "render/unifont.hpp"
 #include "tests/whole_tour.hpp"
@@ -100,12 +107,119 @@ TEST(WindowLibraries, BringNoCursesWithoutTheTerminal) {
     EXPECT_EQ(curses, std::vector<std::string>{});
 }
 
+// How the window's picture is laid over the page's cells: whole PC pixels at `scale`, and in
+// the monitor's shape each row stretched to 6/5 of its height.
+struct Layout {
+    int scale = 1;
+    bool monitor_shape = false;
+};
+
+std::string hex_rgb(const std::vector<std::uint8_t>& pixels, std::size_t at) {
+    std::ostringstream out;
+    out << std::hex << std::setfill('0');
+    for (std::size_t i = 0; i < 3; ++i) out << std::setw(2) << int{pixels[at + i]};
+    return out.str();
+}
+
+// A cell in the golden screens' terms: the glyph's code and character, and its colours.
+std::string cell_text(std::uint8_t code, int foreground, int background) {
+    std::ostringstream out;
+    out << "glyph 0x" << std::hex << std::setw(2) << std::setfill('0') << int{code} << std::dec
+        << " '" << (code == 0 ? " " : cp437_to_utf8(code)) << "' in " << foreground << " on "
+        << background;
+    return out.str();
+}
+
+// The palette number of a pixel's colour, or -1 for a colour the palette lacks.
+int palette_number(const std::vector<std::uint8_t>& pixels, std::size_t at) {
+    for (std::size_t number = 0; number < kCgaPalette.size(); ++number) {
+        const Rgb& rgb = kCgaPalette[number];
+        if (pixels[at] == rgb.red && pixels[at + 1] == rgb.green && pixels[at + 2] == rgb.blue)
+            return static_cast<int>(number);
+    }
+    return -1;
+}
+
+// What a picture of whole PC pixels shows in a cell: the font's glyph and the two colours that
+// draw it there (the glyph the page holds tried first, as many glyphs share a pattern).
+std::string shown_cell(const RgbPicture& picture, int scale, int row, int column,
+                       std::uint8_t expected_code) {
+    std::array<int, kGlyphWidth * kGlyphHeight> colours{};
+    for (int y = 0; y < kGlyphHeight; ++y)
+        for (int x = 0; x < kGlyphWidth; ++x) {
+            const int px = ((column - 1) * kGlyphWidth + x) * scale;
+            const int py = ((row - 1) * kGlyphHeight + y) * scale;
+            const auto at = static_cast<std::size_t>(3 * (py * picture.width + px));
+            const int number = palette_number(picture.pixels, at);
+            if (number < 0) return "a colour outside the palette, " + hex_rgb(picture.pixels, at);
+            colours[static_cast<std::size_t>(y * kGlyphWidth + x)] = number;
+        }
+    if (std::all_of(colours.begin(), colours.end(), [&](int c) { return c == colours[0]; }))
+        return "the cell in colour " + std::to_string(colours[0]) + " alone";
+    const auto drawn_by = [&](int code, int& foreground, int& background) {
+        foreground = background = -1;
+        for (int y = 0; y < kGlyphHeight; ++y)
+            for (int x = 0; x < kGlyphWidth; ++x) {
+                const bool lit =
+                    (font()[static_cast<std::size_t>(code)][static_cast<std::size_t>(y)] &
+                     (0x80 >> x)) != 0;
+                int& colour = lit ? foreground : background;
+                const int seen = colours[static_cast<std::size_t>(y * kGlyphWidth + x)];
+                if (colour < 0) colour = seen;
+                if (colour != seen) return false;
+            }
+        return true;
+    };
+    int foreground = -1, background = -1;
+    if (drawn_by(expected_code, foreground, background))
+        return cell_text(expected_code, foreground, background);
+    for (int code = 0; code < 256; ++code)
+        if (drawn_by(code, foreground, background))
+            return cell_text(static_cast<std::uint8_t>(code), foreground, background);
+    return "a pattern no glyph of the font draws";
+}
+
+// Whether the window's picture of `page` is the image tool's (`wanted`, laid out alike); when not,
+// the first pixel that differs, its cell, what the page holds there and what the window shows.
+::testing::AssertionResult same_picture(const RgbPicture& seen, const RgbPicture& wanted,
+                                        const Screen& page, Layout layout) {
+    if (seen.width != wanted.width || seen.pixels.size() != wanted.pixels.size())
+        return ::testing::AssertionFailure()
+               << "the picture is " << seen.width << " pixels wide and " << seen.pixels.size() / 3
+               << " pixels in all, the image tool's " << wanted.width << " and "
+               << wanted.pixels.size() / 3;
+    const auto differs =
+        std::mismatch(seen.pixels.begin(), seen.pixels.end(), wanted.pixels.begin());
+    if (differs.first == seen.pixels.end()) return ::testing::AssertionSuccess();
+    const auto at = static_cast<std::size_t>(differs.first - seen.pixels.begin()) / 3 * 3;
+    const int x = static_cast<int>(at / 3) % seen.width;
+    const int y = static_cast<int>(at / 3) / seen.width;
+    const int row_height = kGlyphHeight * layout.scale;
+    const int row = 1 + (layout.monitor_shape ? y * 5 / (row_height * 6) : y / row_height);
+    const int column = 1 + x / (kGlyphWidth * layout.scale);
+    const std::uint8_t code = page.character(row, column);
+    const std::uint8_t attribute = page.attribute(row, column);
+    auto failure = ::testing::AssertionFailure();
+    failure << "pixel " << x << "," << y << " is " << hex_rgb(seen.pixels, at) << ", not "
+            << hex_rgb(wanted.pixels, at) << ": in the cell at row " << row << ", column " << column
+            << " the page holds "
+            << cell_text(code, foreground_of(attribute), background_of(attribute))
+            << (blinks(attribute) ? ", blinking" : "");
+    // A stretched row blends two rows of pixels: only whole PC pixels name a glyph.
+    if (!layout.monitor_shape)
+        failure << "; the window shows " << shown_cell(seen, layout.scale, row, column, code);
+    return failure;
+}
+
 class WindowAtScale : public ::testing::TestWithParam<int> {};
 
 TEST_P(WindowAtScale, ShowsEveryPauseAsTheImageToolDrawsIt) {
     {
         const int scale = GetParam();
         WindowPlatform window(options_at(scale));
+        // A fault in the window shows at most pauses alike: the first in full, the rest counted.
+        int differing = 0;
+        std::string first;
         for (std::size_t pause = 1; pause <= kGuidedPath.size(); ++pause) {
             const Screen screen = guided_run().at_key(pause);
             window.present(screen.bytes, CursorState{});
@@ -117,11 +231,15 @@ TEST_P(WindowAtScale, ShowsEveryPauseAsTheImageToolDrawsIt) {
                 ASSERT_EQ(height, 416 * scale);
                 const RgbPicture wanted =
                     scale_picture({640, 400, painted(screen.bytes, visible)}, scale);
-                EXPECT_TRUE(screen_part(pixels, width, 0, 0, scale).pixels == wanted.pixels)
-                    << "pause " << pause << " at scale " << scale
-                    << (visible ? "" : ", blinked out");
+                const auto same =
+                    same_picture(screen_part(pixels, width, 0, 0, scale), wanted, screen, {scale});
+                if (!same && differing++ == 0)
+                    first = "pause " + std::to_string(pause) + (visible ? "" : ", blinked out") +
+                            ": " + same.message();
             }
         }
+        EXPECT_EQ(differing, 0) << "pictures differ from the image tool's at scale " << scale
+                                << "; the first at " << first;
     }
 }
 
@@ -143,8 +261,9 @@ TEST(Window, DrawsTheStatusUnderTheScreen) {
         status_page.bytes[cell_offset(1, column) + 1] = 0x07;
     }
     const auto wanted = painted(status_page.bytes, true);
-    const std::vector<std::uint8_t> row(pixels.begin() + 3 * 640 * 400, pixels.end());
-    EXPECT_TRUE(row == std::vector<std::uint8_t>(wanted.begin(), wanted.begin() + 3 * 640 * 16));
+    const RgbPicture row{640, 16, {pixels.begin() + 3 * 640 * 400, pixels.end()}};
+    EXPECT_TRUE(same_picture(row, {640, 16, {wanted.begin(), wanted.begin() + 3 * 640 * 16}},
+                             status_page, {1}));
 }
 
 }  // namespace
@@ -194,7 +313,7 @@ TEST(Window, LetterboxesTheLargestWholeScaleCentred) {
     ASSERT_EQ(width, 1500);
     const int left = (1500 - 1280) / 2, top = (1000 - 832) / 2;
     const RgbPicture wanted = scale_picture({640, 400, painted(screen.bytes, true)}, 2);
-    EXPECT_TRUE(screen_part(pixels, width, left, top, 2).pixels == wanted.pixels);
+    EXPECT_TRUE(same_picture(screen_part(pixels, width, left, top, 2), wanted, screen, {2}));
     for (const int x : {0, left - 1, left + 1280, width - 1})
         for (const int y : {0, top - 1, height - 1})
             EXPECT_EQ(pixels[static_cast<std::size_t>(3 * (y * width + x))], 0) << x << "," << y;
@@ -212,9 +331,12 @@ TEST(Window, TheMonitorShapeIsTheImageToolsPicture) {
             const RgbPicture wanted = stretch_to_monitor_shape(
                 scale_picture({640, 400, painted(screen.bytes, true)}, scale));
             ASSERT_EQ(width, wanted.width);
-            const std::vector<std::uint8_t> shown(
-                pixels.begin(), pixels.begin() + static_cast<long>(wanted.pixels.size()));
-            EXPECT_TRUE(shown == wanted.pixels) << "pause " << pause << " at scale " << scale;
+            const RgbPicture shown{
+                width,
+                wanted.height,
+                {pixels.begin(), pixels.begin() + static_cast<long>(wanted.pixels.size())}};
+            EXPECT_TRUE(same_picture(shown, wanted, screen, {scale, true}))
+                << "pause " << pause << " at scale " << scale;
         }
     }
 }
