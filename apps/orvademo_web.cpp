@@ -16,7 +16,6 @@
 #include "console/errors.hpp"
 #include "front_ends/web_captions.hpp"
 #include "front_ends/web_front_end.hpp"
-#include "platform/headless/headless_platform.hpp"
 #include "platform/web/web_live_platform.hpp"
 #include "platform/web/web_page_bridge.hpp"
 #include "platform/web/web_replay_platform.hpp"
@@ -119,21 +118,13 @@ struct Player {
 
 extern "C" {
 
-// Live on the browser's clocks, or (replay) on the virtual clock. `clock` ("YYYY-MM-DD HH:MM:SS",
-// UTC) is where the replay's clock starts; in live mode, when given, the tour's date and time
-// start there instead of at the browser's and run on from it.
-EMSCRIPTEN_KEEPALIVE void orva_run_tour(int replay, const char* clock) {
-    const std::string clock_text = clock;
+// The replay mode: the tour on the virtual clock from `clock` ("YYYY-MM-DD HH:MM:SS", UTC), with
+// the keys the page is given.
+EMSCRIPTEN_KEEPALIVE void orva_run_tour(const char* clock) {
     orva::Micros utc_start = 0;
-    if (!parse_clock(clock_text, replay != 0, utc_start)) return;
-    if (replay) {
-        orva::WebReplayPlatform platform(utc_start);
-        run(platform);
-    } else {
-        orva::WebLivePlatform platform(kRunDirectory);
-        if (!clock_text.empty()) platform.set_utc_start(utc_start);
-        run(platform);
-    }
+    if (!parse_clock(clock, true, utc_start)) return;
+    orva::WebReplayPlatform platform(utc_start);
+    run(platform);
 }
 
 // `virtual_time`: on the virtual clock (for tests and the benchmark), from `clock` or the

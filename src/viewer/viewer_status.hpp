@@ -26,7 +26,6 @@ struct ViewerStatus {
     std::optional<Micros> resumes_in;  // kiosk: auto mode resumes after this much idle time
     bool chapter_list_open = false;
     bool nothing_before = false;  // BKSP was pressed at the first pause
-    bool ended = false;           // the tour has ended (at the closing)
 };
 
 // The status at a pause of the guided path, with the chapter, its title and what the tour takes.

@@ -51,8 +51,8 @@ Micros WebLivePlatform::utc_now() {
 }
 
 void WebLivePlatform::present(std::span<const std::uint8_t, kPageShownBytes> page0,
-                              const CursorState& cursor) {
-    web_page::present(page0.data(), cursor);
+                              const CursorState& /*cursor*/) {
+    web_page::present(page0.data());
 }
 
 std::string WebLivePlatform::read_key() {

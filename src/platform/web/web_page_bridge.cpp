@@ -10,8 +10,8 @@
 namespace {
 
 // clang-format off
-EM_JS(void, js_present, (const std::uint8_t* page, int row, int column, int visible, int start, int stop), {
-    Module.orva.present(HEAPU8.subarray(page, page + 4000), row, column, visible, start, stop);
+EM_JS(void, js_present, (const std::uint8_t* page), {
+    Module.orva.present(HEAPU8.subarray(page, page + 4000));
 });
 EM_JS(char*, js_take_key, (), {
     const key = Module.orva.takeKey();
@@ -64,9 +64,8 @@ struct FreeMemory {
 
 namespace orva::web_page {
 
-void present(const std::uint8_t* page0, const CursorState& cursor) {
-    js_present(page0, cursor.row, cursor.column, cursor.visible ? 1 : 0, cursor.start_line,
-               cursor.stop_line);
+void present(const std::uint8_t* page0) {
+    js_present(page0);
 }
 
 std::string take_key() {

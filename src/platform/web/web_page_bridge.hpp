@@ -11,7 +11,8 @@ namespace orva::web_page {
 // The calls between the program and the page's script (src/platform/web/page/main.js). The page
 // keeps the keys, the canvas, the sound and the replay's record; these only pass values across.
 
-void present(const std::uint8_t* page0, const CursorState& cursor);
+// The page draws no cursor (a blinking one would keep a timer running at every pause).
+void present(const std::uint8_t* page0);
 
 // The oldest key the page holds (one or two characters, see keys.hpp), or the empty text.
 std::string take_key();

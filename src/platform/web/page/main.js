@@ -56,7 +56,7 @@ function run(startPause = 1) {
   announcer.forget();
   if (page.replay) {
     controls.showStatus('Replay on the virtual clock.');
-    page.program.ccall('orva_run_tour', null, ['number', 'string'], [1, page.clock], { async: true });
+    page.program.ccall('orva_run_tour', null, ['string'], [page.clock], { async: true });
     return;
   }
   controls.tourStarted();

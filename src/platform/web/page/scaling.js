@@ -6,7 +6,6 @@
 // more than one device pixel.
 
 export const SOURCE_WIDTH = 640, SOURCE_HEIGHT = 400;
-export const MODES = ['exact', '4:3'];
 
 // Pure: the picture's size (device pixels) and how to draw it, for a room of roomWidth x
 // roomHeight device pixels.

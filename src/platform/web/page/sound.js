@@ -71,8 +71,6 @@ export function stopTones() {
   if (sound.speaker) sound.speaker.port.postMessage({ type: 'stop' });
 }
 
-export const soundIsOn = () => sound.on;
-
 export function setSoundOn(on) {
   sound.on = on;
   if (!on) stopTones();
