@@ -70,8 +70,10 @@ run_replay() {
 }
 
 # A test whose cases take long runs them in groups, one ctest entry each, side by side: the line
-# "test_groups=(NAME ...)" lists them (tests/CMakeLists.txt reads it), the function group_NAME
-# holds a group's cases, and the fourth argument picks one group; without it every group runs.
+# "test_groups=(NAME ...)" lists them (tests/CMakeLists.txt reads it), or the test fills
+# test_groups from the table its line "test_groups_table=FILE" names (which CMake reads too); the
+# function group_NAME holds a group's cases, and the fourth argument picks one group; without it
+# every group runs.
 run_groups() {
     local name function
     for name in "${test_groups[@]}"; do

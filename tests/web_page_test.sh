@@ -6,9 +6,16 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(build whole_tours replays canvas missing_file type_contract bounded_record content_policy first_screen live player_taps player_back player_chapters player_kiosk player_embed player_waits scaling offline access)
+# The groups are the lines of the table (tests/CMakeLists.txt reads it too): each is run by the
+# browser test's module the line names, or by this script's own function group_NAME.
+test_groups_table=web/groups.txt
 test_setup=build
 root=$source_dir
+test_groups=()
+while read -r name script; do
+    test_groups+=("$name")
+    [ "$script" = - ] || eval "group_$name() { browser_test $script $name; }"
+done < <(grep -E '^[a-z_]+[[:space:]]+([a-z_]+|-)[[:space:]]*$' "$root/tests/$test_groups_table")
 demo=$demo_dir
 build=$(cd "$demo/.." && pwd)
 for tool in emcc esbuild chromium node npm; do
@@ -27,31 +34,9 @@ group_build() {
     "$root/scripts/install-web-test-deps.sh" "$build/web-test" || fail "puppeteer-core was not installed"
 }
 
-page_test() {  # page_test GROUP
-    node "$build/web-test/page_test.mjs" "$build/web" "$demo" \
-        "$root/src/platform/web/page/asyncify_functions.txt" "$1" || fail "the page's $1"
+browser_test() {  # browser_test SCRIPT GROUP
+    node "$build/web-test/$1.mjs" "$build/web" "$demo" "$root" "$2" || fail "the page's $2 ($1)"
 }
-group_whole_tours() { page_test whole_tours; }
-group_replays() { page_test replays; }
-group_canvas() { page_test canvas; }
-group_missing_file() { page_test missing_file; }
-group_type_contract() { page_test type_contract; }
-group_bounded_record() { page_test bounded_record; }
-group_content_policy() { page_test content_policy; }
-group_first_screen() { page_test first_screen; }
-group_live() { page_test live; }
-player_test() {  # player_test GROUP
-    node "$build/web-test/player_test.mjs" "$build/web" "$demo" \
-        "$root/src/platform/web/page/asyncify_functions.txt" "$1" || fail "the player's $1"
-}
-group_player_taps() { player_test taps; }
-group_player_back() { player_test back; }
-group_player_chapters() { player_test chapters; }
-group_player_kiosk() { player_test kiosk; }
-group_player_embed() { player_test embed; }
-group_player_waits() { player_test waits; }
-group_scaling() { node "$build/web-test/scaling_test.mjs" "$build/web" || fail "the page's scaling"; }
-group_access() { node "$build/web-test/access_test.mjs" "$build/web" "$demo" "$root" || fail "the page's accessibility"; }
 # Kept for visits without the network, rebuilt with one byte of its data changed, served under a
 # subfolder and opened as one file from disk.
 group_offline() {

@@ -5,16 +5,18 @@
 // contrast.
 // Every sound of the guided path has its caption at its time, as the recordings' captions have it,
 // and the Morse spells the tour's texts.
-// usage: node access_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR
+// usage: node access_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
+// (one group, "access")
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { serve, launch, replay } from './harness.mjs';
+import { serve, launch, replay, checkGroups } from './harness.mjs';
 import { openPlayer, atPause } from './player_walk.mjs';
 
-const [site, demo, source] = process.argv.slice(2);
+const [site, demo, source, group] = process.argv.slice(2);
+checkGroups('access test', source, ['access'], group);
 // The guided path's keys, a pause a line (key, label, chapter, chapter title).
 const whole = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'], { encoding: 'utf8' })
   .split('\n').filter(Boolean).map((line) => line.split('\t')[0]);

@@ -143,13 +143,35 @@ export function nativeReplay(demo, keys, clock, omit = '') {
 }
 
 
-// Runs `group` of `groups` (every group when it is undefined) on one server of `site` and one
-// browser, then reports `failures`: exit status 2 for a group there is not, 1 for a failure.
-export async function runGroups({ name, site, groups, group, failures, cleanUp = () => {} }) {
-  if (group !== undefined && !(group in groups)) {
-    console.error(`${name}: no group "${group}" (the groups: ${Object.keys(groups).join(' ')})`);
+// The groups tests/web/groups.txt of the source tree gives the running script.
+export function listedGroups(source) {
+  const script = path.basename(process.argv[1], '.mjs');
+  return fs.readFileSync(path.join(source, 'tests/web/groups.txt'), 'utf8').split('\n')
+    .filter((line) => /^[a-z_]/.test(line)).map((line) => line.trim().split(/\s+/))
+    .filter(([, runBy]) => runBy === script).map(([group]) => group);
+}
+
+// Exits with status 2 unless the script's groups, `held`, are the ones the table lists for it,
+// and `group` (when given) is one of them.
+export function checkGroups(name, source, held, group) {
+  const listed = listedGroups(source);
+  const same = held.length === listed.length && held.every((each) => listed.includes(each));
+  if (!same) {
+    console.error(`${name}: tests/web/groups.txt lists ${listed.join(' ') || 'no group'} for it, ` +
+                  `but it holds ${held.join(' ') || 'none'}`);
     process.exit(2);
   }
+  if (group !== undefined && !held.includes(group)) {
+    console.error(`${name}: no group "${group}" (the groups: ${held.join(' ')})`);
+    process.exit(2);
+  }
+}
+
+// Runs `group` of `groups` (every group when it is undefined) on one server of `site` and one
+// browser, then reports `failures`: exit status 2 for a group there is not (or one the table of
+// groups does not list), 1 for a failure.
+export async function runGroups({ name, site, source, groups, group, failures, cleanUp = () => {} }) {
+  checkGroups(name, source, Object.keys(groups), group);
   const server = await serve(site);
   const browser = await launch();
   try {

@@ -4,9 +4,9 @@
 // move the tour on as in the terminal.
 // The page must be built with function names: every function found on the stack at a wait must
 // be in the list of functions Asyncify rewrites.
-// usage: node page_test.mjs SITE_DIR DEMO_DIR ASYNCIFY_LIST [GROUP]
-// (ASYNCIFY_LIST is src/platform/web/page/asyncify_functions.txt of the source tree; GROUP, one of
-// GROUPS below, runs only that group's checks, so that the groups can run side by side)
+// usage: node page_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
+// (GROUP, one of GROUPS below as tests/web/groups.txt lists them, runs only that group's checks,
+// so that the groups can run side by side)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -14,8 +14,8 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve, replay, readPng, nativeReplay as runNativeReplay, runGroups } from './harness.mjs';
 
-const [site, demo, asyncifyList, group] = process.argv.slice(2);
-const SOURCE = path.resolve(path.dirname(asyncifyList), '../../../..');
+const [site, demo, source, group] = process.argv.slice(2);
+const asyncifyList = path.join(source, 'src/platform/web/page/asyncify_functions.txt');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
 // The guided path, a pause a line: key, label, chapter, chapter title.
@@ -466,5 +466,5 @@ const GROUPS = {
   first_screen: firstScreen,
   live: liveCase,
 };
-await runGroups({ name: 'page test', site, groups: GROUPS, group, failures });
+await runGroups({ name: 'page test', site, source, groups: GROUPS, group, failures });
 console.log(`page test: ${group || 'every group'} agrees`);

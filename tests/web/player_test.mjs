@@ -5,8 +5,9 @@
 // and every function on the stack at the player's waits is one that Asyncify rewrote.
 // The player runs on its virtual clock (?virtual-time) where screens are compared, so that they
 // are the replay's byte for byte; the stand's idle time runs on the real one.
-// usage: node player_test.mjs SITE_DIR DEMO_DIR ASYNCIFY_LIST [GROUP]
-// (GROUP, one of GROUPS below, runs only that group's checks, so that the groups can run side by side)
+// usage: node player_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
+// (GROUP, one of GROUPS below as tests/web/groups.txt lists them, runs only that group's checks,
+// so that the groups can run side by side)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -15,7 +16,8 @@ import {
   CLOCK, openPlayer, atPause, statusOf, shownScreen, tapScreen, swipeScreen, walkEveryWait,
 } from './player_walk.mjs';
 
-const [site, demo, asyncifyList, group] = process.argv.slice(2);
+const [site, demo, source, group] = process.argv.slice(2);
+const asyncifyList = path.join(source, 'src/platform/web/page/asyncify_functions.txt');
 // The guided path's keys, a pause a line of orvademo-replay --guided-path.
 const whole = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'], { encoding: 'utf8' })
   .split('\n').filter(Boolean).map((line) => line.split('\t')[0]);
@@ -212,11 +214,11 @@ async function waitsRewritten(browser, url) {
 }
 
 const GROUPS = {
-  taps: tapsAlone, back: backFromEveryPause, chapters: chapterMarksAndAddresses, kiosk, embed: embedding,
-  waits: waitsRewritten,
+  player_taps: tapsAlone, player_back: backFromEveryPause, player_chapters: chapterMarksAndAddresses,
+  player_kiosk: kiosk, player_embed: embedding, player_waits: waitsRewritten,
 };
 await runGroups({
-  name: 'player test', site, groups: GROUPS, group, failures,
+  name: 'player test', site, source, groups: GROUPS, group, failures,
   cleanUp: () => fs.rmSync(native.dir, { recursive: true, force: true }),
 });
 console.log('player test: taps, back, chapters, addresses, a stand and embedding agree with the replay');

@@ -4,11 +4,13 @@
 // same whole number of device pixels, the largest that fits; in the 4:3 mode the picture is 4:3
 // within one device pixel and no edge is blurred over more than one; a change of the ratio at
 // run time (the shape control) is followed; full screen keeps the mode, centred.
-// usage: node scaling_test.mjs SITE_DIR
+// usage: node scaling_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
+// (one group, "scaling")
 import fs from 'node:fs';
-import { serve, launch, readPng } from './harness.mjs';
+import { serve, launch, readPng, checkGroups } from './harness.mjs';
 
-const [site] = process.argv.slice(2);
+const [site, , source, group] = process.argv.slice(2);
+checkGroups('scaling test', source, ['scaling'], group);
 // The page's screen module, by its name with its content's hash, as the page imported it.
 const SCREEN_MODULE = fs.readdirSync(site).find((name) => /^screen(\.[0-9a-f]+)?\.js$/.test(name));
 const RATIOS = [1, 1.25, 1.5, 2, 3];
