@@ -32,9 +32,13 @@ constexpr const char* kDescription =
     "program, in this terminal (at least 80 x 25), with its sound. Any key steps on,\n"
     "ESC ends the demonstration, BKSP steps back one pause, F12 lists the chapters to\n"
     "jump to, F9 turns the sound off and on.";
-constexpr double kDefaultAutoSeconds = orva::kDefaultAutoDelay / 1e6;
 constexpr double kLongestAutoSeconds = 3600;
-constexpr double kDefaultKioskIdleSeconds = 30;
+
+// The viewer's defaults in the help, in whole seconds.
+static_assert(orva::kDefaultAutoDelay % 1'000'000 == 0 && orva::kDefaultKioskIdle % 1'000'000 == 0);
+std::string default_seconds(orva::Micros micros) {
+    return std::to_string(micros / 1'000'000);
+}
 
 struct Options {
     std::optional<std::filesystem::path> data_directory;
@@ -58,7 +62,8 @@ void add_options(CLI::App& app, Options& options) {
         ->type_name("DIR");
     auto* automatic =
         app.add_option("--auto", options.auto_seconds,
-                       "Moves on by itself where no key comes within SECONDS (default 6)")
+                       "Moves on by itself where no key comes within SECONDS (default " +
+                           default_seconds(orva::kDefaultAutoDelay) + ")")
             ->expected(0, 1)
             ->type_name("[SECONDS]")
             ->check(orva::seconds_between(0, kLongestAutoSeconds));
@@ -67,7 +72,8 @@ void add_options(CLI::App& app, Options& options) {
         ->needs(automatic);
     app.add_option("--kiosk", options.kiosk_idle_seconds,
                    "For a stand: ESC does not end the tour, nothing is printed, it loops, and auto "
-                   "mode resumes after SECONDS without a key (default 30)")
+                   "mode resumes after SECONDS without a key (default " +
+                       default_seconds(orva::kDefaultKioskIdle) + ")")
         ->expected(0, 1)
         ->type_name("[SECONDS]")
         ->check(orva::seconds_between(0, kLongestAutoSeconds));
@@ -85,19 +91,16 @@ void add_options(CLI::App& app, Options& options) {
         ->needs(window);
 }
 
+// The seconds given, else the viewer's default.
+orva::Micros micros_or(const std::vector<double>& given, orva::Micros fallback) {
+    return given.empty() ? fallback : std::llround(given.front() * 1e6);
+}
+
+// A stand without --auto plays at the viewer's default delay (the viewer sees to that).
 orva::ViewerOptions viewer_options(const Options& options, bool automatic, bool kiosk) {
     orva::ViewerOptions viewer;
-    if (kiosk) {
-        const double idle = options.kiosk_idle_seconds.empty() ? kDefaultKioskIdleSeconds
-                                                               : options.kiosk_idle_seconds.front();
-        viewer.kiosk_idle = std::llround(idle * 1e6);
-        automatic = true;
-    }
-    if (automatic) {
-        const double seconds =
-            options.auto_seconds.empty() ? kDefaultAutoSeconds : options.auto_seconds.front();
-        viewer.auto_delay = std::llround(seconds * 1e6);
-    }
+    if (kiosk) viewer.kiosk_idle = micros_or(options.kiosk_idle_seconds, orva::kDefaultKioskIdle);
+    if (automatic) viewer.auto_delay = micros_or(options.auto_seconds, orva::kDefaultAutoDelay);
     viewer.loop = options.loop;
     viewer.muted = options.muted;
     return viewer;

@@ -90,6 +90,13 @@ bool parse_clock(const std::string& clock_text, bool needed, orva::Micros& utc_s
     return true;
 }
 
+// A copy of the text that the page frees, or null when there is no room.
+char* text_for_page(const std::string& text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
 // The guided player, kept between the page's calls: the page makes it, runs its sessions one
 // call at a time and lets it go. A caught exception does not give back all of the stack of a
 // call whose waits were suspended and resumed (the exception wrappers take their stack mark
@@ -166,12 +173,20 @@ EMSCRIPTEN_KEEPALIVE void orva_player_destroy(Player* player) {
     std::unique_ptr<Player> owned(player);
 }
 
+// How many times the player's tour started from its title (loops and fresh starts), as the
+// viewer counts them.
+EMSCRIPTEN_KEEPALIVE int orva_player_starts(const Player* player) {
+    return player->viewer.starts();
+}
+
 // The guided path and its chapters as JSON (to be freed by the page).
 EMSCRIPTEN_KEEPALIVE char* orva_guided_path() {
-    const std::string json = orva::guided_path_json();
-    char* text = static_cast<char*>(std::malloc(json.size() + 1));
-    if (text) std::memcpy(text, json.c_str(), json.size() + 1);
-    return text;
+    return text_for_page(orva::guided_path_json());
+}
+
+// The viewer's defaults and its number of pauses as JSON (to be freed by the page).
+EMSCRIPTEN_KEEPALIVE char* orva_viewer_defaults() {
+    return text_for_page(orva::viewer_defaults_json());
 }
 
 // 1 when the `length` bytes at `keys` are a key script the replay takes. The whole text counts:

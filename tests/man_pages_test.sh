@@ -25,4 +25,16 @@ for program in orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv; do
         done
     done
 done
+
+# orvademo's defaults are the viewer's, which the web page takes from the program too: the manual
+# states those its help shows.
+defaults=0
+while read -r option value; do
+    defaults=$((defaults + 1))
+    paragraph=$(OPTION=${option//-/\\-} perl -0777 -ne \
+        'print $1 if /^\.B[RI]? \Q$ENV{OPTION}\E\b(.*?)^\.(?:TP|SH)/ms' "$pages/orvademo.1")
+    [[ $paragraph == *"(default $value"[,\)]* ]] || fail "orvademo.1 does not give $option's default, $value"
+done < <("$demo_dir/orvademo" --help | perl -0777 -ne \
+    's/\s+/ /g; print "$1 $3\n" while /(--[a-z-]+)((?:(?!--)[^(])*)\(default ([0-9.]+)\)/g')
+[ "$defaults" -ge 2 ] || fail "orvademo --help gives the defaults of $defaults options, not of --auto and --kiosk"
 finish

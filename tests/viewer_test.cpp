@@ -406,6 +406,17 @@ TEST(ViewerKiosk, NeverEndsNorPrintsAndResumesAfterTheIdleTime) {
     EXPECT_EQ(at_closing.viewer().starts(), 1);
 }
 
+// A stand given no delay plays by itself at auto mode's default one.
+TEST(ViewerKiosk, WithoutADelayPlaysAtTheDefaultOne) {
+    ViewerOptions options;
+    options.kiosk_idle = 5'000'000;
+    ViewerRun run({}, options, 10 * kDefaultAutoDelay);
+    EXPECT_EQ(run.run(), ViewerRun::End::kStopped);
+    EXPECT_TRUE(run.viewer().status().auto_mode);
+    EXPECT_EQ(run.viewer().status().auto_delay, kDefaultAutoDelay);
+    EXPECT_GE(run.viewer().pause(), 4u) << "auto mode moved on by itself";
+}
+
 // What the status says acts at each pause is what the tour does there: ESC ends it exactly where
 // the status says so, and a key off the path goes on only where any key does.
 TEST(ViewerStatus, NamesTheKeysTheTourTakesAtEachPause) {

@@ -7,6 +7,7 @@
 #include "platform/headless/headless_platform.hpp"
 #include "platform/web/web_page_bridge.hpp"
 #include "tour/guided_path.hpp"
+#include "viewer/viewer_controls.hpp"
 
 namespace orva {
 namespace {
@@ -206,6 +207,12 @@ std::string guided_path_json() {
                 ",\"takes\":" + quoted(takes_name(step.takes)) + '}';
     }
     return json + "]}";
+}
+
+std::string viewer_defaults_json() {
+    return "{\"autoDelayMs\":" + milliseconds(kDefaultAutoDelay) +
+           ",\"kioskIdleMs\":" + milliseconds(kDefaultKioskIdle) +
+           ",\"pauses\":" + std::to_string(kGuidedPath.size()) + '}';
 }
 
 }  // namespace orva

@@ -56,4 +56,9 @@ std::string status_json(const ViewerStatus& status);
 // The guided path and the chapters as JSON, for the page's progress bar, key strip and addresses.
 std::string guided_path_json();
 
+// What the page's controls need of the viewer before its first status, as JSON: auto mode's
+// default delay and a stand's default idle time (for an address that gives none) and the number
+// of pauses.
+std::string viewer_defaults_json();
+
 }  // namespace orva

@@ -4,6 +4,8 @@ namespace orva {
 
 ViewerControls::ViewerControls(FrontEnd& front_end, const ViewerOptions& options)
     : front_end_(front_end), options_(options), muted_(options.muted) {
+    // A stand plays by itself: with the default delay where none is given.
+    if (options_.kiosk_idle && !options_.auto_delay) options_.auto_delay = kDefaultAutoDelay;
     front_end_.set_muted(muted_);
 }
 

@@ -9,8 +9,10 @@
 
 namespace orva {
 
-// Auto mode's delay where none is given.
+// Auto mode's delay where none is given, and a stand's idle time before auto mode resumes: each
+// front end's options and the page's controls take them from here.
 inline constexpr Micros kDefaultAutoDelay = 6'000'000;
+inline constexpr Micros kDefaultKioskIdle = 30'000'000;
 
 struct ViewerOptions {
     // At a pause where no key comes for this long, the guided path's key is typed.

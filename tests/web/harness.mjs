@@ -155,10 +155,11 @@ export function listedGroups(source) {
 // and `group` (when given) is one of them.
 export function checkGroups(name, source, held, group) {
   const listed = listedGroups(source);
-  const same = held.length === listed.length && held.every((each) => listed.includes(each));
-  if (!same) {
-    console.error(`${name}: tests/web/groups.txt lists ${listed.join(' ') || 'no group'} for it, ` +
-                  `but it holds ${held.join(' ') || 'none'}`);
+  const unlisted = held.filter((each) => !listed.includes(each));
+  const missing = listed.filter((each) => !held.includes(each));
+  if (unlisted.length || missing.length) {
+    if (unlisted.length) console.error(`${name}: tests/web/groups.txt does not list ${unlisted.join(', ')}`);
+    if (missing.length) console.error(`${name}: tests/web/groups.txt lists ${missing.join(', ')}, which it does not hold`);
     process.exit(2);
   }
   if (group !== undefined && !held.includes(group)) {

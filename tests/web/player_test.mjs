@@ -2,7 +2,8 @@
 // walk all 72 pauses with the replay's screens and tones, BKSP from every pause shows the pause
 // before, each chapter's mark and each chapter's address #p=<label> show its first pause, a stand
 // neither ends nor prints and loops, the embedding page's messages, the layout at a phone's width,
-// and every function on the stack at the player's waits is one that Asyncify rewrote.
+// the viewer's defaults as the program states them, and every function on the stack at the
+// player's waits is one that Asyncify rewrote.
 // The player runs on its virtual clock (?virtual-time) where screens are compared, so that they
 // are the replay's byte for byte; the stand's idle time runs on the real one.
 // usage: node player_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
@@ -84,6 +85,8 @@ async function tapsAlone(browser, url) {
   // A chapter from the end's list starts there.
   await page.click('#end-chapters li:nth-child(4) button');
   await sameScreenAt(page, 15, 'chapter 4 from the end');
+  const starts = await page.evaluate(() => window.orvaplayer.starts());
+  check(starts === 2, `taps: ${starts} starts counted after starting again, not 2`);
   await page.setViewport({ ...PHONE, width: 844, height: 390 });
   await fitsTheScreen(page, 'phone landscape');
   // A phone that counts one device pixel a CSS pixel: the picture is shrunk to fit, not cut off.
@@ -205,6 +208,48 @@ async function embedding(browser, url) {
   await page.close();
 }
 
+// The page takes the viewer's defaults from the program, as the terminal program's help states
+// them: a bare ?auto plays at the default delay, a bare ?kiosk plays at it too and resumes after
+// the default idle time; the progress bar counts the guided path's pauses.
+async function viewerDefaults(browser, url) {
+  const help = execFileSync(path.join(demo, 'orvademo'), ['--help'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
+  const defaultMs = (option) => 1000 * Number(new RegExp(`${option} \\[SECONDS\\] [^(]*\\(default ([0-9.]+)\\)`).exec(help)?.[1]);
+  const [autoMs, idleMs] = [defaultMs('--auto'), defaultMs('--kiosk')];
+  check(autoMs > 0 && idleMs > 0, `defaults: orvademo --help gives none (auto ${autoMs} ms, kiosk ${idleMs} ms)`);
+  const shown = (page) => page.evaluate(() => {
+    const delay = document.getElementById('delay');
+    return {
+      status: window.orvaplayer.status(), delay: Number(delay.value), enabled: !delay.disabled,
+      delayShown: document.getElementById('delay-shown').textContent,
+      pauses: document.getElementById('track').getAttribute('aria-valuemax'), starts: window.orvaplayer.starts(),
+    };
+  });
+  {
+    const { page, errors } = await openPlayer(browser, url, { query: `auto&mute&clock=${CLOCK}` });
+    const { status, ...bar } = await shown(page);
+    check(status.auto && status.autoDelayMs === autoMs, `defaults: ?auto plays every ${status.autoDelayMs} ms, not ${autoMs}`);
+    check(bar.delay * 1000 === autoMs && bar.enabled && bar.delayShown === `${(autoMs / 1000).toFixed(1)} s`,
+          `defaults: the delay control shows ${JSON.stringify(bar)} for ${autoMs} ms`);
+    check(bar.pauses === String(whole.length), `defaults: the progress bar counts ${bar.pauses} pauses, not ${whole.length}`);
+    check(bar.starts === 1, `defaults: ${bar.starts} starts counted at the first pause, not 1`);
+    check(errors.length === 0, `defaults: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+  {
+    const { page, errors } = await openPlayer(browser, url, { query: `kiosk&mute&clock=${CLOCK}` });
+    await atPause(page, 1);
+    const { status } = await shown(page);
+    check(status.auto && status.autoDelayMs === autoMs, `defaults: ?kiosk plays every ${status.autoDelayMs} ms, not ${autoMs}`);
+    await page.keyboard.press('a');
+    const resumesIn = await page.waitForFunction(() => window.orvaplayer.status().resumesInMs, { timeout: 10000 })
+      .then((handle) => handle.jsonValue(), () => null);
+    check(resumesIn > idleMs - 2000 && resumesIn <= idleMs,
+          `defaults: ?kiosk resumes auto play in ${resumesIn} ms after a key, not ${idleMs}`);
+    check(errors.length === 0, `defaults: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+}
+
 async function waitsRewritten(browser, url) {
   const stacks = await walkEveryWait(browser, url);
   check(stacks.size > 0, 'player: no wait stacks: is the page built with function names?');
@@ -215,7 +260,7 @@ async function waitsRewritten(browser, url) {
 
 const GROUPS = {
   player_taps: tapsAlone, player_back: backFromEveryPause, player_chapters: chapterMarksAndAddresses,
-  player_kiosk: kiosk, player_embed: embedding, player_waits: waitsRewritten,
+  player_kiosk: kiosk, player_embed: embedding, player_waits: waitsRewritten, player_defaults: viewerDefaults,
 };
 await runGroups({
   name: 'player test', site, source, groups: GROUPS, group, failures,

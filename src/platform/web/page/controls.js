@@ -24,15 +24,14 @@ const controls = {
   status: null,        // the viewer's last status
   shape: 'exact',
   ended: false,
-  starts: 0,           // runs of the tour the page started, and loops the viewer made
-  delayMs: null,       // auto mode's delay as the control shows it (set up from the options)
+  delayMs: null,       // auto mode's delay as the control shows it (the options', else the viewer's default)
   copiedTimer: 0,
 };
 
 const SHAPE_LABELS = { exact: 'Exact pixels', '4:3': 'Monitor 4:3' };
 
 // actions: { startAgain(startPause), setSound(on), setShape(mode), request(text), pressKey(key) };
-// options: { shape, replay, params, kiosk, auto, autoMs, virtualTime, waitingForInput() }.
+// options: { shape, replay, params, kiosk, autoMs (null: not known yet), virtualTime, waitingForInput() }.
 export function setUpControls(actions, options) {
   Object.assign(controls, { actions, options, shape: options.shape, delayMs: options.autoMs });
   document.body.classList.toggle('replay', options.replay);
@@ -60,12 +59,11 @@ export function setUpControls(actions, options) {
   byId('chapters').addEventListener('click', request('chapters'));
   byId('play').addEventListener('click', () => {
     if (controls.status && controls.status.auto) return actions.request('pause');
-    actions.request(`delay ${controls.delayMs}`);
+    if (controls.delayMs !== null) actions.request(`delay ${controls.delayMs}`);
     actions.request('play');
   });
   const delay = byId('delay');
-  delay.value = String(controls.delayMs / 1000);
-  showDelay();
+  if (controls.delayMs !== null) setDelay(controls.delayMs);
   delay.addEventListener('input', () => {
     controls.delayMs = Math.round(Number(delay.value) * 1000);
     showDelay();
@@ -121,6 +119,20 @@ export function setPath(path) {
     item.appendChild(button);
     list.appendChild(item);
   }
+}
+
+// The viewer's defaults and its number of pauses, from the program once it has loaded: the page
+// names none of them before.
+export function setViewerDefaults({ autoDelayMs, pauses }) {
+  byId('track').setAttribute('aria-valuemax', String(pauses));
+  if (controls.delayMs === null) setDelay(autoDelayMs);
+  byId('delay').disabled = false;
+}
+
+function setDelay(ms) {
+  controls.delayMs = ms;
+  byId('delay').value = String(ms / 1000);
+  showDelay();
 }
 
 // The pause the address names (#p=<label>), or 1.
@@ -183,10 +195,6 @@ function showStrip(status) {
 export function showViewerStatus(status) {
   const before = controls.status;
   controls.status = status;
-  // A loop of auto mode or a stand: the viewer started from the title again.
-  if (before && status.pause < before.pause && status.pause === 1 && before.pause >= status.pauses - 1) {
-    controls.starts += 1;
-  }
   const parts = [`${status.chapter} ${status.title}`, `pause ${status.pause} of ${status.pauses}`];
   if (status.nothingBefore) parts.push('nothing before it');
   const auto = autoText(status);
@@ -222,7 +230,6 @@ export function showViewerStatus(status) {
 
 export function tourStarted() {
   controls.ended = false;
-  controls.starts += 1;
   byId('end').hidden = true;
   byId('again').hidden = true;
   showStatus('Any key or a tap goes on · ESC ends');
@@ -341,13 +348,12 @@ function tellEmbedder({ event, ...detail }) {
   parent.postMessage({ orvademo: event, ...detail }, '*');
 }
 
-// For the tests and the benchmark: the viewer's status, whether the tour waits for input, how
-// many runs began, and the end.
+// For the tests and the benchmark: the viewer's status, whether the tour waits for input, and the
+// end (main.js adds how many runs began).
 function offerPlayerApi() {
   window.orvaplayer = {
     status: () => controls.status,
     waiting: () => !controls.ended && controls.options.waitingForInput(),
     ended: () => controls.ended,
-    starts: () => controls.starts,
   };
 }

@@ -18,19 +18,22 @@ import * as touch from './touch.js';
 import { printText } from './printing.js';
 import createOrvaModule from './orvademo.js';
 
-// Auto mode's delay where the address gives none, as the terminal program's default.
-const DEFAULT_AUTO_MS = 6000;
-
 const params = new URLSearchParams(location.search);
 const byId = (id) => document.getElementById(id);
 
-// Seconds from an option such as ?auto=2.5, in ms: `fallback` when given bare, null when absent.
-function optionMs(name, fallback, low, high) {
+// An option given bare (?auto, ?kiosk): the program's default, known once it has loaded.
+const DEFAULT = 'default';
+
+// Seconds from an option such as ?auto=2.5, in ms: DEFAULT when given bare, null when absent.
+function optionMs(name, low, high) {
   if (!params.has(name)) return null;
   const seconds = Number(params.get(name));
-  if (params.get(name) === '' || !Number.isFinite(seconds)) return fallback * 1000;
+  if (params.get(name) === '' || !Number.isFinite(seconds)) return DEFAULT;
   return Math.min(high, Math.max(low, seconds)) * 1000;
 }
+
+// The auto delay's slider holds the page's bounds for it.
+const delayRange = () => [Number(byId('delay').min), Number(byId('delay').max)];
 
 const page = {
   replay: params.has('virtual'),
@@ -40,12 +43,14 @@ const page = {
   ended: false,
   path: null,      // the guided path from the program: { chapters, steps }
   titleStacks: [], // the program's stack pointer at the last few title screens (for the tests)
+  player: 0,       // the guided player running, if any
+  earlierStarts: 0, // the tour's starts from the title by the players before it
   options: {
     // As orvademo's --auto [SECONDS], --loop, --mute and --kiosk [SECONDS].
-    autoMs: optionMs('auto', 6, 0.5, 10),
+    autoMs: optionMs('auto', ...delayRange()),
     loop: params.has('loop'),
     muted: params.has('mute'),
-    kioskIdleMs: optionMs('kiosk', 30, 1, 3600),
+    kioskIdleMs: optionMs('kiosk', 1, 3600),
     // The player's clock jumps over its waits as the replay's does (tests, the benchmark).
     virtualTime: params.has('virtual-time'),
   },
@@ -61,8 +66,23 @@ function run(startPause = 1) {
   }
   controls.tourStarted();
   const { autoMs, loop, muted, kioskIdleMs, virtualTime } = page.options;
-  runPlayer([page.clock, virtualTime ? 1 : 0, kioskIdleMs !== null ? (autoMs ?? DEFAULT_AUTO_MS) : (autoMs ?? -1),
-             loop ? 1 : 0, muted ? 1 : 0, kioskIdleMs ?? -1, startPause]);
+  // At a stand without ?auto the viewer plays at its default delay.
+  runPlayer([page.clock, virtualTime ? 1 : 0, autoMs ?? -1, loop ? 1 : 0, muted ? 1 : 0, kioskIdleMs ?? -1,
+             startPause]);
+}
+
+// The viewer's defaults for the options given bare.
+function takeDefaults(defaults) {
+  const { options } = page;
+  if (options.autoMs === DEFAULT) options.autoMs = defaults.autoDelayMs;
+  if (options.kioskIdleMs === DEFAULT) options.kioskIdleMs = defaults.kioskIdleMs;
+}
+
+// How many times the tour started from its title: the viewer counts its own, and each player the
+// page makes starts again from none.
+function starts() {
+  const { program, player, earlierStarts } = page;
+  return earlierStarts + (player ? program._orva_player_starts(player) : 0);
 }
 
 // The player's sessions, a call each (see apps/orvademo_web.cpp).
@@ -71,9 +91,12 @@ async function runPlayer(settings) {
   const player = program.ccall('orva_player_create', 'number',
     ['string', 'number', 'number', 'number', 'number', 'number', 'number'], settings);
   if (!player) return;
+  page.player = player;
   try {
     while (await program.ccall('orva_player_session', 'number', ['number'], [player], { async: true }));
   } finally {
+    page.earlierStarts += program._orva_player_starts(player);
+    page.player = 0;
     program._orva_player_destroy(player);
   }
 }
@@ -203,6 +226,14 @@ function createProgram(compiledProgram) {
   });
 }
 
+// The JSON text a call of the program returns, parsed.
+function programJson(call) {
+  const text = page.program[call]();
+  const value = JSON.parse(page.program.UTF8ToString(text));
+  page.program._free(text);
+  return value;
+}
+
 async function start({ compiledProgram, dataFiles }) {
   const program = createProgram(compiledProgram);
   program.catch(() => {});  // reported below, once awaited
@@ -211,10 +242,11 @@ async function start({ compiledProgram, dataFiles }) {
   page.program = await program;
   for (const [name, bytes] of files) page.program.addFile(`/run/${name}`, bytes);
   if (!page.replay) {
-    const json = page.program._orva_guided_path();
-    page.path = JSON.parse(page.program.UTF8ToString(json));
-    page.program._free(json);
+    page.path = programJson('_orva_guided_path');
     controls.setPath(page.path);
+    const defaults = programJson('_orva_viewer_defaults');
+    takeDefaults(defaults);
+    controls.setViewerDefaults(defaults);
   }
   run(page.replay ? 1 : controls.pauseOfAddress());
 }
@@ -231,8 +263,9 @@ controls.setUpControls(
   { startAgain, setSound: (on) => { sound.setSoundOn(on); startSound(); }, setShape: screen.setScalingMode,
     request: keys.queueRequest, pressKey: (key) => { startSound(); pcKeyPressed(key); } },
   { shape, replay: page.replay, params, virtualTime: page.options.virtualTime,
-    kiosk: page.options.kioskIdleMs !== null, auto: page.options.autoMs !== null || page.options.kioskIdleMs !== null,
-    autoMs: page.options.autoMs ?? DEFAULT_AUTO_MS, waitingForInput: keys.waitingForInput });
+    kiosk: page.options.kioskIdleMs !== null, waitingForInput: keys.waitingForInput,
+    // Until the program's defaults come, a bare ?auto's delay is not known.
+    autoMs: typeof page.options.autoMs === 'number' ? page.options.autoMs : null });
 access.setUpAccessControls(
   { text: byId('text'), read: byId('read'), blink: byId('blink') },
   { showText: screenText.showTextView, readScreen: () => announcer.readScreen(screenText.currentRows()),
@@ -263,6 +296,7 @@ if (!page.replay) {
     path: () => page.path,
     wasmBytes: () => (page.program ? page.program.HEAPU8.length : 0),
     titleStacks: () => page.titleStacks,
+    starts,
   });
 }
 if (page.replay) {
