@@ -323,22 +323,25 @@ TEST(BoundedFiles, NewFilesReplaceRegularFilesOnlyAndNeverWriteThroughLinks) {
 TEST(PrintableText, ControlsAndBrokenUtf8AreEscapedAndTheRestKept) {
     struct Case {
         std::string text, shown;
+        bool printable;  // fit to be shown as it is
     };
     for (const Case& c : std::vector<Case>{
-             {"plain text 1991-10-01", "plain text 1991-10-01"},
-             {"\x1b]0;title\x07", "\\e]0;title\\x07"},
-             {"two\nlines\r\tand\\", "two\\nlines\\r\\tand\\\\"},
-             {std::string("nul\0del\x7f", 8), "nul\\x00del\\x7f"},
+             {"plain text 1991-10-01", "plain text 1991-10-01", true},
+             {"\x1b]0;title\x07", "\\e]0;title\\x07", false},
+             {"two\nlines\r\tand\\", "two\\nlines\\r\\tand\\\\", false},
+             {"a back\\slash", "a back\\\\slash", true},
+             {std::string("nul\0del\x7f", 8), "nul\\x00del\\x7f", false},
              {"\xc2\x9b"
               "31m",
-              "\\xc2\\x9b31m"},  // the C1 control CSI, in UTF-8
+              "\\xc2\\x9b31m", false},  // the C1 control CSI, in UTF-8
              {"\x9b"
               "31m",
-              "\\x9b31m"},  // and as a lone byte
-             {"glyphs ╔═╗ √ ñ \xf0\x9f\x93\xbb", "glyphs ╔═╗ √ ñ \xf0\x9f\x93\xbb"},
-             {"\xc0\xaf \xed\xa0\x80 \xe2\x95", "\\xc0\\xaf \\xed\\xa0\\x80 \\xe2\\x95"},
+              "\\x9b31m", false},  // and as a lone byte
+             {"glyphs ╔═╗ √ ñ \xf0\x9f\x93\xbb", "glyphs ╔═╗ √ ñ \xf0\x9f\x93\xbb", true},
+             {"\xc0\xaf \xed\xa0\x80 \xe2\x95", "\\xc0\\xaf \\xed\\xa0\\x80 \\xe2\\x95", false},
          }) {
         EXPECT_EQ(printable_text(c.text), c.shown) << c.shown;
+        EXPECT_EQ(is_printable_text(c.text), c.printable) << c.shown;
     }
 }
 

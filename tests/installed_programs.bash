@@ -3,7 +3,7 @@
 # folders in the scratch area.
 programs=(orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv)
 data_files=(intro.BSV FILE.BSV MAIN.BSV CLUSTER.BSV view.bsv ORVALOG.bsv talk.bsv logbook.ex
-    REGISTER.DOC)
+    REGISTER.DOC descriptions.tsv)
 guided_keys=$("$demo_dir/orvademo-replay" --guided-path | cut -f1 | paste -sd,)
 [[ -n $guided_keys ]] || fail "the guided path's keys are not found"
 

@@ -39,6 +39,13 @@ std::size_t utf8_sequence_length(std::string_view text) {
     return length;
 }
 
+// True when the well-formed sequence at the start of `text`, `length` bytes long, is a C1 control
+// (U+0080..U+009F).
+bool is_c1_control(std::string_view text, std::size_t length) {
+    return length == 2 && static_cast<unsigned char>(text[0]) == 0xC2 &&
+           static_cast<unsigned char>(text[1]) < 0xA0;
+}
+
 }  // namespace
 
 std::string printable_text(std::string_view text) {
@@ -48,10 +55,7 @@ std::string printable_text(std::string_view text) {
         const auto byte = static_cast<unsigned char>(text[0]);
         if (byte >= 0x80) {
             const std::size_t length = utf8_sequence_length(text);
-            // U+0080..U+009F are the C1 controls.
-            const bool c1 =
-                length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
-            if (length == 0 || c1) {
+            if (length == 0 || is_c1_control(text, length)) {
                 append_hex(out, byte);
                 text.remove_prefix(1);
             } else {
@@ -86,6 +90,21 @@ std::string printable_text(std::string_view text) {
         }
     }
     return out;
+}
+
+bool is_printable_text(std::string_view text) {
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text[0]);
+        std::size_t length = 1;
+        if (byte >= 0x80) {
+            length = utf8_sequence_length(text);
+            if (length == 0 || is_c1_control(text, length)) return false;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            return false;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
 }
 
 }  // namespace orva

@@ -10,4 +10,8 @@ namespace orva {
 // doubled, so that nothing from outside reaches the terminal as a control.
 std::string printable_text(std::string_view text);
 
+// True when `text` is well-formed UTF-8 without a control character (C0, DEL or C1): text that
+// may go to a terminal or a screen reader as it is.
+bool is_printable_text(std::string_view text);
+
 }  // namespace orva
