@@ -166,6 +166,7 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
                     .pixels;
             };
             window.shape = command_line.aspect;
+            window.blink = !command_line.no_blink;
             window.files = options.files;
             window.muted = options.muted;
             orva::WindowPlatform platform(std::move(window));

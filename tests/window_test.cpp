@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -356,6 +357,123 @@ TEST(Window, TheMonitorShapeIsFourToThree) {
         const int shown_height = bounds.bottom - bounds.top;
         EXPECT_EQ(shown_width, 1280);
         EXPECT_NEAR(shown_height, shown_width * 3.0 / 4.0, 1.0) << window_width;
+    }
+}
+
+}  // namespace
+}  // namespace orva::testing
+
+namespace orva::testing {
+namespace {
+
+// The guided path's first pause whose screen has (or has not) blinking cells.
+Screen pause_where_blinking_is(bool shown) {
+    for (std::size_t pause = 1; pause <= kGuidedPath.size(); ++pause) {
+        const Screen screen = guided_run().at_key(pause);
+        if (has_blinking_cells(screen.bytes) == shown) return screen;
+    }
+    ADD_FAILURE() << "no pause " << (shown ? "with" : "without") << " blinking cells";
+    return {};
+}
+
+// The window at a key wait long enough for two turns of the blink.
+void wait_through_two_blinks(WindowPlatform& window) {
+    const Micros until = window.monotonic_now() + 600'000;
+    while (window.monotonic_now() < until) window.wait_for_key_until(until);
+}
+
+// A key brings a new screen and a new status; the window shows both in one frame, and nothing
+// more while they stand.
+TEST(WindowFrames, OneFrameForEachChangeOfThePicture) {
+    WindowPlatform window(options_at(1));
+    window.wait_for_key_until(window.monotonic_now());
+    const std::uint64_t at_start = window.frames_shown();
+    const Screen first = pause_where_blinking_is(false);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::uint64_t frames;
+    };
+    const Screen second = guided_run().at_key(2);
+    const std::vector<Step> steps = {
+        {"a new screen and status",
+         [&] {
+             window.set_status("pause 5 of 72");
+             window.present(first.bytes, CursorState{});
+         },
+         1},
+        {"the same screen again", [&] { window.present(first.bytes, CursorState{}); }, 0},
+        {"the same status again", [&] { window.set_status("pause 5 of 72"); }, 0},
+        {"only the status", [&] { window.set_status("pause 6 of 72"); }, 1},
+        {"screen, status, screen",
+         [&] {
+             window.present(second.bytes, CursorState{});
+             window.set_status("pause 7 of 72");
+             window.present(first.bytes, CursorState{});
+         },
+         1},
+    };
+    std::uint64_t before = at_start;
+    for (const Step& step : steps) {
+        step.act();
+        // The console polls for a key, then waits.
+        EXPECT_TRUE(window.read_key().empty());
+        wait_through_two_blinks(window);
+        EXPECT_EQ(window.frames_shown() - before, step.frames) << step.what;
+        before = window.frames_shown();
+    }
+}
+
+// Blinking cells turn only while blinking is on; steady, nothing is drawn again for them.
+TEST(WindowFrames, BlinkingCellsAreDrawnAgainOnlyWhileTheyBlink) {
+    const Screen blinking = pause_where_blinking_is(true);
+    for (const bool blink : {true, false}) {
+        WindowOptions options = options_at(1);
+        options.blink = blink;
+        WindowPlatform window(options);
+        window.present(blinking.bytes, CursorState{});
+        window.wait_for_key_until(window.monotonic_now());
+        const std::uint64_t before = window.frames_shown();
+        wait_through_two_blinks(window);
+        if (blink) {
+            EXPECT_GE(window.frames_shown() - before, 2u);
+        } else {
+            EXPECT_EQ(window.frames_shown(), before);
+            // Steady means in the phase it can be read in.
+            int width = 0, height = 0;
+            const auto pixels = window.pixels(true, width, height);
+            EXPECT_TRUE(screen_part(pixels, width, 0, 0, 1).pixels ==
+                        painted(blinking.bytes, true));
+        }
+    }
+}
+
+// A window smaller than the picture shows all of it made smaller, in its shape, centred; never
+// a part of it.
+TEST(Window, AWindowTooSmallShrinksThePicture) {
+    struct Case {
+        int width, height;
+        PixelShape shape;
+        int shown_width, shown_height;
+    };
+    for (const Case& c : {Case{320, 400, PixelShape::kExact, 320, 208},
+                          Case{800, 208, PixelShape::kExact, 320, 208},
+                          Case{500, 300, PixelShape::kExact, 461, 300},
+                          Case{320, 600, PixelShape::kMonitor, 320, 249}}) {
+        WindowOptions options = options_at(0, c.shape);
+        options.width = c.width;
+        options.height = c.height;
+        WindowPlatform window(options);
+        window.present(white_page().bytes, CursorState{});
+        window.set_status(std::string(80, '\xDB'));
+        int width = 0, height = 0;
+        const auto pixels = window.pixels(true, width, height);
+        ASSERT_EQ(width, c.width);
+        const Bounds bounds = lit_bounds(pixels, width, height);
+        EXPECT_NEAR(bounds.right - bounds.left, c.shown_width, 1) << c.width << "x" << c.height;
+        EXPECT_NEAR(bounds.bottom - bounds.top, c.shown_height, 1) << c.width << "x" << c.height;
+        EXPECT_NEAR(bounds.left, (c.width - c.shown_width) / 2, 1) << c.width << "x" << c.height;
+        EXPECT_NEAR(bounds.top, (c.height - c.shown_height) / 2, 1) << c.width << "x" << c.height;
     }
 }
 

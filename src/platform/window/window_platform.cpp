@@ -17,6 +17,7 @@
 #include "platform/printing/print_spooler.hpp"
 #include "platform/sound/sdl_audio.hpp"
 #include "platform/stderr_silenced.hpp"
+#include "platform/window/full_screen.hpp"
 
 namespace orva {
 namespace {
@@ -37,6 +38,29 @@ using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter<SDL_DestroyWindow, S
 using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer, SDL_Renderer>>;
 using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture, SDL_Texture>>;
 
+// Why SDL found no display to open a window on: none named, or the one named is not there.
+std::string no_display_reason() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool named_x11 = x11 && *x11, named_wayland = wayland && *wayland;
+    if (!named_x11 && !named_wayland)
+        return "no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)";
+    // SDL fell back past the drivers that could not connect; ask the named ones for their reason.
+    std::string reason;
+    for (const auto& [driver, name] : {std::pair{"wayland", wayland}, {"x11", x11}}) {
+        if (!name || !*name) continue;
+        if (SDL_VideoInit(driver) == 0) {
+            SDL_VideoQuit();
+            continue;
+        }
+        if (!reason.empty()) reason += "; ";
+        reason += std::string(driver == std::string_view("x11") ? "DISPLAY=" : "WAYLAND_DISPLAY=");
+        reason += std::string(name) + " cannot be opened: " + SDL_GetError();
+    }
+    if (reason.empty()) reason = "no video driver could use it";
+    return "no display for a window (" + reason + ")";
+}
+
 // The video subsystem for as long as the window lives.
 struct VideoSubsystem {
     VideoSubsystem() {
@@ -50,8 +74,7 @@ struct VideoSubsystem {
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         if ((driver == "offscreen" || driver == "dummy") && (!asked || driver != asked)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            throw std::runtime_error(
-                "no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
+            throw std::runtime_error(no_display_reason());
         }
     }
     ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
@@ -120,23 +143,31 @@ struct WindowPlatform::State {
         SDL_SetTextureScaleMode(picture.get(), SDL_ScaleModeNearest);
         SDL_StartTextInput();
         if (options.sound) audio.emplace();
-        paint();
+        show_changes();
     }
 
-    // The screen and the status into the picture, in the blink phase of now.
-    void paint() {
-        const bool visible = blink_visible_at(monotonic_micros());
-        paint_picture(visible);
+    // The window's picture brought up to date and shown, once, if anything in it changed: the
+    // page, the status, the blink's phase, the window's size. Called before every wait, so that a
+    // key's new screen and status go out in one frame, and nothing is drawn while nothing changes.
+    void show_changes() {
+        if (blinking && blink_visible_at(monotonic_micros()) != shown_phase) picture_stale = true;
+        if (picture_stale) {
+            paint_picture(blink_visible_at(monotonic_micros()));
+            frame_stale = true;
+        }
+        if (!frame_stale) return;
         draw();
     }
 
     bool blink_visible_at(Micros now) const {
         if (forced_phase) return *forced_phase;
+        if (!options.blink) return true;
         return (now / kBlinkPhase) % 2 == 0;
     }
 
     void paint_picture(bool visible) {
         shown_phase = visible;
+        picture_stale = false;
         std::vector<std::uint8_t> pixels = options.painter(page, visible);
         // The status row: the painter's first row of glyphs, of a page that holds the text.
         std::array<std::uint8_t, kPageShownBytes> status_page{};
@@ -162,29 +193,52 @@ struct WindowPlatform::State {
                    : kPictureHeight * scale;
     }
 
-    // Where the picture goes in the drawable: the largest whole multiple that fits, centred.
+    // Where the picture goes in the drawable: the largest whole multiple that fits, centred; in a
+    // drawable too small for even one, the picture at once its size made smaller to fit, in its
+    // own shape (`scale` 0).
     SDL_Rect placement(int& scale) const {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer.get(), &width, &height);
         scale = 1;
-        while (kScreenWidth * (scale + 1) <= width && shown_height(scale + 1) <= height) ++scale;
-        const int shown_width = kScreenWidth * scale;
-        const int shown = shown_height(scale);
+        int shown_width = kScreenWidth, shown = shown_height(1);
+        if (shown_width > width || shown > height) {
+            scale = 0;
+            // The larger side that keeps the shape: whole pixels, rounded down.
+            if (static_cast<long>(width) * shown <= static_cast<long>(height) * shown_width) {
+                shown =
+                    std::max(1, static_cast<int>(static_cast<long>(width) * shown / shown_width));
+                shown_width = std::max(1, width);
+            } else {
+                shown_width =
+                    std::max(1, static_cast<int>(static_cast<long>(height) * shown_width / shown));
+                shown = std::max(1, height);
+            }
+        } else {
+            while (kScreenWidth * (scale + 1) <= width && shown_height(scale + 1) <= height)
+                ++scale;
+            shown_width = kScreenWidth * scale;
+            shown = shown_height(scale);
+        }
         return {(width - shown_width) / 2, (height - shown) / 2, shown_width, shown};
     }
 
     void draw(bool shown = true) {
+        frame_stale = false;
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer.get());
         int scale = 1;
         const SDL_Rect to = placement(scale);
-        if (options.shape == PixelShape::kExact) {
-            SDL_RenderCopy(renderer.get(), picture.get(), nullptr, &to);
-        } else {
-            stretched_for(scale);
-            SDL_RenderCopy(renderer.get(), stretched.get(), nullptr, &to);
+        // Shrunk, every row of the picture still counts: blended, as the page shrinks it.
+        SDL_Texture* texture = picture.get();
+        if (options.shape == PixelShape::kMonitor) {
+            stretched_for(std::max(scale, 1));
+            texture = stretched.get();
         }
-        if (shown) SDL_RenderPresent(renderer.get());
+        SDL_SetTextureScaleMode(texture, scale == 0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderCopy(renderer.get(), texture, nullptr, &to);
+        if (!shown) return;
+        SDL_RenderPresent(renderer.get());
+        ++frames;
     }
 
     // The monitor's shape at a scale: whole multiples first, then the rows stretched once by
@@ -211,8 +265,10 @@ struct WindowPlatform::State {
         return deadline;
     }
 
-    // Waits for an event until `deadline` (or for ever), and handles every event there is.
+    // Shows what changed, then waits for an event until `deadline` (or for ever), and handles
+    // every event there is.
     void take_events(std::optional<Micros> deadline) {
+        show_changes();
         const Micros now = monotonic_micros();
         if (audio) audio->close_if_silent(now);
         if (const auto own = own_deadline(now))
@@ -229,7 +285,8 @@ struct WindowPlatform::State {
             handle(event);
             got = SDL_PollEvent(&event);
         }
-        if (blinking && blink_visible_at(monotonic_micros()) != shown_phase) paint();
+        // A key's new screen is on its way: it and this go out together.
+        if (keys.empty()) show_changes();
     }
 
     void handle(const SDL_Event& event) {
@@ -240,7 +297,7 @@ struct WindowPlatform::State {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
-                    draw();
+                    frame_stale = true;
                 break;
             case SDL_KEYDOWN: {
                 const SDL_Keysym& key = event.key.keysym;
@@ -269,14 +326,14 @@ struct WindowPlatform::State {
     }
 
     void toggle_full_screen() {
-        const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        draw();
+        full_screen.toggle(window.get());
+        frame_stale = true;
     }
 
     WindowOptions options;
     VideoSubsystem video;
     WindowHandle window;
+    FullScreen full_screen;
     RendererHandle renderer;
     TextureHandle picture;
     std::vector<std::uint8_t> picture_pixels;
@@ -285,8 +342,11 @@ struct WindowPlatform::State {
     std::optional<SdlAudio> audio;
     std::array<std::uint8_t, kPageShownBytes> page{};
     std::string status;
-    bool blinking = false;
+    bool blinking = false;  // blinking cells are shown, and blink
     bool shown_phase = true;
+    bool picture_stale = true;  // the page or the status changed since the picture was painted
+    bool frame_stale = true;    // the window shows something else than it should
+    std::uint64_t frames = 0;
     std::optional<bool> forced_phase;
     std::deque<std::string> keys;
     bool skip_text = false;
@@ -317,8 +377,8 @@ void WindowPlatform::present(std::span<const std::uint8_t, kPageShownBytes> page
     State& s = *state_;
     if (std::equal(page0.begin(), page0.end(), s.page.begin())) return;
     std::copy(page0.begin(), page0.end(), s.page.begin());
-    s.blinking = has_blinking_cells(page0);
-    s.paint();
+    s.blinking = s.options.blink && has_blinking_cells(page0);
+    s.picture_stale = true;
 }
 
 std::string WindowPlatform::read_key() {
@@ -367,7 +427,7 @@ void WindowPlatform::set_status(std::string text) {
     State& s = *state_;
     if (text == s.status) return;
     s.status = std::move(text);
-    s.paint();
+    s.picture_stale = true;
 }
 
 void WindowPlatform::set_muted(bool muted) {
@@ -404,7 +464,13 @@ std::vector<std::uint8_t> WindowPlatform::pixels(bool blink_visible, int& width,
                          3 * width);
     SDL_RenderPresent(s.renderer.get());
     s.forced_phase.reset();
+    // The window shows that phase now, which may not be the one of the time.
+    s.picture_stale = true;
     return pixels;
+}
+
+std::uint64_t WindowPlatform::frames_shown() const {
+    return state_->frames;
 }
 
 }  // namespace orva

@@ -32,6 +32,7 @@ struct WindowOptions {
     ScreenPainter painter;
     MonitorStretcher stretcher;  // for PixelShape::kMonitor
     PixelShape shape = PixelShape::kExact;
+    bool blink = true;  // false: blinking cells are shown steadily in their visible phase
     bool sound = true;
     bool muted = false;
     FileFolders files;  // where the file of a "PRINT file" command is found
@@ -76,6 +77,8 @@ class WindowPlatform final : public DevicePlatform {
     // The window's pixels as last drawn (RGB), with the blinking cells in the given phase: for
     // tests and screenshots.
     std::vector<std::uint8_t> pixels(bool blink_visible, int& width, int& height);
+    // How many frames the window has shown: one for each change of its picture.
+    std::uint64_t frames_shown() const;
 
   private:
     struct State;
