@@ -24,6 +24,7 @@ if [ "$group" = all ]; then
     emscripten chromium python3  # the web page, its tests in a real browser and its server
     esbuild  # the one-file page bundles the page's modules
     python3-pyte ffmpeg
+    xvfb xdotool  # the desktop window on an X server of its own
   )
 fi
 

@@ -1,0 +1,185 @@
+// The real orvademo --window on a real X server (Xvfb, no window manager): what an idle key wait
+// costs, in wakeups a second (context switches of all its threads, the GL driver's included) and
+// CPU, at the title with --no-blink, at the notice (nothing blinks there) and, for comparison, at
+// the title with its blinking cells turning.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/host_clock.hpp"
+
+namespace orva {
+namespace {
+
+pid_t start(const std::vector<std::string>& arguments, const char* folder = nullptr) {
+    const pid_t pid = fork();
+    if (pid < 0) std::abort();
+    if (pid == 0) {
+        if (folder && chdir(folder) != 0) _exit(127);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+// An X server of its own for the benchmark, on the first free display.
+class XServer {
+  public:
+    XServer() {
+        int named[2];
+        if (pipe(named) != 0) std::abort();
+        pid_ = fork();
+        if (pid_ < 0) std::abort();
+        if (pid_ == 0) {
+            close(named[0]);
+            // Its notes on the displays it tried are no figure.
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            const std::string fd = std::to_string(named[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(named[1]);
+        pollfd watched{named[0], POLLIN, 0};
+        char number[16] = {};
+        if (poll(&watched, 1, 10'000) > 0 && read(named[0], number, sizeof number - 1) > 0)
+            display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+        close(named[0]);
+    }
+    ~XServer() { stop(pid_); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// orvademo --window on the server, with SDL's dummy sound device standing in for one.
+class WindowDemo {
+  public:
+    WindowDemo(const XServer& server, bool blink) {
+        setenv("DISPLAY", server.display().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<std::string> arguments{"./orvademo", "--window"};
+        if (!blink) arguments.push_back("--no-blink");
+        pid_ = start(arguments, ORVA_DEMO_DIR);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    ~WindowDemo() { stop(pid_); }
+    WindowDemo(const WindowDemo&) = delete;
+    WindowDemo& operator=(const WindowDemo&) = delete;
+
+    // A key typed into the window (no window manager: it has the focus under the pointer).
+    void type(const char* key) const {
+        const pid_t typing = start({"xdotool", "mousemove", "960", "540", "key", key});
+        waitpid(typing, nullptr, 0);
+    }
+
+    // Context switches of all the program's threads so far, and its CPU time in microseconds.
+    std::pair<long, Micros> usage() const {
+        long switches = 0;
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        if (DIR* dir = opendir(tasks.c_str())) {
+            while (const dirent* entry = readdir(dir)) {
+                if (entry->d_name[0] == '.') continue;
+                std::ifstream status(tasks + "/" + entry->d_name + "/status");
+                for (std::string line; std::getline(status, line);) {
+                    if (line.starts_with("voluntary_ctxt_switches:") ||
+                        line.starts_with("nonvoluntary_ctxt_switches:"))
+                        switches += std::stol(line.substr(line.find(':') + 1));
+                }
+            }
+            closedir(dir);
+        }
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long user = 0, system = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14) user = std::stol(field);
+            if (i == 15) system = std::stol(field);
+        }
+        return {switches, (user + system) * 1'000'000 / sysconf(_SC_CLK_TCK)};
+    }
+
+    bool running() const { return kill(pid_, 0) == 0; }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+enum class Where { kTitleNoBlink, kNotice, kTitleBlinking };
+
+// Ten seconds at a key wait, once the sound device has had its second of silence.
+void BM_WindowIdle(benchmark::State& state, Where where) {
+    const XServer server;
+    if (server.display().empty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    const WindowDemo demo(server, where != Where::kTitleNoBlink);
+    if (where == Where::kNotice) demo.type("a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!demo.running()) {
+        state.SkipWithError("orvademo --window did not start");
+        return;
+    }
+    double wakeups = 0, cpu = 0;
+    for (auto _ : state) {
+        const auto [switches_before, cpu_before] = demo.usage();
+        const Micros begin = monotonic_micros();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const auto [switches_after, cpu_after] = demo.usage();
+        const double seconds = static_cast<double>(monotonic_micros() - begin) / 1e6;
+        wakeups = static_cast<double>(switches_after - switches_before) / seconds;
+        cpu = 100.0 * static_cast<double>(cpu_after - cpu_before) / 1e6 / seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["wakeups_per_s"] = wakeups;
+    state.counters["cpu_percent"] = cpu;
+}
+BENCHMARK_CAPTURE(BM_WindowIdle, title_no_blink, Where::kTitleNoBlink)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowIdle, notice, Where::kNotice)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowIdle, title_blinking, Where::kTitleBlinking)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orva
+
+BENCHMARK_MAIN();
