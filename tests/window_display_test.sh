@@ -8,7 +8,8 @@ source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
 make_scratch window-display
 
-# A display number with no server behind it.
+# A display number with no server behind it. (SDL's X11 driver that failed leaves libdbus's
+# memory behind, which is not this program's leak.)
 absent=99
 while [[ -e /tmp/.X11-unix/X$absent ]]; do absent=$((absent + 1)); done
 message=$(cd "$demo_dir" && DISPLAY=:$absent WAYLAND_DISPLAY= ASAN_OPTIONS=detect_leaks=0 \
