@@ -1,5 +1,7 @@
 // The web page's figures in headless Chromium: page weight, time from navigation to the frame that
-// shows the first screen (against a trivial canvas page loaded the same way, in turns), the time
+// shows the first screen (against a trivial canvas page loaded the same way, in turns), for the
+// plain address, for a reload (the page has written #p=title into its address by then) and for a
+// reload offline from the service worker's copy, the time
 // to paint the pause an address #p=<label> names, the memory of a stand's loops on the virtual
 // clock, and the page's CPU at an idle pause. A benchmark, not a test: it prints the figures
 // beside their goals and fails nothing.
@@ -48,28 +50,73 @@ function browserTicks(pid) {
   return total;
 }
 
-// After one visit the service worker has kept the page: reloads with the server gone and the
-// browser offline, from navigation to the frame that shows the first screen.
-async function offlinePaints(browser) {
-  const own = await serve(site);
+const markedAt = (page) => page.evaluate(() => performance.getEntriesByName('orvademo-first-screen')[0].startTime);
+const marked = (page) => page.waitForFunction(() => performance.getEntriesByName('orvademo-first-screen').length > 0);
+
+// Reloads of a page, from navigation to the frame that shows the first screen; `ready` waits
+// for what must be there before the first (the page's own address at the title).
+async function reloadPaints(page, runs, ready = async () => {}) {
+  await ready();
+  const paints = [];
+  for (let run = 0; run < runs; ++run) {
+    await page.reload({ waitUntil: 'load' });
+    await marked(page);
+    paints.push(await markedAt(page));
+  }
+  return paints;
+}
+
+// The trivial page again, kept by a service worker of the same kind as the page's (the page from
+// the network when it can be had, else the kept copy; its files from the kept copy), for the
+// offline figure.
+const keptTrivial = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-trivial-kept-'));
+fs.copyFileSync(path.join(trivial, 'paint.js'), path.join(keptTrivial, 'paint.js'));
+fs.writeFileSync(path.join(keptTrivial, 'index.html'), fs.readFileSync(path.join(trivial, 'index.html'), 'utf8')
+  .replace('</script>', "</script><script>navigator.serviceWorker.register('sw.js');</script>"));
+fs.writeFileSync(path.join(keptTrivial, 'sw.js'), `
+self.addEventListener('install', (event) => event.waitUntil(caches.open('kept').then((cache) => cache.addAll(['./', 'paint.js']))));
+self.addEventListener('fetch', (event) => {
+  if (event.request.mode === 'navigate') {
+    event.respondWith(fetch(event.request.url, { cache: 'no-cache' }).catch(() => caches.match('./', { cacheName: 'kept' })));
+    return;
+  }
+  event.respondWith(caches.match(event.request, { cacheName: 'kept' }).then((kept) => kept || fetch(event.request)));
+});`);
+
+// A page kept by its service worker after one visit, its server gone and the browser offline.
+async function offlinePage(browser, folder, ready = async () => {}) {
+  const own = await serve(folder);
   const page = await browser.newPage();
   await page.goto(own.url, { waitUntil: 'load' });
   await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
     while (!registration.active) await new Promise((resolve) => setTimeout(resolve, 50));
   });
+  await ready(page);
   own.closeAll();
   await own.close();
   await page.setOfflineMode(true);
-  const paints = [];
-  for (let run = 0; run < 7; ++run) {
-    await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => performance.getEntriesByName('orvademo-first-screen').length > 0);
-    paints.push(await page.evaluate(() => performance.getEntriesByName('orvademo-first-screen')[0].startTime));
+  return page;
+}
+
+// Reloads offline, in turns with the kept trivial page's, from navigation to the frame that shows
+// the first screen.
+async function offlinePaints(browser) {
+  const page = await offlinePage(browser, site, (kept) => kept.waitForFunction(() => location.hash === '#p=title'));
+  const trivialPage = await offlinePage(browser, keptTrivial);
+  const paints = [], trivialPaints = [];
+  for (let run = 0; run < 15; ++run) {
+    await page.bringToFront();
+    paints.push(...await reloadPaints(page, 1));
+    await trivialPage.bringToFront();
+    trivialPaints.push(...await reloadPaints(trivialPage, 1));
   }
-  console.log(`first screen painted offline (reload from the service worker's copy): median ` +
-              `${median(paints).toFixed(1)} ms (goal under 150 ms; runs ${paints.map((p) => p.toFixed(0)).join(', ')} ms)`);
+  console.log(`first screen painted offline (reload at #p=title from the service worker's copy): median ` +
+              `${median(paints).toFixed(1)} ms, the trivial page kept the same way ${median(trivialPaints).toFixed(1)} ms: ` +
+              `${(median(paints) / median(trivialPaints)).toFixed(2)} x (goal at most 1.5 x; runs ` +
+              `${paints.map((p) => p.toFixed(0)).join(', ')} ms)`);
   await page.close();
+  await trivialPage.close();
 }
 
 const server = await serve(site);
@@ -90,9 +137,31 @@ try {
     paints.push(await firstPaint(server.url));
     trivialPaints.push(await firstPaint(trivialServer.url));
   }
-  console.log(`first screen painted: median ${median(paints).toFixed(1)} ms after navigation, a trivial canvas ` +
-              `page ${median(trivialPaints).toFixed(1)} ms: ${(median(paints) / median(trivialPaints)).toFixed(2)} x ` +
+  console.log(`first screen painted at the plain address: median ${median(paints).toFixed(1)} ms after navigation, ` +
+              `a trivial canvas page ${median(trivialPaints).toFixed(1)} ms: ${(median(paints) / median(trivialPaints)).toFixed(2)} x ` +
               `(goal at most 1.5 x; runs ${paints.map((p) => p.toFixed(0)).join(', ')} ms)`);
+  // Reloads: by then the page has written the title's address, #p=title.
+  {
+    const page = await browser.newPage();
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForFunction(() => location.hash === '#p=title');
+    const trivialPage = await browser.newPage();
+    await trivialPage.goto(trivialServer.url, { waitUntil: 'load' });
+    // A page in the background draws no frames: each is brought to the front for its turn.
+    const reloads = [], trivialReloads = [];
+    for (let run = 0; run < 15; ++run) {
+      await page.bringToFront();
+      reloads.push(...await reloadPaints(page, 1));
+      await trivialPage.bringToFront();
+      trivialReloads.push(...await reloadPaints(trivialPage, 1));
+    }
+    const trivialReload = median(trivialReloads);
+    console.log(`first screen painted on a reload at #p=title: median ${median(reloads).toFixed(1)} ms, a trivial ` +
+                `canvas page's reload ${trivialReload.toFixed(1)} ms: ${(median(reloads) / trivialReload).toFixed(2)} x ` +
+                `(goal at most 1.5 x; runs ${reloads.map((p) => p.toFixed(0)).join(', ')} ms)`);
+    await page.close();
+    await trivialPage.close();
+  }
   await offlinePaints(browser);
 
   // An address that names a pause: from navigation to the frame that shows that pause's screen.
@@ -174,4 +243,5 @@ try {
   await server.close();
   await trivialServer.close();
   fs.rmSync(trivial, { recursive: true, force: true });
+  fs.rmSync(keptTrivial, { recursive: true, force: true });
 }

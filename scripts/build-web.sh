@@ -58,7 +58,7 @@ mkdir -p "$out"
 page="$root/src/platform/web/page"
 cp "$page"/{index.html,page.css,main.js,screen.js,scaling.js,keys.js,sound.js} \
     "$page"/{printing.js,replay_api.js,controls.js,touch.js,page_start.js,tone_worklet.js} \
-    "$page"/{screen_text.js,announcer.js,access_controls.js,captions.js} "$out/"
+    "$page"/{screen_text.js,announcer.js,access_controls.js,captions.js,address.js} "$out/"
 cp "$wasm"/page/* "$out/"
 step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
 # ORVA_WEB_DATA names another folder of data files (the tests change one byte of one).
@@ -69,22 +69,50 @@ first=$(mktemp -d)
 status=0
 "$tools/demo/orvademo-replay" --keys "" --out "$first" --dir "$data" >>"$log" 2>&1 || status=$?
 [ "$status" = 3 ] || { echo "build-web: the program's first screen was not recorded ($status)" >&2; exit 1; }
+# The pauses' labels, from the program's guided path: the page knows from them which pause its
+# address names before the program runs.
+"$tools/demo/orvademo-replay" --guided-path >"$first/path.tsv" 2>>"$log" ||
+    { echo "build-web: the program's guided path was not read" >&2; exit 1; }
 # What the screen needs before the first frame, in a module of its own that the page runs before
 # that frame: the cell painter's wasm, the glyph atlas and the first screen as the page's 4000
 # bytes of cells (without the screen image's header: the whole of text page 0 at B800:0000), all
-# base64.
-python3 - "$out/screen_parts.js" "$out/cell_painter.wasm" "$out/glyphs.bin" "$first/final.bsv" <<'PY'
-import base64, sys
+# base64, and the labels.
+python3 - "$out/screen_parts.js" "$out/cell_painter.wasm" "$out/glyphs.bin" "$first/final.bsv" "$first/path.tsv" <<'PY'
+import base64, json, sys
 image = open(sys.argv[4], "rb").read()
 if image[:7] != bytes([0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F]) or len(image) != 4007:
     sys.exit("build-web: the first screen is not a whole text page")
 parts = {"cellPainter": open(sys.argv[2], "rb").read(), "glyphAtlas": open(sys.argv[3], "rb").read(),
          "firstScreen": image[7:]}
+labels = [line.split("\t")[1] for line in open(sys.argv[5]).read().splitlines()]
+if not labels:
+    sys.exit("build-web: the guided path is empty")
 with open(sys.argv[1], "w") as out:
     out.write("// Written by the page's build: the cell painter's wasm, the glyph atlas and the program's\n"
-              "// first screen, base64.\n")
+              "// first screen, base64, and the labels of the guided path's pauses in order.\n")
     for name, data in parts.items():
         out.write(f'export const {name} = "{base64.b64encode(data).decode()}";\n')
+    out.write(f"export const pauseLabels = {json.dumps(labels)};\n")
+PY
+# The posters of the later pauses, which the page shows at an address that names one while the
+# program goes there: each pause's golden screen, where the source tree has it, compiled by the
+# image tool. Packed as the data file is, by label.
+mkdir -p "$first/posters"
+while IFS=$'\t' read -r _ label _; do
+    golden="$root/tests/golden/$label.txt"
+    [ -f "$golden" ] || continue
+    step "the posters" "$tools/demo/orvabsv" compile "$golden" "$first/posters/$label"
+done < <(tail -n +2 "$first/path.tsv")
+python3 - "$out/posters.data" "$first/posters" <<'PY'
+import gzip, os, struct, sys
+packed = b""
+for label in sorted(os.listdir(sys.argv[2])):
+    image = open(os.path.join(sys.argv[2], label), "rb").read()
+    if len(image) != 4007:
+        sys.exit(f"build-web: the poster of {label} is not a whole text page")
+    packed += bytes([len(label)]) + label.encode() + struct.pack("<I", 4000) + image[7:]
+with open(sys.argv[1], "wb") as out:
+    out.write(gzip.compress(packed, 9, mtime=0))
 PY
 # One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.
 python3 - "$out/orvademo.data" "$data"/*.BSV "$data"/*.bsv "$data/logbook.ex" "$data/REGISTER.DOC" <<'PY'

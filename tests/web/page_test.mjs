@@ -254,19 +254,28 @@ async function contentPolicy(browser, url) {
 }
 
 // Before the program runs (its wasm refused here), the live page shows the program's first
-// screen (the native replay's screen when it first waits), pixel for pixel; the replay and an
-// address that names a later pause show nothing until the program presents.
+// screen (the native replay's screen when it first waits), pixel for pixel, wherever the address
+// leaves the tour at its first pause: no pause named, the title's (which the page itself writes
+// there, so a reload starts so), one the path does not have. An address that names a later pause
+// shows that pause's golden screen, or nothing where the build has none; the replay shows
+// nothing until the program presents.
 async function firstScreen(browser, url) {
   const native = nativeReplay('', CLOCK);
   const first = fs.readFileSync(native.final).subarray(7);
+  const cwImage = path.join(native.dir, 'cw.bsv');
+  execFileSync(path.join(demo, 'orvabsv'), ['compile', path.join(SOURCE, 'tests/golden/cw.txt'), cwImage]);
+  const cw = fs.readFileSync(cwImage).subarray(7);
   const cases = [
-    { name: 'the title', query: '', shown: first },
+    { name: 'the title', query: '', shown: first, image: native.final },
     // Browsers older than Uint8Array.fromBase64 decode the screen's parts with atob.
-    { name: 'the title without fromBase64', query: '', shown: first, older: true },
+    { name: 'the title without fromBase64', query: '', shown: first, image: native.final, older: true },
+    { name: '#p=title', query: '#p=title', shown: first, image: native.final },
+    { name: '#p=nosuch', query: '#p=nosuch', shown: first, image: native.final },
     { name: 'the replay', query: `?virtual&clock=${CLOCK}`, shown: Buffer.alloc(4000) },
-    { name: '#p=cw', query: '#p=cw', shown: Buffer.alloc(4000) },
+    { name: '#p=cw', query: '#p=cw', shown: cw, image: cwImage },
+    { name: '#p=cw without the posters', query: '#p=cw', shown: Buffer.alloc(4000), refused: /\/posters(\.[0-9a-f]+)?\.data$/ },
   ];
-  for (const { name, query, shown, older } of cases) {
+  for (const { name, query, shown, image, older, refused } of cases) {
     // A context of its own: no service worker of another case answers for the wasm.
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
@@ -274,18 +283,25 @@ async function firstScreen(browser, url) {
     // Room for the picture at one device pixel a PC pixel, as the native picture is drawn.
     await page.setViewport({ width: 1280, height: 1000 });
     await page.setRequestInterception(true);
-    page.on('request', (request) => (/\/orvademo(\.[0-9a-f]+)?\.wasm$/.test(request.url())
+    page.on('request', (request) => (/\/orvademo(\.[0-9a-f]+)?\.wasm$/.test(request.url()) ||
+                                     (refused && refused.test(request.url()))
       ? request.abort() : request.continue()));
     await page.goto(`${url}index.html${query}`);
     const stopped = await page.waitForFunction(
       () => /could not start/.test(document.getElementById('status').textContent),
       { timeout: 30000 }).then(() => true, () => false);
     check(stopped, `first screen, ${name}: the page did not say that it could not start`);
+    // A poster comes with a file of its own, which may come after that.
+    if (image) {
+      await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.shown &&
+                                   /[^A]/.test(window.orvaplayer.shown().replace(/=+$/, '')),
+                                 { timeout: 10000 }).catch(() => {});
+    }
     const bytes = await page.evaluate(() => (window.orvaplayer && window.orvaplayer.shown
       ? window.orvaplayer.shown() : window.orvademo?.state().final ?? ''));
     check(Buffer.from(bytes, 'base64').equals(shown), `first screen, ${name}: the screen shown is not the expected one`);
+    if (image) await compareCanvas(`first screen, ${name}`, page, image);
     if (shown === first) {
-      await compareCanvas(`first screen, ${name}`, page, native.final);
       // The first frame the page paints already shows it: the frame that showed it began no
       // later than the first paint.
       const [drawn, painted] = await page.evaluate(() => [

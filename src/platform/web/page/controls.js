@@ -10,6 +10,8 @@
 // ?loop, ?mute and ?kiosk, ?kiosk=S (the idle time) as orvademo's options; ?embed for a frame:
 // no heading or margins, and the postMessage API below.
 
+import { labelOfAddress } from './address.js';
+
 const byId = (id) => document.getElementById(id);
 
 // The keys the page keeps for the player: F2 opens the chapter list (browsers leave it to pages,
@@ -137,9 +139,9 @@ function setDelay(ms) {
 
 // The pause the address names (#p=<label>), or 1.
 export function pauseOfAddress() {
-  const label = /^#p=([a-z0-9_]+)$/.exec(location.hash);
+  const label = labelOfAddress(location.hash);
   if (!label || !controls.path) return 1;
-  const at = controls.path.steps.findIndex((step) => step.label === label[1]);
+  const at = controls.path.steps.findIndex((step) => step.label === label);
   return at < 0 ? 1 : at + 1;
 }
 

@@ -1,9 +1,13 @@
 // The page's first moments (index.html holds the first frame until this module has run): the
 // screen shows the program's first screen, recorded from the program when the page was built, in
-// that first frame; after it the program's wasm compiles while it streams in, beside the data's
-// download and unpacking and the loading of the rest of the page.
+// that first frame when the address's pause is the first one (no pause named, or the title's);
+// an address that names a later pause shows that pause's golden screen, as the build has it,
+// while the program goes there, or nothing. After that first frame the program's wasm compiles
+// while it streams in, beside the data's download and unpacking and the loading of the rest of
+// the page.
 import * as screen from './screen.js';
-import { cellPainter, glyphAtlas, firstScreen } from './screen_parts.js';
+import { cellPainter, glyphAtlas, firstScreen, pauseLabels } from './screen_parts.js';
+import { labelOfAddress } from './address.js';
 
 async function fetched(name) {
   const response = await fetch(name);
@@ -20,9 +24,9 @@ async function compileProgram() {
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
-// The data file: gzip of [name length, name, 4-byte little-endian size, bytes] per file.
-async function loadData() {
-  const response = await fetched('orvademo.data');
+// A data file: gzip of [name length, name, 4-byte little-endian size, bytes] per file.
+async function unpacked(name) {
+  const response = await fetched(name);
   const stream = response.body.pipeThrough(new DecompressionStream('gzip'));
   const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
   const files = new Map();
@@ -37,6 +41,16 @@ async function loadData() {
     at += size;
   }
   return files;
+}
+
+const loadData = () => unpacked('orvademo.data');
+
+// The golden screen of the pause `label` (its 4000 bytes of cells), shown unless the program
+// has shown a screen first; a build without it shows nothing until the program does.
+async function showPoster(label) {
+  const posters = await unpacked('posters.data');
+  const page = posters.get(label);
+  if (page && page.length === 4000) screen.presentUnlessShown(page);
 }
 
 const fromBase64 = (text) => (Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
@@ -54,9 +68,17 @@ try {
   });
   screen.setFont(fromBase64(glyphAtlas));
   screenSetUp = true;
-  // The replay shows only what the program presents; an address that names a pause starts there.
-  // Otherwise the program presents the same screen once it runs, which changes nothing.
-  if (!params.has('virtual') && !location.hash.startsWith('#p=')) screen.present(fromBase64(firstScreen));
+  // The replay shows only what the program presents. The player starts where the address
+  // says: at the first pause the program presents the same screen once it runs, which changes
+  // nothing; at another, that pause's own screen, never another's.
+  if (!params.has('virtual')) {
+    const pause = pauseLabels.indexOf(labelOfAddress(location.hash));
+    if (pause <= 0) {
+      screen.present(fromBase64(firstScreen));
+    } else {
+      showPoster(pauseLabels[pause]).catch(() => {});
+    }
+  }
 } catch (failure) {
   showFailure(failure);
 }

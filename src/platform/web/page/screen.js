@@ -188,6 +188,11 @@ export function present(page) {
   show(page, false);
 }
 
+// A picture to stand in for the program's screen until it shows one (the page's poster).
+export function presentUnlessShown(page) {
+  if (!screen.anyShown) show(page, false);
+}
+
 // --- Scaling onto the canvas -------------------------------------------------------------------
 
 // Puts source rows [top, bottom) on the canvas as the fit says.
