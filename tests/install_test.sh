@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs the build under a scratch prefix and builds its Debian package, and runs the programs
-# from both, started in an unrelated folder: they find their files beside their bin/ and leave
-# nothing behind. The package passes lintian, its desktop entries desktop-file-validate and its
-# metainfo appstreamcli.
+# Installs the build under a scratch prefix and builds its Debian packages as Debian would, and
+# runs the programs from both, started in an unrelated folder: they find their files beside their
+# bin/ and leave nothing behind. The packages pass lintian (pedantic and informational tags too,
+# but for their overrides), the desktop entries desktop-file-validate and the metainfo
+# appstreamcli; only orvademo-video brings the video's libraries, and makes the video.
 set -u
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-for tool in tmux lintian desktop-file-validate appstreamcli; do
+for tool in tmux lintian desktop-file-validate appstreamcli dpkg-buildflags flock; do
     if ! command -v "$tool" >/dev/null; then
         echo "install_test: SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
         exit 77
@@ -43,15 +44,30 @@ cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
     fail "cmake --install: $(tail -n 5 "$work/install.log")"
 check_tree "$work/prefix" installed
 
-# The Debian package, its dependencies read from the libraries the programs link.
+# The Debian packages as Debian builds them, their dependencies read from the libraries the
+# programs link: FFmpeg's only for orvademo-video, which holds the video helper.
 if deb=$(make_package "$build" "$work/package"); then
+    video_deb=$(find "$work/package" -maxdepth 1 -name 'orvademo-video_*.deb' | head -n 1)
     depends=$(dpkg-deb -f "$deb" Depends 2>/dev/null)
     for library in libc6 libncursesw6 libsdl2 libpng16; do
         [[ $depends == *"$library"* ]] || fail "the package does not depend on $library ($depends)"
     done
-    # Debian's own checks: neither errors nor warnings.
-    lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>/dev/null ||
-        fail "lintian: $(cat "$work/lintian.log")"
+    [[ $depends == *libav* || $depends == *libsw* ]] &&
+        fail "orvademo depends on the video's libraries: $depends"
+    [[ $(dpkg-deb -f "$deb" Suggests) == *orvademo-video* ]] || fail "orvademo does not suggest orvademo-video"
+    video_depends=$(dpkg-deb -f "$video_deb" Depends 2>/dev/null)
+    version=$(dpkg-deb -f "$deb" Version)
+    [[ $video_depends == *"orvademo (= $version)"* && $video_depends == *libavcodec* ]] ||
+        fail "orvademo-video does not depend on orvademo $version and libavcodec: $video_depends"
+    dpkg-deb -c "$deb" | grep 'orvademo-replay-video' >/dev/null && fail "orvademo holds the video helper"
+    dpkg-deb -c "$video_deb" | grep 'libexec/orvademo/orvademo-replay-video$' >/dev/null ||
+        fail "orvademo-video does not hold the video helper"
+    # Debian's own checks, pedantic and informational tags too: nothing but what the packages
+    # override, each with its reason; the hardening (bind-now, fortify) among them.
+    lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" "$video_deb" \
+        >"$work/lintian.log" 2>/dev/null || fail "lintian: $(cat "$work/lintian.log")"
+    lintian --pedantic --display-info --show-overrides "$deb" "$video_deb" 2>/dev/null |
+        grep -E '^O: .*hardening-no-(bindnow|relro|pie)' && fail "lintian: a hardening tag is overridden"
     dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x"
     for entry in "$work"/unpacked/usr/share/applications/*.desktop; do
         report=$(desktop-file-validate "$entry" 2>&1)
@@ -61,6 +77,14 @@ if deb=$(make_package "$build" "$work/package"); then
     appstreamcli validate-tree --no-net --pedantic "$work/unpacked" >"$work/appstream.log" 2>&1 ||
         fail "appstreamcli validate-tree: $(cat "$work/appstream.log")"
     check_tree "$work/unpacked/usr" package
+    # Without orvademo-video a video names the package to install; with it, it is made.
+    mkdir -p "$work/video"
+    said=$(record_opening "$work/unpacked/usr/bin/" "$work/video")
+    [[ $said == *"the package orvademo-video has it"* ]] ||
+        fail "a video without orvademo-video: \"$said\""
+    dpkg-deb -x "$video_deb" "$work/unpacked" || fail "dpkg-deb -x orvademo-video"
+    said=$(record_opening "$work/unpacked/usr/bin/" "$work/video") || fail "the video example: $said"
+    [[ -s $work/video/opening.mp4 ]] || fail "the video example made no video"
 fi
 
 # The checks run in a subshell wrote their failures to the file.

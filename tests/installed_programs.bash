@@ -107,15 +107,38 @@ ensure_web_page() {
     if [[ -f $build/web/index.html ]]; then echo yes; else echo no; fi
 }
 
-# Makes the build's Debian package in FOLDER; prints its path.
+# Makes the Debian packages as Debian builds them (scripts/build-package.sh: a build tree of its
+# own beside BUILD, with Debian's build flags, the build's web page in it) in FOLDER; prints the
+# path of orvademo's, with orvademo-video's beside it. The tests that call it share that tree,
+# one at a time.
 make_package() {
     local build=$1 folder=$2
-    if ! cpack -G DEB -B "$folder" --config "$build/CPackConfig.cmake" >"$folder.log" 2>&1; then
-        echo "FAILED: cpack -G DEB: $(tail -n 5 "$folder.log")" >>"$work/failures"
+    mkdir -p "$folder"
+    exec 8>"$build/package-build.lock"
+    flock -w 1800 8 || { echo "FAILED: another test held the package build's lock" >>"$work/failures"; return 1; }
+    local page=()
+    [[ -f $build/web/index.html ]] && page=(ORVA_WEB_PAGE_DIR="$build/web")
+    if ! env ORVA_PACKAGE_BUILD="$build/package-build" "${page[@]}" \
+            "$source_dir/scripts/build-package.sh" "$folder" >"$folder.log" 2>&1; then
+        echo "FAILED: build-package.sh: $(tail -n 5 "$folder.log")" >>"$work/failures"
+        exec 8>&-
         return 1
     fi
+    exec 8>&-
     local deb
     deb=$(find "$folder" -maxdepth 1 -name 'orvademo_*.deb' | head -n 1)
-    [[ -n $deb ]] || { echo "FAILED: cpack made no orvademo_*.deb" >>"$work/failures"; return 1; }
+    [[ -n $deb ]] || { echo "FAILED: no orvademo_*.deb was made" >>"$work/failures"; return 1; }
+    [[ -n $(find "$folder" -maxdepth 1 -name 'orvademo-video_*.deb') ]] ||
+        { echo "FAILED: no orvademo-video_*.deb was made" >>"$work/failures"; return 1; }
     echo "$deb"
+}
+
+# The README's recording example with BIN's replay (a folder ending in /, or empty for PATH) run
+# from FOLDER: the opening, then ESC, recorded as a video.
+record_opening() {
+    local bin=$1 folder=$2
+    local keys
+    keys=$(echo "$guided_keys" | cut -d, -f1-7),ESC
+    (cd "$folder" && "${bin}orvademo-replay" --keys "$keys" --out run --pause 2 --video opening.mp4 \
+        </dev/null 2>&1)
 }

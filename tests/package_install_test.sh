@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the build's Debian package on this machine with apt-get, runs the programs from an
-# unrelated folder by their names as a user would, and purges it: the machine's files are then
-# as before. Runs only as root (as in CI), and only when orvademo is not installed already.
+# Installs the build's Debian packages on this machine with apt-get, runs the programs from an
+# unrelated folder by their names as a user would, and purges them: the machine's files are then
+# as before. orvademo alone pulls in none of the video's libraries, and a video then names the
+# package that makes it; with orvademo-video the README's video example works. Runs only as root
+# (as in CI), and only when neither package is installed already.
 set -u
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
@@ -16,18 +18,26 @@ make_scratch package
 source "$source_dir/tests/installed_programs.bash"
 page=$(ensure_web_page "$build")
 deb=$(make_package "$build" "$work/package") || { cat "$work/failures"; exit 1; }
+video_deb=$(find "$work/package" -maxdepth 1 -name 'orvademo-video_*.deb' | head -n 1)
 
 # One run at a time on a machine: a second waits for the first to purge its package.
 exec 9>/run/lock/orvademo-package-test.lock 2>/dev/null || exec 9>/tmp/orvademo-package-test.lock
 flock -w 900 9 || { echo "FAILED: another package test held its lock for 15 minutes"; exit 1; }
-dpkg-query -W -f='${Status}' orvademo 2>/dev/null | grep -q 'install ok installed' &&
-    skip "orvademo is installed on this machine; the test would replace and purge it"
+for package in orvademo orvademo-video; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' &&
+        skip "$package is installed on this machine; the test would replace and purge it"
+done
 apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=300)
 # The purge takes away only this package: anything else apt would install stays, so the test runs
 # only where the dependencies are there already.
-others=$("${apt[@]}" --simulate install "$deb" 2>&1 | sed -n 's/^Inst \([^ ]*\) .*/\1/p' | grep -vx orvademo)
-[[ -z $others ]] && ! "${apt[@]}" --simulate install "$deb" 2>&1 | grep -q '^E:' ||
-    skip "apt-get would install more than orvademo: ${others:-$("${apt[@]}" --simulate install "$deb" 2>&1 | grep '^E:')}"
+# orvademo alone brings none of the video's libraries, on any machine: apt would install none,
+# and the package names none.
+would_install() { "${apt[@]}" --simulate install "$@" 2>&1 | sed -n 's/^Inst \([^ ]*\) .*/\1/p'; }
+would_install "$deb" | grep -E '^lib(av|sw)' && fail "apt-get install orvademo would bring the video's libraries"
+dpkg-deb -f "$deb" Depends | grep -E 'lib(av|sw)' && fail "orvademo depends on the video's libraries"
+others=$(would_install "$deb" "$video_deb" | grep -vx -e orvademo -e orvademo-video)
+[[ -z $others ]] && ! "${apt[@]}" --simulate install "$deb" "$video_deb" 2>&1 | grep -q '^E:' ||
+    skip "apt-get would install more than orvademo and orvademo-video: ${others:-$("${apt[@]}" --simulate install "$deb" "$video_deb" 2>&1 | grep '^E:')}"
 
 # The machine's files where packages put theirs, outside what changes on its own (logs, caches,
 # apt's and dpkg's own records).
@@ -43,11 +53,24 @@ if "${apt[@]}" install "$deb" >"$work/apt.log" 2>&1; then
     check_programs "" /usr/share/orvademo system
     MANWIDTH=80 man orvademo 2>/dev/null | grep -q "share/orvademo/web" ||
         fail "man orvademo does not show the installed page's place"
-    "${apt[@]}" purge orvademo >>"$work/apt.log" 2>&1 || fail "apt-get purge: $(tail -n 5 "$work/apt.log")"
+    mkdir -p "$work/video"
+    said=$(record_opening "" "$work/video")
+    [[ $said == *"the package orvademo-video has it"* ]] ||
+        fail "a video without orvademo-video: \"$said\""
+    if "${apt[@]}" install "$video_deb" >>"$work/apt.log" 2>&1; then
+        said=$(record_opening "" "$work/video") || fail "the video example: $said"
+        [[ -s $work/video/opening.mp4 ]] || fail "the video example made no video"
+    else
+        fail "apt-get install orvademo-video: $(tail -n 5 "$work/apt.log")"
+    fi
+    "${apt[@]}" purge orvademo orvademo-video >>"$work/apt.log" 2>&1 ||
+        fail "apt-get purge: $(tail -n 5 "$work/apt.log")"
 else
     fail "apt-get install: $(tail -n 5 "$work/apt.log")"
 fi
-dpkg-query -W orvademo >/dev/null 2>&1 && fail "dpkg still knows orvademo after the purge"
+for package in orvademo orvademo-video; do
+    dpkg-query -W "$package" >/dev/null 2>&1 && fail "dpkg still knows $package after the purge"
+done
 machine_files >"$work/after"
 # A file another package brought meanwhile is not this package's leftover.
 while read -r path; do

@@ -28,7 +28,12 @@ int hand_over_to_video_program(char** argv) {
         reason = errno;
     }
     std::cerr << "orvademo-replay: cannot record a video: " << kVideoProgramName << " ("
-              << printable_text(candidates[1].string()) << "): " << std::strerror(reason) << "\n";
+              << printable_text(candidates[1].string()) << "): ";
+    // The helper comes in a package of its own, with the video's libraries.
+    if (reason == ENOENT)
+        std::cerr << "not installed; the package orvademo-video has it\n";
+    else
+        std::cerr << std::strerror(reason) << "\n";
     return 1;
 }
 
