@@ -263,7 +263,7 @@ async function firstScreen(browser, url) {
   const native = nativeReplay('', CLOCK);
   const first = fs.readFileSync(native.final).subarray(7);
   const cwImage = path.join(native.dir, 'cw.bsv');
-  execFileSync(path.join(demo, 'orvabsv'), ['compile', path.join(SOURCE, 'tests/golden/cw.txt'), cwImage]);
+  execFileSync(path.join(demo, 'orvabsv'), ['compile', path.join(source, 'tests/golden/cw.txt'), cwImage]);
   const cw = fs.readFileSync(cwImage).subarray(7);
   const cases = [
     { name: 'the title', query: '', shown: first, image: native.final },
