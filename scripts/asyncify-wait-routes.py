@@ -291,19 +291,21 @@ class Function:
             self.walk(child)
 
     def same_value(self, expression):
-        """A key for the value of an expression, the same for copies of one local."""
-        for _ in range(100):
-            if not (isinstance(expression, list) and expression[0] in ('local.get', 'local.tee')):
-                break
-            if expression[0] == 'local.tee':
-                expression = expression[2]
-                continue
-            local = expression[1]
-            definitions = self.definitions.get(local, [])
-            if local in self.params or len(definitions) != 1:
-                return local
-            expression = definitions[0]
-        return repr(expression)
+        """A key for the value of an expression, the same for copies of one value: where the
+        copies lead, through every definition of each local."""
+        roots, pending, seen = set(), [expression], set()
+        while pending:
+            expression = pending.pop()
+            if isinstance(expression, list) and expression[0] == 'local.tee':
+                pending.append(expression[2])
+            elif (isinstance(expression, list) and expression[0] == 'local.get'
+                  and expression[1] not in self.params and self.definitions.get(expression[1])):
+                if expression[1] not in seen:
+                    seen.add(expression[1])
+                    pending.extend(self.definitions[expression[1]])
+            else:
+                roots.add(repr(expression))
+        return frozenset(roots)
 
     def objects(self, expression, seen=frozenset()):
         """The objects whose first word the expression is, or None."""

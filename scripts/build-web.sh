@@ -43,8 +43,10 @@ step "the native tools" cmake --build "$tools" --parallel "$(nproc)" \
     --target orvabsv orvademo-glyphs orvademo-icon orvademo-replay images
 # Only the functions that can be on the stack at a wait get Asyncify's rewriting (see
 # scripts/make-asyncify-list.sh); without the list, its own analysis rewrites far more.
-list="$root/src/platform/web/page/asyncify_functions.txt"
-[ -f "$list" ] || list=
+# ORVA_WEB_ASYNCIFY_LIST names another list; empty, it asks for Asyncify's own analysis (the
+# probe that makes the list needs a page whose every wait works).
+list=${ORVA_WEB_ASYNCIFY_LIST-$root/src/platform/web/page/asyncify_functions.txt}
+[ -z "$list" ] || [ -f "$list" ] || { echo "build-web: no Asyncify list $list" >&2; exit 1; }
 # ORVA_WEB_FUNCTION_NAMES=1 keeps the function names (the tests check the list with them).
 names=OFF
 [ "${ORVA_WEB_FUNCTION_NAMES:-0}" = 1 ] && names=ON

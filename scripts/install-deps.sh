@@ -22,6 +22,7 @@ if [ "$group" = all ]; then
     dpkg-dev file  # cpack -G DEB reads the dependencies of the programs with these
     lintian desktop-file-utils appstream  # the package held to Debian's checks
     emscripten chromium python3  # the web page, its tests in a real browser and its server
+    binaryen  # the Asyncify list's check reads the page's program with its tools
     esbuild  # the one-file page bundles the page's modules
     python3-pyte ffmpeg
     xvfb xdotool  # the desktop window on an X server of its own

@@ -111,9 +111,10 @@ grep -v '^orva::virtual_waits$' "$work/complete.txt" >"$work/short.txt"
 python3 "${routes[@]}" "$work/routes.wasm" "$work/program.js" --check "$work/short.txt" \
     >"$work/out" 2>"$work/err"
 check "a list without a function on a route fails the check" test $? = 1
-grep -q 'missing from the Asyncify list: orva::virtual_waits' "$work/err" &&
-    grep -q 'run scripts/make-asyncify-list.sh' "$work/err" ||
+if ! grep -q 'missing from the Asyncify list: orva::virtual_waits' "$work/err" ||
+   ! grep -q 'run scripts/make-asyncify-list.sh' "$work/err"; then
     fail "the missing function or the mending command is not named: $(cat "$work/err")"
+fi
 
 # A program built without names cannot be checked.
 wasm-as "$work/routes.wat" -o "$work/nameless.wasm"

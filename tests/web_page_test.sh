@@ -18,7 +18,11 @@ while read -r name script; do
 done < <(grep -E '^[a-z_]+[[:space:]]+([a-z_]+|-)[[:space:]]*$' "$root/tests/$test_groups_table")
 demo=$demo_dir
 build=$(cd "$demo/.." && pwd)
-for tool in emcc esbuild chromium node npm; do
+# The page's build needs no browser (the Asyncify list's check reads its program); the groups
+# that open the page do.
+needed=(emcc esbuild node npm)
+[ "$test_group" = build ] || needed+=(chromium)
+for tool in "${needed[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "web_page_test: SKIPPED: $tool is not installed (scripts/install-deps.sh installs it)"
         exit 77
