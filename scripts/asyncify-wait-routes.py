@@ -11,8 +11,10 @@ Asyncify list, src/platform/web/page/asyncify_functions.txt) lacks.
 Asyncify rewrites only the functions in that list, and a function it did not rewrite must never
 be on the stack when a wait suspends the program: it would run on as if the call it made had
 returned. So the list must hold every function from which some chain of calls can reach a wait
-import. This finds those chains in the wasm itself, as Asyncify saw it, and follows every kind of
-call the program makes, so that what it finds is a superset of what can happen:
+import, whether or not the program ever takes that chain at run time. This finds those chains in
+the wasm itself, as Asyncify found it (its own saving and restoring around calls taken out again),
+and follows every kind of call the program makes, so that what it finds holds all that can be on
+the stack at a wait:
 
 - direct calls;
 - the exception wrappers: a call that may throw goes out to the JavaScript `invoke_X`, which
@@ -26,11 +28,12 @@ call the program makes, so that what it finds is a superset of what can happen:
   program holds at slot K (the C++ ABI: an object's first word points at its vtable, which the
   data holds with its offset-to-top and type-info words in front).
 
-It assumes what the compiler guarantees: a table index is only ever a constant, never computed,
-and JavaScript calls into the program only through the exports and the `dynCall_X` calls of the
-exception wrappers. A call whose index comes from anywhere else (a function pointer read from
-memory) could reach anything: the check fails naming it, except the few of the C library that
-cannot wait (see kFollowedByHand).
+It assumes what the compiler and the C++ ABI guarantee: a table index is only ever a constant,
+never computed; a call through a word of the table read from the first word of an object it
+passes is a virtual call; and JavaScript calls into the program only through the exports and the
+`dynCall_X` calls of the exception wrappers. A call whose index comes from anywhere else (a
+function pointer read from memory) could reach anything: the analysis fails naming it, except the
+few of the C library that cannot wait (kFollowedByHand).
 """
 
 import os

@@ -20,6 +20,8 @@ if [ ! -f "$program.wasm" ] || [ ! -f "$program.js" ]; then
     exit 77
 fi
 
+make_scratch asyncify_list
+export TMPDIR=$work  # the analysis's own scratch files
 check "every function on a wait route is in the Asyncify list" \
     python3 "$source_dir/scripts/asyncify-wait-routes.py" "$program.wasm" "$program.js" \
     --check "$source_dir/src/platform/web/page/asyncify_functions.txt"

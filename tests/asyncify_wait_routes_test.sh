@@ -14,6 +14,7 @@ for tool in wasm-as wasm-opt wasm-dis python3; do
     fi
 done
 make_scratch asyncify_wait_routes
+export TMPDIR=$work  # the analysis's own scratch files
 routes=("$source_dir/scripts/asyncify-wait-routes.py")
 
 # Table: 1 waits, 2 quiet, 3 A::quiet, 4 A::waits. The vtable of A is at 1024 (its address point
