@@ -22,6 +22,7 @@
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 #if ORVA_REPLAY_RECORDINGS
+#include "recording/output_collisions.hpp"
 #include "recording/recording_options.hpp"
 #include "recording/recording_platform.hpp"
 #include "recording/video_program.hpp"
@@ -127,6 +128,12 @@ int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
     if (const std::string problem = orva::recording_length_problem(options.recording, waited_keys);
         !problem.empty())
         return orva::usage_error(app, problem);
+    // Every output's place is known before anything is made: two that would overwrite each other
+    // are refused before the run, with nothing written.
+    if (const std::string problem =
+            orva::colliding_outputs(options.recording.request, options.out, keys.size());
+        !problem.empty())
+        return orva::usage_error(app, problem);
 #endif
     const orva::FileFolders folders = orva::find_file_folders(options.run_directory);
 #if ORVA_REPLAY_RECORDINGS == 1
@@ -142,11 +149,8 @@ int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
 #endif
     );
 #endif
-    std::error_code error;
-    std::filesystem::create_directories(options.out, error);
-    if (!std::filesystem::is_directory(options.out, error)) {
-        std::cerr << "orvademo-replay: cannot create " << orva::printable_text(options.out.string())
-                  << "\n";
+    if (const std::string problem = orva::make_output_folder(options.out); !problem.empty()) {
+        std::cerr << "orvademo-replay: " << orva::printable_text(problem) << "\n";
         return orva::kUsageErrorStatus;
     }
 

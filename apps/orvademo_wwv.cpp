@@ -82,10 +82,8 @@ int run(CLI::App& app, const Options& options) {
     } catch (const orva::KeysExhausted&) {
         std::cerr << "orvademo-wwv: the keys ran out while the window waited\n";
     }
-    std::error_code error;
-    std::filesystem::create_directories(options.out, error);
-    if (!std::filesystem::is_directory(options.out, error))
-        throw std::runtime_error("cannot create " + options.out.string());
+    if (const std::string problem = orva::make_output_folder(options.out); !problem.empty())
+        throw std::runtime_error(problem);
     orva::write_headless_output(options.out, platform, console.page(0));
     return 0;
 }

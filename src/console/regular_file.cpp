@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "console/printable_text.hpp"
+#include "console/temporary_names.hpp"
 
 namespace orva {
 namespace {
@@ -161,6 +162,8 @@ void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
     // bytes.
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::filesystem::path temporary;
+    // Listed before it exists, so that a signal that ends the program removes it too.
+    ListedTemporary listed;
     OpenedFile file;
     for (int attempt = 0; !file.fd; ++attempt) {
         std::string name = ".";
@@ -172,6 +175,7 @@ void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
         name += std::to_string(attempt);
         name += ".part";
         temporary = folder / name;
+        listed = ListedTemporary(temporary);
         file = create_new_regular_file(temporary);
         if (!file.fd && (file.error != EEXIST || attempt > 100))
             fail(path, describe_problem(file.problem, file.error));

@@ -66,10 +66,10 @@ bool read_up_to(const OpenedFile& file, std::size_t most, std::string& bytes);
 // "PATH: reason" (the path with its control characters escaped).
 std::string read_bounded_file(const std::filesystem::path& path, std::size_t limit);
 
-// Writes `bytes` as the file `path`, whole or not at all: under a hidden temporary name beside it,
-// renamed into place when complete. An existing regular file there is replaced, a missing one
-// created; a link or anything else in the way is left alone and refused. Throws
-// std::runtime_error with "PATH: reason".
+// Writes `bytes` as the file `path`, whole or not at all: under a hidden temporary name beside it
+// (removed by a signal that ends the program meanwhile), renamed into place when complete. An
+// existing regular file there is replaced, a missing one created; a link or anything else in the
+// way is left alone and refused. Throws std::runtime_error with "PATH: reason".
 void write_new_file(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace orva

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "console/temporary_names.hpp"
+
 namespace orva {
 
 // An output that could not be made: its message names the file and the reason, on one line.
@@ -14,11 +16,11 @@ struct OutputError : std::runtime_error {
 
 // A file written without a name (or, where the file system cannot, under a hidden temporary one)
 // in the folder of its final path and put in place only when complete, so that a failed or
-// interrupted run leaves no half file behind (a hidden name is removed on SIGTERM, SIGHUP and
-// SIGINT too). ORVADEMO_NO_UNNAMED_FILES=1 in the environment makes every file take the hidden
-// name, as on a file system without unnamed files. The final
-// path may be absent or a regular file (which is replaced); a symbolic link or anything else is
-// refused. Throws OutputError.
+// interrupted run leaves no half file behind (a hidden name is removed by every signal that ends
+// the program, see ListedTemporary). ORVADEMO_NO_UNNAMED_FILES=1 in the environment makes every
+// file take the hidden name, as on a file system without unnamed files. The final path may be
+// absent or a regular file (which is replaced); a symbolic link or anything else is refused. Throws
+// OutputError.
 class NewOutputFile {
   public:
     explicit NewOutputFile(std::filesystem::path path);
@@ -45,7 +47,7 @@ class NewOutputFile {
     std::filesystem::path folder_;
     std::filesystem::path temporary_;  // empty while the file has no name
     int fd_ = -1;
-    int slot_ = -1;  // of the hidden name in the table the ending signals' handler clears
+    ListedTemporary listed_;  // the hidden name, for the ending signals' handler
     bool committed_ = false;
 };
 

@@ -233,6 +233,9 @@ VideoRecorder::Encoder::Encoder(const std::filesystem::path& path, VideoSettings
     container.reset(raw_container);
     container->pb = io.get();
     container->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // The same run makes the same bytes: no random identifiers (Matroska's segment, track and
+    // chapter UIDs) and no library versions in the file.
+    container->flags |= AVFMT_FLAG_BITEXACT;
 
     video = open_video(video_codec, codecs);
     video_stream = add_stream(*video);
@@ -293,6 +296,7 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_video(const AVCodec* codec,
     context->colorspace = AVCOL_SPC_SMPTE170M;
     context->color_primaries = AVCOL_PRI_SMPTE170M;
     context->color_trc = AVCOL_TRC_SMPTE170M;
+    context->flags |= AV_CODEC_FLAG_BITEXACT;
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     for (const auto& [name, value] : codecs.video_options)
@@ -310,6 +314,7 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_audio(const AVCodec* codec,
     context->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     context->bit_rate = codecs.audio_bit_rate;
     context->time_base = {1, Soundtrack::kSampleRate};
+    context->flags |= AV_CODEC_FLAG_BITEXACT;
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     check(avcodec_open2(context.get(), codec, nullptr), "cannot open the audio encoder");
@@ -339,6 +344,7 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_subtitles(const AVCodec* codec
     ffmpeg::CodecContext context(avcodec_alloc_context3(codec));
     if (!context) fail("out of memory");
     context->time_base = {1, 1000};
+    context->flags |= AV_CODEC_FLAG_BITEXACT;
     const std::size_t style_bytes = std::strlen(kCaptionStyle);
     context->subtitle_header = static_cast<std::uint8_t*>(av_mallocz(style_bytes + 1));
     if (!context->subtitle_header) fail("out of memory");

@@ -37,6 +37,17 @@ std::string tones_table(const std::vector<RecordedTone>& tones) {
     return table;
 }
 
+std::string make_output_folder(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    std::error_code not_there;
+    if (!error && std::filesystem::is_directory(directory, not_there)) return {};
+    const std::string reason = error       ? error.message()
+                               : not_there ? not_there.message()
+                                           : "it is not a folder";
+    return "cannot create " + directory.string() + ": " + reason;
+}
+
 void write_key_screen(const std::filesystem::path& directory, std::size_t number,
                       std::span<const std::uint8_t> page0) {
     char name[32];

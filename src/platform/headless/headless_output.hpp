@@ -10,6 +10,10 @@
 
 namespace orva {
 
+// Makes the output folder `directory` (and any folder above it) unless it is one already: empty
+// when it is there, else "cannot create DIRECTORY: REASON", the reason being the system's.
+std::string make_output_folder(const std::filesystem::path& directory);
+
 // Writes page 0 as it stood when the program took key `number` as `directory`/NNNN.bsv. Throws
 // std::runtime_error when the file cannot be written.
 void write_key_screen(const std::filesystem::path& directory, std::size_t number,
