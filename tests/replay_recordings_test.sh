@@ -21,7 +21,8 @@ run_replay "$work/plain" "$guided_keys"
 run_replay "$work/recorded" "$guided_keys" --wav "$work/tour.wav" --video "$work/tour.mp4" \
     --cast "$work/tour.cast"
 check "a recorded run ends as the plain one" [ "$status" = 0 ]
-check "nothing on stderr or stdout" [ ! -s "$work/err" ] && [ ! -s "$work/stdout" ]
+check "nothing on stderr" [ ! -s "$work/err" ]
+check "nothing on stdout" [ ! -s "$work/stdout" ]
 check "recordings leave the outputs as they were" diff -r "$work/plain" "$work/recorded"
 check "the WAV is a RIFF WAVE file" starts_with "$work/tour.wav" 8 57415645
 check "the .mp4 is an MPEG-4 file" starts_with "$work/tour.mp4" 4 66747970
@@ -59,7 +60,7 @@ check "no temporary file is left beside the recordings" [ -z "$(find "$work" -ma
 # start and end on the run's tones within one frame, and a video as long as the cast.
 run_replay "$work/marked" "$guided_keys" --video "$work/marked.webm" --cast "$work/marked.cast" \
     --captions "$work/marked.vtt"
-run_replay "$work/marked-mp4" "$guided_keys" --video "$work/marked.mp4"
+run_replay "$work/marked-mp4" "$guided_keys" --video "$work/marked.mp4" --wav "$work/marked.wav"
 check "the marked runs end by themselves" [ "$status" = 0 ]
 check "recording a video leaves the outputs as they were" diff -r "$work/plain" "$work/marked"
 # Chapter titles and start times of the cast's chapter markers (those that are not pause labels).
@@ -107,6 +108,16 @@ for video in marked.webm marked.mp4; do
     check "$video lasts as the cast ($duration s, $cast_end s)" \
         awk -v a="$duration" -v b="$cast_end" 'BEGIN { d = a - b; exit !(d < 1 / 15 && d > -1 / 15) }'
 done
+# The same command makes the same bytes, every recording alike: nothing random, no time of day.
+for recording in marked.webm marked.cast marked.vtt marked.mp4 marked.wav; do
+    cp "$work/$recording" "$work/first-$recording"
+done
+run_replay "$work/marked" "$guided_keys" --video "$work/marked.webm" --cast "$work/marked.cast" \
+    --captions "$work/marked.vtt"
+run_replay "$work/marked-mp4" "$guided_keys" --video "$work/marked.mp4" --wav "$work/marked.wav"
+for recording in marked.webm marked.cast marked.vtt marked.mp4 marked.wav; do
+    check "$recording comes out the same again" cmp -s "$work/first-$recording" "$work/$recording"
+done
 check "the captions file holds the video's cues" \
     [ "$(grep -c -- ' --> ' "$work/marked.vtt")" = "$(wc -l <"$work/marked.webm.cues")" ]
 check "the Morse is spelt out" grep -qx '\[Morse\] I CAN SEND CW OUT THE PRINTER PORT' "$work/marked.vtt"
@@ -118,7 +129,8 @@ example=$(sed -n '/^cd build\/demo$/,/^```$/p' "$source_dir/README.md" | sed '1d
 check "the README has an example recording command" [ -n "$example" ]
 (cd "$demo_dir" && bash -euc "$example") >"$work/example-out" 2>&1
 check "the README's example ends with status 0" [ "$?" = 0 ]
-check "the example made its recordings" [ -s "$work/example-opening.mp4" ] && [ -s "$work/example-opening.cast" ]
+check "the example made its video" [ -s "$work/example-opening.mp4" ]
+check "the example made its cast" [ -s "$work/example-opening.cast" ]
 
 # An existing regular file is replaced.
 echo old >"$work/again.wav"
@@ -152,11 +164,15 @@ for option in --wav --video --cast; do
         run_replay "$work/out-bad" "$opening" "$option" "$target"
         check "$option $target gives 1" [ "$status" = 1 ]
         check "$option $target says why on one line" [ "$(wc -l <"$work/err")" = 1 ]
-        check "$option $target leaves nothing" [ "$before" = "$(ls -A "$work/bad" "$work/folder")" ] &&
-            [ ! -e "$work/out-bad" ] && [ ! -e "$work/elsewhere.wav" ] && [ ! -e "$work/missing" ]
+        check "$option $target leaves the folders as they were" \
+            [ "$before" = "$(ls -A "$work/bad" "$work/folder")" ]
+        for made in out-bad elsewhere.wav missing; do
+            check "$option $target makes no $made" [ ! -e "$work/$made" ]
+        done
     done
 done
 run_replay "$work/out-bad" "$opening" --video "$work/tour.avi"
-check "a video of another kind is a bad command line" [ "$status" = 2 ] && [ ! -e "$work/out-bad" ]
+check "a video of another kind is a bad command line" [ "$status" = 2 ]
+check "a video of another kind leaves nothing" [ ! -e "$work/out-bad" ]
 
 finish
