@@ -14,6 +14,7 @@
 #include "platform/terminal/terminal_colours.hpp"
 
 #include "console/screen_image.hpp"
+#include "recording/output_collisions.hpp"
 #include "render/png_render.hpp"
 #include "render/terminal_text.hpp"
 #include "tests/recording_fixture.hpp"
@@ -443,6 +444,48 @@ TEST(CastRecording, PlayedIntoATerminalItShowsEveryKeysScreenInItsColours) {
             marker(key_times[step - 1] - pause, kGuidedPath[step - 1].label));
     }
     EXPECT_EQ(markers, expected_markers);
+}
+
+// Which outputs the replay refuses as overwriting each other: the run folder's own files by their
+// exact names, key screens only as far as the keys reach, and paths that differ only in spelling.
+TEST(OutputCollisions, RefusesExactlyTheOutputsThatWouldOverwriteEachOther) {
+    const ScratchFolder scratch("output-collisions");
+    const std::filesystem::path here = scratch.path();
+    std::filesystem::create_directories(here / "o");
+    std::filesystem::create_directory_symlink(here / "o", here / "linked");
+    struct Case {
+        std::optional<std::filesystem::path> wav, cast;
+        std::filesystem::path out;
+        std::size_t keys;
+        bool refused;
+    };
+    const Case cases[] = {
+        {here / "o/0012.bsv", {}, here / "o", 12, true},
+        {here / "o/0013.bsv", {}, here / "o", 12, false},
+        {here / "o/0000.bsv", {}, here / "o", 12, false},
+        {here / "o/012.bsv", {}, here / "o", 12, false},
+        {here / "o/00012.bsv", {}, here / "o", 12, false},
+        {here / "o/12345.bsv", {}, here / "o", 12345, true},
+        {here / "o/0001.BSV", {}, here / "o", 12, false},
+        {here / "o/tones.tsv.wav", {}, here / "o", 12, false},
+        {here / "linked/final.bsv", {}, here / "o", 1, true},
+        {here / "o/x/../commands.txt", {}, here / "o/x/..", 1, true},
+        {here / "o/x", here / "linked/x", here / "p", 1, true},
+        {here / "o/x", here / "linked/y", here / "p", 1, false},
+        {here / "o", here / "o/x", here / "p", 1, true},
+        {here / "ox", here / "o/x", here / "p", 1, false},
+        {here / "p", {}, here / "p/q", 1, true},
+        {here / "p/q", {}, here / "p", 1, false},
+    };
+    for (const Case& c : cases) {
+        RecordingRequest request;
+        request.wav = c.wav;
+        request.cast = c.cast;
+        const std::string problem = colliding_outputs(request, c.out, c.keys);
+        EXPECT_EQ(!problem.empty(), c.refused)
+            << c.wav->string() << " " << (c.cast ? c.cast->string() : "") << " in "
+            << c.out.string() << ": " << problem;
+    }
 }
 
 }  // namespace
