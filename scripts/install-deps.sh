@@ -25,7 +25,7 @@ if [ "$group" = all ]; then
     binaryen  # the Asyncify list's check reads the page's program with its tools
     esbuild  # the one-file page bundles the page's modules
     python3-pyte ffmpeg
-    xvfb xdotool  # the desktop window on an X server of its own
+    xvfb xdotool dbus-daemon  # the desktop window on an X server of its own, with and without its bus
   )
 fi
 
