@@ -14,6 +14,7 @@
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "console/printable_text.hpp"
 #include "front_ends/web_captions.hpp"
 #include "front_ends/web_front_end.hpp"
 #include "platform/web/web_live_platform.hpp"
@@ -81,13 +82,26 @@ std::optional<orva::Micros> micros_from_ms(double ms) {
     return static_cast<orva::Micros>(ms * 1000.0);
 }
 
-// The clock text, or a fatal stop; empty text: the browser's clock.
-bool parse_clock(const std::string& clock_text, bool needed, orva::Micros& utc_start) {
-    if ((needed || !clock_text.empty()) && !orva::parse_utc_text(clock_text, utc_start)) {
-        orva::web_page::tour_stopped("fatal", "clock wants YYYY-MM-DDTHH:MM:SS, not " + clock_text);
-        return false;
-    }
-    return true;
+// The longest piece of a bad value from the page's address that a message shows.
+constexpr std::size_t kShownValue = 40;
+
+// The clock as the page's address gives it (?clock=, the whole value): what --clock takes,
+// "YYYY-MM-DD HH:MM:SS", with a T in place of the blank as an address writes it, or nothing for
+// the browser's clock unless `needed`. Anything else stops the tour, the value shown shortened.
+bool parse_clock(std::string_view given, bool needed, orva::Micros& utc_start) {
+    if (given.empty() && !needed) return true;
+    std::string text(given);
+    if (text.size() == 19 && text[10] == 'T') text[10] = ' ';
+    if (orva::parse_utc_text(text, utc_start)) return true;
+    orva::web_page::tour_stopped("fatal", "clock wants YYYY-MM-DDTHH:MM:SS, not " +
+                                              orva::shortened_text(given, kShownValue));
+    return false;
+}
+
+// The `length` bytes at `text` from the page, NUL bytes and all.
+std::string_view page_text(const char* text, int length) {
+    return length > 0 ? std::string_view(text, static_cast<std::size_t>(length))
+                      : std::string_view();
 }
 
 // A copy of the text that the page frees, or null when there is no room.
@@ -125,22 +139,24 @@ struct Player {
 
 extern "C" {
 
-// The replay mode: the tour on the virtual clock from `clock` ("YYYY-MM-DD HH:MM:SS", UTC), with
-// the keys the page is given.
-EMSCRIPTEN_KEEPALIVE void orva_run_tour(const char* clock) {
+// The replay mode: the tour on the virtual clock from `clock` (`clock_length` bytes, "YYYY-MM-DD
+// HH:MM:SS" UTC, or with a T for the blank), with the keys the page is given. The clock is read
+// before anything waits: the page may free it then.
+EMSCRIPTEN_KEEPALIVE void orva_run_tour(const char* clock, int clock_length) {
     orva::Micros utc_start = 0;
-    if (!parse_clock(clock, true, utc_start)) return;
+    if (!parse_clock(page_text(clock, clock_length), true, utc_start)) return;
     orva::WebReplayPlatform platform(utc_start);
     run(platform);
 }
 
-// `virtual_time`: on the virtual clock (for tests and the benchmark), from `clock` or the
-// browser's time; the options as orvademo's (milliseconds, negative for none); `start_pause`
-// where the first run goes live (1 for the title). Null, with the tour stopped, for a bad clock.
-EMSCRIPTEN_KEEPALIVE Player* orva_player_create(const char* clock, int virtual_time, double auto_ms,
-                                                int loop, int muted, double kiosk_idle_ms,
-                                                int start_pause) {
-    const std::string clock_text = clock;
+// `clock` (`clock_length` bytes) as orva_run_tour's; `virtual_time`: on the virtual clock (for
+// tests and the benchmark), from `clock` or the browser's time; the options as orvademo's
+// (milliseconds, negative for none); `start_pause` where the first run goes live (1 for the title).
+// Null, with the tour stopped, for a bad clock.
+EMSCRIPTEN_KEEPALIVE Player* orva_player_create(const char* clock, int clock_length,
+                                                int virtual_time, double auto_ms, int loop,
+                                                int muted, double kiosk_idle_ms, int start_pause) {
+    const std::string clock_text(page_text(clock, clock_length));
     orva::Micros utc_start = 0;
     if (!parse_clock(clock_text, false, utc_start)) return nullptr;
     orva::ViewerOptions options;

@@ -345,5 +345,31 @@ TEST(PrintableText, ControlsAndBrokenUtf8AreEscapedAndTheRestKept) {
     }
 }
 
+// A text of any length is shown in at most so many characters, cut with "…" between whole
+// characters and whole escapes, and left whole when it fits.
+TEST(PrintableText, ShortenedToAtMostSoManyCharacters) {
+    struct Case {
+        std::string text;
+        std::size_t most;
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"1991-10-01T14:30:00", 40, "1991-10-01T14:30:00"},
+             {"abcd", 4, "abcd"},
+             {"abcde", 4, "abc…"},
+             {std::string(50'000, 'x'), 40, std::string(39, 'x') + "…"},
+             {std::string("1991-10-01T14:30:00\0junk", 24), 40, "1991-10-01T14:30:00\\x00junk"},
+             {std::string("ab\0c", 4), 6, "ab…"},
+             {std::string("ab\0", 3), 6, "ab\\x00"},
+             {"ñññññ", 3, "ññ…"},
+             {"\xf0\x9f\x93\xbb\xf0\x9f\x93\xbb", 2, "\xf0\x9f\x93\xbb\xf0\x9f\x93\xbb"},
+             {"\x1b[2J and more", 5, "\\e[2…"},
+             {"abc", 0, ""},
+         }) {
+        const std::string shown = shortened_text(c.text, c.most);
+        EXPECT_EQ(shown, c.shown) << c.shown;
+    }
+}
+
 }  // namespace
 }  // namespace orva

@@ -46,7 +46,42 @@ bool is_c1_control(std::string_view text, std::size_t length) {
            static_cast<unsigned char>(text[1]) < 0xA0;
 }
 
+// The length of the piece of `text` that printable_text writes as one: a UTF-8 character or a
+// byte.
+std::size_t piece_length(std::string_view text) {
+    const std::size_t length = utf8_sequence_length(text);
+    return length == 0 ? 1 : length;
+}
+
+// How many characters a printable text holds (it is UTF-8 throughout).
+std::size_t characters_in(std::string_view printable) {
+    std::size_t count = 0;
+    for (const char c : printable) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 }  // namespace
+
+std::string shortened_text(std::string_view text, std::size_t most) {
+    constexpr std::string_view kCut = "\u2026";
+    std::string out;
+    std::size_t shown = 0;
+    while (!text.empty()) {
+        const std::size_t length = piece_length(text);
+        const std::string piece = printable_text(text.substr(0, length));
+        const std::size_t characters = characters_in(piece);
+        // The last piece may take the room of the mark; any other leaves it.
+        const bool last = length == text.size();
+        if (shown + characters + (last ? 0 : 1) > most) {
+            if (shown + 1 <= most) out += kCut;
+            return out;
+        }
+        out += piece;
+        shown += characters;
+        text.remove_prefix(length);
+    }
+    return out;
+}
 
 std::string printable_text(std::string_view text) {
     std::string out;

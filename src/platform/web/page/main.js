@@ -4,7 +4,8 @@
 // The guided player by default (the viewer's controls around the tour; see controls.js for its
 // addresses and options); ?virtual&clock=YYYY-MM-DDTHH:MM:SS replays on the virtual clock for
 // tests; ?aspect=4:3 shows the monitor's shape; ?text shows the screen as text; ?clock= starts the
-// live tour's clock there.
+// live tour's clock there. A clock is what orvademo's --clock takes (YYYY-MM-DD HH:MM:SS), with a T
+// for the blank as an address writes it; the program reads it, the whole value.
 import * as screen from './screen.js';
 import * as screenText from './screen_text.js';
 import * as announcer from './announcer.js';
@@ -38,7 +39,7 @@ const delayRange = () => [Number(byId('delay').min), Number(byId('delay').max)];
 const page = {
   replay: params.has('virtual'),
   // The replay's clock starts at ?clock (UTC); the live page runs on the browser's clock unless given.
-  clock: (params.get('clock') || (params.has('virtual') ? '1991-10-01T14:30:00' : '')).replace('T', ' '),
+  clock: params.get('clock') || (params.has('virtual') ? '1991-10-01T14:30:00' : ''),
   program: null,   // the Emscripten module, once loaded
   ended: false,
   path: null,      // the guided path from the program: { chapters, steps }
@@ -61,7 +62,9 @@ function run(startPause = 1) {
   announcer.forget();
   if (page.replay) {
     controls.showStatus('Replay on the virtual clock.');
-    page.program.ccall('orva_run_tour', null, ['string'], [page.clock], { async: true });
+    // The program has read the clock before the tour first waits, so the text goes at once.
+    withProgramText(page.clock, (at, length) => page.program.ccall('orva_run_tour', null,
+      ['number', 'number'], [at, length], { async: true }));
     return;
   }
   controls.tourStarted();
@@ -88,8 +91,9 @@ function starts() {
 // The player's sessions, a call each (see apps/orvademo_web.cpp).
 async function runPlayer(settings) {
   const { program } = page;
-  const player = program.ccall('orva_player_create', 'number',
-    ['string', 'number', 'number', 'number', 'number', 'number', 'number'], settings);
+  const [clock, ...rest] = settings;
+  const player = withProgramText(clock, (at, length) => program.ccall('orva_player_create', 'number',
+    ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'], [at, length, ...rest]));
   if (!player) return;
   page.player = player;
   try {
@@ -162,17 +166,25 @@ function atPause() {
   announcer.atPause(screenText.currentRows());
 }
 
-// The whole text, NUL bytes and all, goes to the program's key-script check (called directly:
-// ccall would wait for the suspended tour).
-function isValidScript(text) {
-  const program = page.program;
-  if (!program) return false;
+// Calls `call(at, length)` with the whole text in the program's memory as UTF-8, NUL bytes and
+// all (a C string would end at the first), and frees it when the call returns.
+function withProgramText(text, call) {
+  const { program } = page;
   const bytes = new TextEncoder().encode(text);
   const at = program._malloc(bytes.length + 1);
   program.HEAPU8.set(bytes, at);
-  const valid = program._orva_valid_keys(at, bytes.length);
-  program._free(at);
-  return valid === 1;
+  try {
+    return call(at, bytes.length);
+  } finally {
+    program._free(at);
+  }
+}
+
+// The whole text goes to the program's key-script check (called directly: ccall would wait for
+// the suspended tour).
+function isValidScript(text) {
+  if (!page.program) return false;
+  return withProgramText(text, (at, length) => page.program._orva_valid_keys(at, length)) === 1;
 }
 
 // What the program calls (platform/web_page_bridge.cpp); the two waits are the only calls that
