@@ -7,7 +7,7 @@
 // usage: node page_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
 // (GROUP, one of GROUPS below as tests/web/groups.txt lists them, runs only that group's checks,
 // so that the groups can run side by side)
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -453,6 +453,72 @@ function checksum(data) {
   return sum;
 }
 
+// The page's ?clock= takes exactly what the native --clock takes (the page may write a T for the
+// blank), reading the whole value: on a clock the native replay refuses, the replay stops at once
+// with the value shown cut to at most 40 characters, in the live page too, and nothing of it
+// stretches the page. Each value as the address writes it.
+const CLOCK_VALUES = [
+  CLOCK, '1991-10-01%2014:30:00', '1991-10-01+14:30:00', '2000-02-29T23:59:59', '0001-01-01T00:00:00',
+  '9999-12-31T23:59:59', '1991-10-01T14:30:00%00junk', '1991-10-01T14:30%00:00', '1991-10-01T14:30:00junk',
+  '1991-10-01T14:30:0', '1991-02-29T00:00:00', '1991-10-01t14:30:00', '1991-10-01T14:30:00%0A',
+  '%201991-10-01T14:30:00', '1991-10-01T24:00:00', '1991-10-01T-4:30:00', '0000-01-01T00:00:00',
+  // Long values as long as the test's server takes in an address (16 KiB of headers).
+  '1991-10-01TT14:30:00', 'x'.repeat(8000), '%E2%80%A6'.repeat(30), '',
+];
+const CLOCK_REFUSED = 'clock wants YYYY-MM-DDTHH:MM:SS, not ';
+
+// Whether orvademo-replay takes the clock (given as the page reads it from its address).
+function nativeTakesClock(text) {
+  if (text.includes('\0')) return false;  // no command line can hold it, nor take it
+  const native = text.length === 19 && text[10] === 'T' ? `${text.slice(0, 10)} ${text.slice(11)}` : text;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-clock-'));
+  const result = spawnSync(path.join(demo, 'orvademo-replay'),
+    ['--keys', 'ESC', '--out', path.join(dir, 'out'), '--dir', demo, '--clock', native], { stdio: 'ignore' });
+  fs.rmSync(dir, { recursive: true, force: true });
+  return result.status === 0;
+}
+
+// The part of a refusal that shows the value, and whether it is at most 40 characters.
+function shownValueFits(message) {
+  return message.startsWith(CLOCK_REFUSED) && [...message.slice(CLOCK_REFUSED.length)].length <= 40;
+}
+
+const noSideScroll = () => document.documentElement.scrollWidth <= window.innerWidth;
+
+async function clockOption(browser, url) {
+  for (const value of CLOCK_VALUES) {
+    const text = new URLSearchParams(`clock=${value}`).get('clock');
+    // An empty ?clock is the replay's default clock.
+    const taken = text === '' || nativeTakesClock(text);
+    const { page, state } = await replay(browser, url, [], value);
+    const name = `clock ${JSON.stringify(value.slice(0, 60))}`;
+    if (taken) {
+      check(state.status === 'waiting', `${name}: the native replay takes it, the page ${state.status} ` +
+            `(${state.message.slice(0, 100)})`);
+    } else {
+      check(state.status === 'fatal', `${name}: the native replay refuses it, the page ${state.status}`);
+      check(shownValueFits(state.message), `${name}: shown as ${JSON.stringify(state.message.slice(0, 200))}`);
+      check(await page.evaluate(noSideScroll), `${name}: the page scrolls sideways`);
+    }
+    await page.close();
+  }
+  // The live page says the same in its status line.
+  for (const value of ['x'.repeat(8000), '1991-10-01T14:30:00%00junk']) {
+    const page = await browser.newPage();
+    await page.goto(`${url}?clock=${value}`);
+    const stopped = await page.waitForFunction(
+      () => /stopped/.test(document.getElementById('status').textContent), { timeout: 30000 },
+    ).then(() => true, () => false);
+    const shown = await page.evaluate(() => document.getElementById('status').textContent);
+    const name = `live clock ${JSON.stringify(value.slice(0, 40))}`;
+    check(stopped, `${name}: the tour did not stop (${shown.slice(0, 100)})`);
+    const value40 = shown.replace(/^The demonstration stopped: /, '').replace(/\. Press ENTER to start again\.$/, '');
+    check(shownValueFits(value40), `${name}: shown as ${JSON.stringify(shown.slice(0, 200))}`);
+    check(await page.evaluate(noSideScroll), `${name}: the page scrolls sideways`);
+    await page.close();
+  }
+}
+
 // --- Run -----------------------------------------------------------------------------------------
 
 // Every function on the stack at a wait of the replays must be one Asyncify rewrites.
@@ -481,6 +547,7 @@ const GROUPS = {
   content_policy: contentPolicy,
   first_screen: firstScreen,
   live: liveCase,
+  clock_option: clockOption,
 };
 await runGroups({ name: 'page test', site, source, groups: GROUPS, group, failures });
 console.log(`page test: ${group || 'every group'} agrees`);
