@@ -9,10 +9,11 @@ test_arguments "$@"
 make_scratch window-display
 
 # A display number with no server behind it. (SDL's X11 driver that failed leaves libdbus's
-# memory behind, which is not this program's leak.)
+# memory behind, which is not this program's leak: the leak checker's suppressions, which the
+# test setup passes, name it.)
 absent=99
 while [[ -e /tmp/.X11-unix/X$absent ]]; do absent=$((absent + 1)); done
-message=$(cd "$demo_dir" && DISPLAY=:$absent WAYLAND_DISPLAY= ASAN_OPTIONS=detect_leaks=0 \
+message=$(cd "$demo_dir" && DISPLAY=:$absent WAYLAND_DISPLAY= \
     ./orvademo --window --mute </dev/null 2>&1 >/dev/null)
 status=$?
 [[ $status == 1 ]] || fail "DISPLAY=:$absent: status $status, not 1"
