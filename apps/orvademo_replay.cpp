@@ -94,9 +94,9 @@ void add_options(CLI::App& app, Options& options) {
 
 // The guided path for scripts and tests: key, label, chapter and its title, a tab between each.
 void print_guided_path() {
-    for (const orva::GuidedStep& step : orva::kGuidedPath)
-        std::cout << step.key << '\t' << step.label << '\t' << step.chapter << '\t'
-                  << orva::kChapters.at(static_cast<std::size_t>(step.chapter - 1)).title << '\n';
+    for (const orva::KeyWait* wait : orva::kGuidedPath)
+        std::cout << wait->path_key << '\t' << wait->label << '\t' << wait->chapter << '\t'
+                  << orva::kChapters.at(static_cast<std::size_t>(wait->chapter - 1)).title << '\n';
 }
 
 // The replay once its command line is read; `argv` as given, for handing a video over.

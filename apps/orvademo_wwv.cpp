@@ -18,6 +18,7 @@
 #include "platform/headless/headless_platform.hpp"
 #include "propagation/wwv_report.hpp"
 #include "tour/program_variables.hpp"
+#include "tour/tour_waits.hpp"
 #include "tour/wwv_samples.hpp"
 
 namespace {
@@ -78,7 +79,7 @@ int run(CLI::App& app, const Options& options) {
     console.load_screen_image("CLUSTER.BSV");
     console.copy_page(0, 2);
     try {
-        orva::show_wwv_report(console, vars.wwv);
+        orva::show_wwv_report(console, vars.wwv, orva::waits::kWwvReportOfV);
     } catch (const orva::KeysExhausted&) {
         std::cerr << "orvademo-wwv: the keys ran out while the window waited\n";
     }

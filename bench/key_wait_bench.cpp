@@ -17,6 +17,7 @@
 #include "console/console.hpp"
 #include "platform/host_clock.hpp"
 #include "platform/terminal/terminal_platform.hpp"
+#include "tour/tour_waits.hpp"
 
 namespace orva {
 namespace {
@@ -82,7 +83,7 @@ class Rig {
             for (;;) {
                 const Micros cpu_before = clock_micros(CLOCK_THREAD_CPUTIME_ID);
                 const Micros wall_before = monotonic_micros();
-                const std::string key = console.wait_for_any_key();
+                const std::string key = console.wait_for_any_key(orva::waits::kTitle);
                 {
                     std::lock_guard lock(mutex_);
                     wait_cpu_ = clock_micros(CLOCK_THREAD_CPUTIME_ID) - cpu_before;

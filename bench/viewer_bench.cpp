@@ -207,7 +207,7 @@ void BM_BackAndChapterJump(benchmark::State& state, bool chapter) {
     Demo demo("no-such-driver");
     // The guided path's first keys are letters, which the terminal sends as they are.
     for (std::size_t pause = 0; pause < 4; ++pause)
-        demo.key_to_screen(std::string(orva::kGuidedPath[pause].key));
+        demo.key_to_screen(std::string(orva::kGuidedPath[pause]->path_key));
     double worst = 0;
     for (auto _ : state) {
         Micros latency = 0;

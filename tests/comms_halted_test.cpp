@@ -27,7 +27,7 @@ struct HaltedRun {
         before = load_patterned_screen(run);
         page1 = marked_page(1, "PAGE ONE");
         page2 = marked_page(2, "PAGE TWO");
-        show_comms_halted(console, history, screen_to_restore);
+        show_comms_halted(console, history, screen_to_restore, waits::kCommsHalted);
         halted = run.at_key(1);
         after = run.final_screen();
     }
@@ -183,7 +183,8 @@ TEST(CommsHalted, KeyAlreadyWaitingEndsTheWaitAtOnce) {
 
     // With no key it keeps waiting on the halted screen.
     TourRun waiting("");
-    EXPECT_THROW(show_comms_halted(waiting.console(), History{}, ScreenToRestore::kReturnScreen),
+    EXPECT_THROW(show_comms_halted(waiting.console(), History{}, ScreenToRestore::kReturnScreen,
+                                   waits::kCommsHalted),
                  KeysExhausted);
     EXPECT_EQ(waiting.final_screen().text(24, 42, 7), "ANY KEY");
 }

@@ -17,6 +17,7 @@
 #include "platform/headless/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
 #include "tests/test_support.hpp"
+#include "tour/key_wait.hpp"
 
 namespace orva {
 namespace {
@@ -335,14 +336,39 @@ TEST_F(ConsoleTest, ControlCharactersAreActedOnAndOthersShown) {
     EXPECT_EQ(row_text(3).substr(0, shown.size()), shown);
 }
 
+constexpr KeyWait kSomeWait{"some_wait", 1, "x", kAnyKeyGoesOn};
+constexpr KeyWait kOtherWait{"other_wait", 1, "x", kAnyKeyGoesOn};
+
 TEST_F(ConsoleTest, PollKeyReturnsEachKeyOnce) {
     HeadlessPlatform platform(0, parse_key_script("ahead:q,F1"));
     Console console(platform, directory_.path());
     EXPECT_EQ(console.poll_key(), "q");
     EXPECT_EQ(console.poll_key(), "");
-    EXPECT_EQ(console.wait_for_any_key(), std::string("\0;", 2));
+    EXPECT_EQ(console.wait_for_any_key(kSomeWait), std::string("\0;", 2));
     EXPECT_EQ(platform.monotonic_now(), HeadlessPlatform::kKeyDelay);
-    EXPECT_THROW(console.wait_for_any_key(), KeysExhausted);
+    EXPECT_THROW(console.wait_for_any_key(kSomeWait), KeysExhausted);
+}
+
+// The platform learns of each wait before the wait's first look at the keyboard, so that a key
+// typed ahead is taken at the wait it belongs to; a plain poll belongs to no wait.
+TEST_F(ConsoleTest, HandsEachWaitToThePlatformBeforeItsFirstPoll) {
+    struct Noting : HeadlessPlatform {
+        using HeadlessPlatform::HeadlessPlatform;
+        void key_wait_begins(const KeyWait& wait) override { calls.emplace_back(wait.label); }
+        std::string read_key() override {
+            std::string key = HeadlessPlatform::read_key();
+            calls.push_back(key.empty() ? "poll" : "key " + key);
+            return key;
+        }
+        std::vector<std::string> calls;
+    };
+    Noting platform(0, parse_key_script("ahead:a,b"));
+    Console console(platform, directory_.path());
+    console.poll_key();
+    console.wait_for_any_key(kSomeWait);
+    EXPECT_THROW(console.wait_for_any_key(kOtherWait), KeysExhausted);
+    EXPECT_EQ(platform.calls, (std::vector<std::string>{"key a", "some_wait", "poll", "key b",
+                                                        "other_wait", "poll"}));
 }
 
 TEST_F(ConsoleTest, KeyScreensGoToTheSinkAsTheyAreTakenAndAreNotKept) {
@@ -354,11 +380,11 @@ TEST_F(ConsoleTest, KeyScreensGoToTheSinkAsTheyAreTakenAndAreNotKept) {
         });
     Console console(platform, directory_.path());
     console.print_text("1");
-    console.wait_for_any_key();
+    console.wait_for_any_key(kSomeWait);
     EXPECT_EQ(sent, (std::vector<std::pair<std::size_t, char>>{{1, '1'}})) << "sent at once";
     console.locate(1, 1);
     console.print_text("2");
-    console.wait_for_any_key();
+    console.wait_for_any_key(kSomeWait);
     EXPECT_EQ(sent, (std::vector<std::pair<std::size_t, char>>{{1, '1'}, {2, '2'}}));
     EXPECT_EQ(platform.keys_taken(), 2u);
     EXPECT_TRUE(platform.key_screens().empty());

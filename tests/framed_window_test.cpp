@@ -70,14 +70,14 @@ TEST(WaitKey, EscEndsAndEveryOtherKeyGoesOn) {
     HeadlessPlatform platform(0, parse_key_script("F1,x,ESC"));
     Console console(platform);
     ProgramVariables vars;
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kTitle);
     EXPECT_EQ(vars.last_key, std::string("\0;", 2));
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kTitle);
     EXPECT_EQ(vars.last_key, "x");
     console.set_color(3, 5);
     console.locate(25, 1);
     console.print_text("kept");
-    EXPECT_THROW(wait_key(console, vars), ProgramEnd);
+    EXPECT_THROW(wait_key(console, vars, waits::kTitle), ProgramEnd);
     const Screen screen = Screen::of(console);
     EXPECT_TRUE(screen.has_attribute(1, 1, 80, attr(3, 5)))
         << "the view is cleared in the current colours";

@@ -6,6 +6,6 @@
 #include "tour/guided_path.hpp"
 
 int main() {
-    for (const orva::GuidedStep& step : orva::kGuidedPath)
-        std::cout << step.label << '\t' << orva::golden::golden_file(step).string() << '\n';
+    for (const orva::KeyWait* step : orva::kGuidedPath)
+        std::cout << step->label << '\t' << orva::golden::golden_file(*step).string() << '\n';
 }

@@ -25,7 +25,7 @@ namespace orva::golden {
 // The clock of every run: the replay's own default.
 inline constexpr std::string_view kClock = "1991-10-01 14:30:00";
 
-inline std::filesystem::path golden_file(const GuidedStep& step) {
+inline std::filesystem::path golden_file(const KeyWait& step) {
     return std::string(step.label) + ".txt";
 }
 
@@ -61,7 +61,7 @@ inline GuidedPathRun run_guided_path(const std::filesystem::path& image_folder) 
 
 // The golden source of the screen at `step`: the decompiled page under a remark that names the
 // pause.
-inline std::string golden_source(const GuidedStep& step, const ScreenPage& page) {
+inline std::string golden_source(const KeyWait& step, const ScreenPage& page) {
     std::string source = write_image_source(std::string(step.label) + ".bsv", page);
     const std::size_t first_line_end = source.find('\n') + 1;
     const std::string remark =

@@ -97,7 +97,7 @@ TEST(GoldenScreens, EveryPauseOfTheGuidedPathShowsItsGoldenScreen) {
     const std::vector<ScreenPage>& screens = guided_run().screens;
     EXPECT_EQ(screens.size(), kGuidedPath.size()) << "keys the tour took along the guided path";
     for (std::size_t i = 0; i < std::min(screens.size(), kGuidedPath.size()); ++i) {
-        const GuidedStep& step = kGuidedPath[i];
+        const KeyWait& step = *kGuidedPath[i];
         const std::filesystem::path file = kGoldenFolder / golden_file(step);
         SCOPED_TRACE(file.string());
         if (!std::filesystem::exists(file)) {
@@ -125,9 +125,9 @@ TEST(GoldenScreens, EveryPauseOfTheGuidedPathShowsItsGoldenScreen) {
 
 TEST(GoldenScreens, EveryGoldenFileIsAPauseOfTheGuidedPath) {
     std::set<std::string> expected{kTonesFile.string()};
-    for (const GuidedStep& step : kGuidedPath)
-        EXPECT_TRUE(expected.insert(golden_file(step).string()).second)
-            << "two pauses share the label " << step.label;
+    for (const KeyWait* step : kGuidedPath)
+        EXPECT_TRUE(expected.insert(golden_file(*step).string()).second)
+            << "two pauses share the label " << step->label;
     std::set<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(kGoldenFolder))
         found.insert(entry.path().filename().string());
@@ -160,7 +160,7 @@ TEST(GoldenTones, TheGuidedPathSoundsTheGoldenTrack) {
 
 // A screen one cell away from its golden one names that row alone, glyph or colour.
 TEST(GoldenScreens, ADifferenceNamesItsRowsOnly) {
-    const GuidedStep& step = kGuidedPath.front();
+    const KeyWait& step = *kGuidedPath.front();
     const std::string source = read_text(kGoldenFolder / golden_file(step));
     const ScreenPage golden = parse_image_source(source).page;
     EXPECT_EQ(differing_rows(source, golden, golden), "");

@@ -48,7 +48,7 @@ class ChartWindow {
 
     void run() {
         try {
-            show_muf_chart(console_, state);
+            show_muf_chart(console_, state, waits::kMufChart);
             returned = true;
         } catch (const KeysExhausted&) {
             returned = false;

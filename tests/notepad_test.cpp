@@ -16,7 +16,7 @@ struct NotepadRun {
         before = load_patterned_screen(run);
         // A narrower view left by someone else: the notepad takes the whole screen itself.
         run.console().set_view_rows(1, 12);
-        show_notepad(run.console());
+        show_notepad(run.console(), waits::kNotepad);
         after = run.final_screen();
     }
 };
@@ -64,7 +64,7 @@ TEST(Notepad, KeyAlreadyWaitingClosesItAtOnceAndIsTaken) {
 
     // With no key it keeps waiting, the window standing.
     TourRun waiting("");
-    EXPECT_THROW(show_notepad(waiting.console()), KeysExhausted);
+    EXPECT_THROW(show_notepad(waiting.console(), waits::kNotepad), KeysExhausted);
     EXPECT_EQ(waiting.final_screen().text(8, 34, 11), "[ NOTEPAD ]");
 }
 

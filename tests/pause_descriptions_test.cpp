@@ -97,12 +97,12 @@ std::size_t longest_shared_run(const std::vector<std::string>& a,
 TEST(PauseDescriptions, TheDemoFolderDescribesEveryPauseOfThePathOnceInItsOrder) {
     const PauseDescriptions descriptions = read_pause_descriptions(kDemoFolder);
     std::vector<std::string> path_labels, file_labels;
-    for (const GuidedStep& step : kGuidedPath) path_labels.emplace_back(step.label);
+    for (const KeyWait* step : kGuidedPath) path_labels.emplace_back(step->label);
     for (const PauseDescription& description : descriptions.all())
         file_labels.push_back(description.label);
     EXPECT_EQ(file_labels, path_labels);
-    for (const GuidedStep& step : kGuidedPath)
-        EXPECT_TRUE(descriptions.find(step.label).has_value()) << step.label;
+    for (const KeyWait* step : kGuidedPath)
+        EXPECT_TRUE(descriptions.find(step->label).has_value()) << step->label;
     // The build's copy is the one in the source tree.
     EXPECT_EQ(read_bytes(fs::path(ORVA_DEMO_DIR) / kPauseDescriptionsFile),
               read_bytes(fs::path(ORVA_SOURCE_DIR) / "assets" / kPauseDescriptionsFile));

@@ -44,7 +44,7 @@ struct PortRun {
         : run(keys), options(std::move(given)) {
         talk = load_patterned_screen(run);
         run.console().copy_page(0, 1);
-        result = select_ports(run.console(), options);
+        result = select_ports(run.console(), options, waits::kPortSelection);
     }
     Screen page(int number) {
         Screen screen;
@@ -164,7 +164,7 @@ TEST(PortSelection, WaitsForSixAndOneAndNothingElse) {
         TourRun run(keys);
         run.console().copy_page(0, 1);
         PortOptions options;
-        EXPECT_THROW(select_ports(run.console(), options), KeysExhausted);
+        EXPECT_THROW(select_ports(run.console(), options, waits::kPortSelection), KeysExhausted);
         EXPECT_EQ(options.remote_terminal_on, 0);
     }
 }

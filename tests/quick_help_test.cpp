@@ -26,7 +26,7 @@ struct HelpRun {
 
     HelpRun(HelpScreenOf screen_of, const std::string& keys = "x") : run(keys) {
         before = load_patterned_screen(run);
-        result = show_quick_help(run.console(), screen_of);
+        result = show_quick_help(run.console(), screen_of, waits::kDatabaseHelp);
         after = run.final_screen();
     }
 };
@@ -130,7 +130,8 @@ TEST(QuickHelp, AnyKeyClosesItAndIsTaken) {
     // With no key the help keeps waiting, its box standing.
     TourRun waiting("");
     load_patterned_screen(waiting);
-    EXPECT_THROW(show_quick_help(waiting.console(), HelpScreenOf::kStatus), KeysExhausted);
+    EXPECT_THROW(show_quick_help(waiting.console(), HelpScreenOf::kStatus, waits::kDatabaseHelp),
+                 KeysExhausted);
     EXPECT_EQ(waiting.final_screen().text(23, 30, 17), "ANY KEY TO RETURN");
 }
 

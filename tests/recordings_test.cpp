@@ -435,13 +435,13 @@ TEST(CastRecording, PlayedIntoATerminalItShowsEveryKeysScreenInItsColours) {
         return "[" + std::string(time) + ", \"m\", " + json_string(label) + "]";
     };
     for (std::size_t step = 1; step <= kGuidedPath.size(); ++step) {
-        const int chapter = kGuidedPath[step - 1].chapter;
+        const int chapter = kGuidedPath[step - 1]->chapter;
         if (first_step_of_chapter(chapter) == step)
             expected_markers.push_back(
                 marker(step == 1 ? 0 : key_times[step - 2],
                        kChapters[static_cast<std::size_t>(chapter - 1)].title));
         expected_markers.push_back(
-            marker(key_times[step - 1] - pause, kGuidedPath[step - 1].label));
+            marker(key_times[step - 1] - pause, kGuidedPath[step - 1]->label));
     }
     EXPECT_EQ(markers, expected_markers);
 }

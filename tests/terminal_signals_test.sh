@@ -19,18 +19,25 @@ make_scratch signals
 servers=()
 at_exit 'for server in "${servers[@]}"; do tmux -L "$server" kill-server 2>/dev/null; done'
 
-# The guided keys, in order, and how many lead to the new-country alert and to the print command.
-mapfile -t guided < <("$demo_dir/orvademo-replay" --guided-path | cut -f1,2 --output-delimiter=' ')
-count_to() {  # the number of guided keys up to and including the one pressed at pause $1
+# The guided path: each pause's key, label and chapter, in order.
+mapfile -t guided < <("$demo_dir/orvademo-replay" --guided-path | cut -f1,2,3 --output-delimiter=' ')
+pause_of() {  # the pause (from 1) labelled $1
     local i
     for i in "${!guided[@]}"; do
-        [ "${guided[$i]#* }" = "$1" ] && { echo $((i + 1)); return; }
+        read -r _ label _ <<<"${guided[$i]}"
+        [ "$label" = "$1" ] && { echo $((i + 1)); return; }
     done
     echo 0
 }
-keys_to_tone=$(count_to spot_alert)
-keys_to_print=$(count_to printer_prompt)
-[ "$keys_to_tone" -gt 0 ] && [ "$keys_to_print" -gt 0 ] || { echo "FAIL: no guided keys"; exit 1; }
+first_of_chapter() {  # the first pause of chapter $1
+    local i
+    for i in "${!guided[@]}"; do
+        read -r _ _ chapter <<<"${guided[$i]}"
+        [ "$chapter" = "$1" ] && { echo $((i + 1)); return; }
+    done
+}
+[ "$(pause_of spot_alert)" -gt 0 ] && [ "$(pause_of printer_prompt)" -gt 0 ] ||
+    { echo "FAIL: no guided path"; exit 1; }
 
 # The stand-in spooler: ignores every signal it can and sleeps, noting its process id first.
 mkdir -p "$work/bin" "$work/outside"
@@ -63,26 +70,37 @@ run_case() {
         return 1
     }
     screen_has() { tmux_ capture-pane -p | grep -qF -- "$1"; }
-    # The first $1 guided keys typed ahead in one burst, as the bytes a terminal sends for them,
-    # the way the replay's ahead: keys come. ESC goes as ESC and a stray UTF-8 continuation byte,
-    # which ends it at once and is no key, so that no ESC joins the key after it.
-    send_guided_keys() {
-        local i key bytes=()
-        for ((i = 0; i < $1; i++)); do
-            key=${guided[$i]%% *}
-            case $key in
-                ESC) bytes+=(1b 80) ;;
-                ENTER) bytes+=(0d) ;;
-                SPACE) bytes+=(20) ;;
-                UP) bytes+=(1b 5b 41) ;;
-                INS) bytes+=(1b 5b 32 7e) ;;
-                F1) bytes+=(1b 4f 50) ;;
-                ALT-?) bytes+=(1b "$(printf %02x "'${key#ALT-}")") ;;
-                ?) bytes+=("$(printf %02x "'$key")") ;;
-                *) fail "no bytes for key $key" ;;
-            esac
-        done
+    # The guided key of pause $1, as the bytes a terminal sends for it. ESC goes as ESC and a
+    # stray UTF-8 continuation byte, which ends it at once and is no key.
+    send_guided_key() {
+        local key=${guided[$1 - 1]%% *} bytes=()
+        case $key in
+            ESC) bytes+=(1b 80) ;;
+            ENTER) bytes+=(0d) ;;
+            SPACE) bytes+=(20) ;;
+            UP) bytes+=(1b 5b 41) ;;
+            INS) bytes+=(1b 5b 32 7e) ;;
+            F1) bytes+=(1b 4f 50) ;;
+            ALT-?) bytes+=(1b "$(printf %02x "'${key#ALT-}")") ;;
+            ?) bytes+=("$(printf %02x "'$key")") ;;
+            *) fail "no bytes for key $key" ;;
+        esac
         tmux_ send-keys -t 0 -H "${bytes[@]}"
+    }
+    # Through the pause labelled $1, pressing its key: F12 to the first pause of its chapter, then
+    # the path's keys one pause at a time (the viewer keeps no more than one key for a wait).
+    press_through() {
+        local last first pause
+        last=$(pause_of "$1")
+        read -r _ _ chapter <<<"${guided[$last - 1]}"
+        first=$(first_of_chapter "$chapter")
+        tmux_ send-keys -t 0 F12
+        wait_for 10 "the chapter list" screen_has "1..9 choose" || return 1
+        tmux_ send-keys -t 0 "$chapter"
+        for ((pause = first; pause <= last; pause++)); do
+            wait_for 20 "pause $pause" screen_has "pause $pause of 72" || return 1
+            send_guided_key "$pause"
+        done
     }
 
     mkdir -p "$run"
@@ -100,14 +118,14 @@ run_case() {
     case $point in
         key) ;;
         tone)
-            send_guided_keys "$keys_to_tone"
+            press_through spot_alert || return
             wait_for 60 "the klaxon" screen_has "The New COUNTRY alert sounds like this" || return ;;
         lp)
-            send_guided_keys "$keys_to_print"
+            press_through printer_prompt || return
             wait_for 60 "the stand-in lp" test -s "$run/lp.pid" || return ;;
         folder)
             # Up to the log book's listing: refused at once, or listed and then ended with ESC.
-            send_guided_keys "$(count_to log_view)"
+            press_through log_view || return
             if [ "$expected" = 0 ]; then
                 wait_for 60 "the log book's listing" screen_has "E<d>it  L<a>st" || return
                 tmux_ send-keys -t 0 Escape

@@ -20,6 +20,7 @@
 #include "tour/log_book.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
+#include "tour/tour_waits.hpp"
 #include "tour/wwv_samples.hpp"
 
 namespace orva::testing {
@@ -146,5 +147,61 @@ constexpr std::uint8_t attr(int foreground, int background) {
     return static_cast<std::uint8_t>(((background % 8) << 4) | (foreground % 16) |
                                      (foreground >= 16 ? 0x80 : 0));
 }
+
+// A headless platform that notes each wait the tour begins, by the identity the tour hands the
+// console: the screen as it waits there, whether the tour slept (a sound, a delay) on the way to
+// it, whether it had to wait for a key there (a key typed ahead is taken at once), and how often
+// the same wait began again (a swallowed key).
+class WaitNotingPlatform : public HeadlessPlatform {
+  public:
+    using HeadlessPlatform::HeadlessPlatform;
+
+    struct Seen {
+        const KeyWait* wait = nullptr;
+        Screen screen;
+        bool slept = false;
+        bool waited = false;
+        int begun = 1;
+    };
+
+    void key_wait_begins(const KeyWait& wait) override {
+        if (!seen_.empty() && seen_.back().wait == &wait) {
+            ++seen_.back().begun;
+            return;
+        }
+        seen_.push_back({&wait, {}, slept_, false, 1});
+        slept_ = false;
+        screen_due_ = true;
+    }
+    void present(std::span<const std::uint8_t, kPageShownBytes> page0,
+                 const CursorState& cursor) override {
+        HeadlessPlatform::present(page0, cursor);
+        std::copy(page0.begin(), page0.end(), shown_.bytes.begin());
+    }
+    std::string read_key() override {
+        // The wait's first poll comes after the screen is presented.
+        if (screen_due_ && !seen_.empty()) seen_.back().screen = shown_;
+        screen_due_ = false;
+        return HeadlessPlatform::read_key();
+    }
+    void wait_for_key() override {
+        if (!seen_.empty()) seen_.back().waited = true;
+        HeadlessPlatform::wait_for_key();
+    }
+    void sleep_until(Micros deadline) override {
+        slept_ = true;
+        HeadlessPlatform::sleep_until(deadline);
+    }
+
+    const std::vector<Seen>& seen() const { return seen_; }
+
+  private:
+    std::vector<Seen> seen_;
+    Screen shown_;
+    bool slept_ = false;
+    bool screen_due_ = false;
+};
+
+using WaitNotingRun = BasicTourRun<WaitNotingPlatform>;
 
 }  // namespace orva::testing

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
                                      std::to_string(orva::kGuidedPath.size()));
         std::filesystem::create_directories(folder);
         for (std::size_t i = 0; i < screens.size(); ++i) {
-            const orva::GuidedStep& step = orva::kGuidedPath[i];
+            const orva::KeyWait& step = *orva::kGuidedPath[i];
             orva::write_file_whole(folder / orva::golden::golden_file(step),
                                    orva::golden::golden_source(step, screens[i]));
         }

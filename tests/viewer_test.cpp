@@ -15,6 +15,8 @@
 #include "tests/tour_fixture.hpp"
 #include "tests/whole_tour.hpp"
 #include "tour/guided_path.hpp"
+#include "tour/key_wait.hpp"
+#include "tour/tour_waits.hpp"
 #include "viewer/chapter_list.hpp"
 #include "viewer/status_line.hpp"
 
@@ -26,7 +28,7 @@ struct FrontEndStopped {};
 
 // A front end on the headless replay's virtual clock: each scripted key is typed once the
 // program has waited 0.5 s for a key; what was shown last, the status line and the tones are
-// kept.
+// kept, and the status and the screen at each wait where the viewer rested.
 class ScriptedFrontEnd final : public FrontEnd {
   public:
     ScriptedFrontEnd(Micros utc_start, std::vector<std::string> keys, Micros stop_at = 0)
@@ -46,7 +48,8 @@ class ScriptedFrontEnd final : public FrontEnd {
     }
     void wait_for_key() override {
         if (!pending_.empty() || !requests_.empty()) return;
-        if (next_ >= keys_.size()) throw KeysExhausted{};
+        note_rest();
+        if (next_ >= keys_.size() || keys_[next_].starts_with(kWhileBusy)) throw KeysExhausted{};
         advance(now_ + HeadlessPlatform::kKeyDelay);
         type(keys_[next_++]);
     }
@@ -57,13 +60,19 @@ class ScriptedFrontEnd final : public FrontEnd {
         return request;
     }
     void wait_for_key_until(Micros deadline) override {
-        if (next_ < keys_.size() && now_ + HeadlessPlatform::kKeyDelay <= deadline) {
+        note_rest();
+        if (next_ < keys_.size() && !keys_[next_].starts_with(kWhileBusy) &&
+            now_ + HeadlessPlatform::kKeyDelay <= deadline) {
             wait_for_key();
         } else {
             advance(std::max(now_, deadline));
         }
     }
-    void sleep_until(Micros deadline) override { advance(std::max(now_, deadline)); }
+    void sleep_until(Micros deadline) override {
+        advance(std::max(now_, deadline));
+        if (next_ < keys_.size() && keys_[next_].starts_with(kWhileBusy))
+            type(keys_[next_++].substr(kWhileBusy.size()));
+    }
     void sound_tone(const Tone& tone) override {
         if (!muted_) tones_.push_back(tone);
     }
@@ -71,23 +80,44 @@ class ScriptedFrontEnd final : public FrontEnd {
     void run_command(const std::string& command_line) override {
         commands_.push_back(command_line);
     }
-    void show_status(const ViewerStatus& status) override { status_ = status_line(status); }
+    void show_status(const ViewerStatus& status) override {
+        status_ = status_line(status);
+        last_status_ = status;
+    }
     void set_muted(bool muted) override { muted_ = muted; }
     std::string sound_problem() const override { return {}; }
 
+    // Where the viewer rested, waiting for input: the status and the screen.
+    struct Rest {
+        ViewerStatus status;
+        std::string line;
+        Screen screen;
+    };
+
     const Screen& shown() const { return shown_; }
     const std::string& status() const { return status_; }
+    const std::vector<Rest>& rests() const { return rests_; }
     bool muted() const { return muted_; }
     const std::vector<Tone>& tones() const { return tones_; }
     const std::vector<std::string>& commands() const { return commands_; }
 
+    // A script entry with this in front is typed while the tour sleeps (a sound, a delay).
+    static constexpr std::string_view kWhileBusy = "busy:";
+
   private:
+    // A new wait where the viewer rests: each is noted once, as it stood when first waited at.
+    void note_rest() {
+        if (!last_status_.waiting || last_status_.chapter_list_open) return;
+        if (!rests_.empty() && rests_.back().status.label == last_status_.label) return;
+        rests_.push_back({last_status_, status_, shown_});
+    }
     void advance(Micros to) {
         now_ = to;
         if (stop_at_ != 0 && now_ > stop_at_) throw FrontEndStopped{};
     }
     // An entry of the script is one key, a burst of keys typed at once ("F12+F12+F12"), or a
-    // request of the front end's controls ("request:pause:NUMBER", "request:next").
+    // request of the front end's controls ("request:pause:NUMBER", "request:next"); typed at the
+    // next key wait, or with "busy:" in front at the next sleep.
     void type(const std::string& entry) {
         if (entry.starts_with("request:")) {
             const std::string what = entry.substr(8);
@@ -116,6 +146,8 @@ class ScriptedFrontEnd final : public FrontEnd {
     std::deque<ViewerRequest> requests_;
     Screen shown_;
     std::string status_;
+    ViewerStatus last_status_;
+    std::vector<Rest> rests_;
     bool muted_ = false;
     std::vector<Tone> tones_;
     std::vector<std::string> commands_;
@@ -135,7 +167,8 @@ Micros clock_start() {
 // The guided path's first n keys, as the program reads them.
 std::vector<std::string> path_keys(std::size_t n) {
     std::vector<std::string> keys;
-    for (std::size_t i = 0; i < n; ++i) keys.push_back(key_from_name(kGuidedPath[i].key).value());
+    for (std::size_t i = 0; i < n; ++i)
+        keys.push_back(key_from_name(kGuidedPath[i]->path_key).value());
     return keys;
 }
 
@@ -147,7 +180,7 @@ std::vector<std::string> operator+(std::vector<std::string> keys,
 
 std::size_t first_pause_labelled(std::string_view label) {
     for (std::size_t i = 0; i < kGuidedPath.size(); ++i)
-        if (kGuidedPath[i].label == label) return i + 1;
+        if (kGuidedPath[i]->label == label) return i + 1;
     ADD_FAILURE() << "no pause " << label;
     return 1;
 }
@@ -417,21 +450,6 @@ TEST(ViewerKiosk, WithoutADelayPlaysAtTheDefaultOne) {
     EXPECT_GE(run.viewer().pause(), 4u) << "auto mode moved on by itself";
 }
 
-// What the status says acts at each pause is what the tour does there: ESC ends it exactly where
-// the status says so, and a key off the path goes on only where any key does.
-TEST(ViewerStatus, NamesTheKeysTheTourTakesAtEachPause) {
-    for (std::size_t pause = 1; pause <= kGuidedPath.size(); ++pause) {
-        const GuidedStep& step = kGuidedPath[pause - 1];
-        std::string before;
-        for (std::size_t i = 0; i + 1 < pause; ++i) before += std::string(kGuidedPath[i].key) + ",";
-        TourRun esc(before + "ESC");
-        const bool ends = esc.run() == RunEnd::kEndedByItself;
-        const bool said =
-            step.takes == PauseKeys::kAnyKeyEscEnds || step.takes == PauseKeys::kPathKeyEscEnds;
-        EXPECT_EQ(ends, said) << step.label;
-    }
-}
-
 TEST(ViewerKeys, NeverReachTheTour) {
     // F9 twice and BKSP at the title leave the tour where it was; the sound follows F9.
     ViewerRun run({kF9});
@@ -496,15 +514,149 @@ TEST(ViewerAuto, AKeyOfTheViewersOwnStillWorks) {
     EXPECT_EQ(run.viewer().pause(), 10u);
 }
 
+// --- Leaving the guided path -------------------------------------------------------------------
+
+// The path's keys that reach pause n, in the replay's syntax, each followed by a comma.
+std::string path_script(std::size_t n) {
+    std::string keys;
+    for (std::size_t i = 0; i + 1 < n; ++i) keys += std::string(kGuidedPath[i]->path_key) + ",";
+    return keys;
+}
+
+// The path's keys from pause `from` on, `count` of them, typed at once.
+std::string burst_from(std::size_t from, std::size_t count) {
+    std::string burst;
+    for (std::size_t i = from - 1; i < from - 1 + count; ++i)
+        burst += (burst.empty() ? "" : "+") + key_from_name(kGuidedPath[i]->path_key).value();
+    return burst;
+}
+
+// A script for the viewer that leaves the guided path, and the keys the tour takes from it: the
+// same script for the headless replay, with a key that the viewer keeps for the next wait typed
+// ahead there.
+struct OffThePath {
+    std::string name;
+    std::vector<std::string> viewer_keys;
+    std::string tour_keys;
+};
+
+std::vector<OffThePath> scripts_off_the_path() {
+    const std::size_t wwv_table = guided_step("wwv_table");
+    const std::size_t wwv_opened = guided_step("wwv_opened");
+    std::vector<OffThePath> scripts = {
+        {"a key but M at the MUF prompt", path_keys(wwv_opened - 1) + std::vector<std::string>{"x"},
+         path_script(wwv_opened) + "x"},
+        {"M at the W command's table", path_keys(wwv_table - 1) + std::vector<std::string>{"M"},
+         path_script(wwv_table) + "M"},
+        {"ESC at that chart and on",
+         path_keys(wwv_table - 1) + std::vector<std::string>{"M", kEsc, "x"},
+         path_script(wwv_table) + "M,ESC,x"},
+    };
+    // Another key than its own at each window that takes one.
+    for (const char* label : {"muf_chart", "port_six", "port_one", "closing"}) {
+        const std::size_t at = first_pause_labelled(label);
+        scripts.push_back({std::string("x at ") + label,
+                           path_keys(at - 1) + std::vector<std::string>{"x"},
+                           path_script(at) + "x"});
+    }
+    scripts.push_back({"another key at the chart from the table",
+                       path_keys(wwv_table - 1) + std::vector<std::string>{"M", "x", "y"},
+                       path_script(wwv_table) + "M,x,y"});
+    // Keys typed together at the notice: one goes to it, one is kept for the next wait.
+    for (const std::size_t count : {5, 14, 20})
+        scripts.push_back({"a burst of " + std::to_string(count) + " keys at pause 2",
+                           path_keys(1) + std::vector<std::string>{burst_from(2, count)},
+                           path_script(2) + "b,ahead:c"});
+    // Keys typed while each sound plays (or a delay runs): one is kept for the wait after it.
+    WaitNotingRun path(guided_path_keys());
+    path.run();
+    const auto& seen = path.platform().seen();
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        if (!seen[i].slept) continue;
+        const std::size_t pause = i + 1;
+        scripts.push_back({"keys during the sound before " + std::string(seen[i].wait->label),
+                           path_keys(pause - 1) + std::vector<std::string>{"busy:x+y+z+w"},
+                           path_script(pause) + "ahead:x"});
+    }
+    return scripts;
+}
+
+// Holds a rest of the viewer's to the wait the tour is at: the status is the wait's own.
+void expect_status_of(const ScriptedFrontEnd::Rest& rest, const WaitNotingPlatform::Seen& seen) {
+    const KeyWait& wait = *seen.wait;
+    SCOPED_TRACE(std::string(wait.label));
+    EXPECT_EQ(rest.status.label, wait.label);
+    EXPECT_EQ(rest.status.chapter, wait.chapter);
+    EXPECT_EQ(rest.status.pause, pause_of(wait));
+    EXPECT_EQ(rest.status.path_key, wait.path_key);
+    EXPECT_EQ(rest.status.keys.data(), wait.keys.data());
+    EXPECT_EQ(rest.status.keys.size(), wait.keys.size());
+    for (const WaitKey& entry : wait.keys)
+        EXPECT_NE(rest.line.find(std::string(entry.does)), std::string::npos) << rest.line;
+    expect_same_screen(rest.screen, seen.screen, "the screen at " + std::string(wait.label));
+}
+
+// The waits where the tour had to wait for a key: the viewer rests at those alone.
+std::vector<WaitNotingPlatform::Seen> waited_at(const std::string& keys) {
+    WaitNotingRun tour(keys);
+    tour.run();
+    std::vector<WaitNotingPlatform::Seen> waited;
+    for (const auto& seen : tour.platform().seen())
+        if (seen.waited) waited.push_back(seen);
+    return waited;
+}
+
+// However the keys leave the guided path, at every wait the viewer rests at the status is that
+// wait's, with its screen; and BKSP from there shows the wait seen before it.
+TEST(ViewerOffThePath, TheStatusIsTheWaitTheTourIsIn) {
+    for (const OffThePath& script : scripts_off_the_path()) {
+        SCOPED_TRACE(script.name);
+        const std::vector<WaitNotingPlatform::Seen> tour = waited_at(script.tour_keys);
+        ViewerRun run(script.viewer_keys);
+        EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+        const auto& rests = run.front_end().rests();
+        ASSERT_EQ(rests.size(), tour.size());
+        for (std::size_t i = 0; i < rests.size(); ++i) expect_status_of(rests[i], tour[i]);
+        EXPECT_EQ(&run.viewer().wait(), tour.back().wait);
+
+        // Back to the wait before, whether the viewer rested there or passed it at once.
+        WaitNotingRun whole(script.tour_keys);
+        whole.run();
+        const auto& all = whole.platform().seen();
+        ASSERT_GE(all.size(), 2u);
+        ViewerRun back(script.viewer_keys + std::vector<std::string>{kBack});
+        EXPECT_EQ(back.run(), ViewerRun::End::kKeysRanOut);
+        ASSERT_FALSE(back.front_end().rests().empty());
+        expect_status_of(back.front_end().rests().back(), all[all.size() - 2]);
+        expect_same_screen(back.front_end().shown(), all[all.size() - 2].screen, "back");
+    }
+}
+
+// Keys pressed during the siren go to the wait after it, one of them: the next wait shows.
+TEST(ViewerOffThePath, KeysDuringTheSirenReachTheNextPauseOnly) {
+    const std::size_t call_alert = guided_step("call_alert");
+    ViewerRun run(path_keys(call_alert - 1) + std::vector<std::string>{"busy:x+y+z+w+v"});
+    EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_EQ(run.viewer().pause(), call_alert + 1);
+    EXPECT_EQ(run.viewer().wait().label, "mode_alert");
+}
+
 ViewerStatus status_with(std::size_t pause, bool muted = false, bool sound_device = true) {
-    ViewerStatus status = status_at_pause(pause);
+    ViewerStatus status = status_at_wait(*kGuidedPath.at(pause - 1));
+    status.waits_before = pause - 1;
     status.muted = muted;
     status.sound_device = sound_device;
     return status;
 }
 
-// The line names only the keys that act at the pause, with blanks between its fields.
-TEST(StatusLine, SaysWhatActsAtEachPause) {
+ViewerStatus status_of(const KeyWait& wait) {
+    ViewerStatus status = status_at_wait(wait);
+    status.waits_before = 1;
+    return status;
+}
+
+// The line names only the keys that act at the wait, with blanks between its fields.
+TEST(StatusLine, SaysWhatActsAtEachWait) {
     struct Case {
         ViewerStatus status;
         std::vector<std::string> holds;
@@ -512,22 +664,42 @@ TEST(StatusLine, SaysWhatActsAtEachPause) {
     };
     ViewerStatus nothing_before = status_with(1);
     nothing_before.nothing_before = true;
+    ViewerStatus busy = status_with(guided_step("call_alert"));
+    busy.waiting = false;
+    ViewerStatus stand = status_with(1);
+    stand.kiosk = true;
+    ViewerStatus stand_closing = status_with(guided_step("closing"));
+    stand_closing.kiosk = true;
     const Case cases[] = {
         {status_with(1),
-         {"1 Title and notice", "pause 1 of 72", "ESC ends", "F12 chapters", "F9 sound"},
+         {"1 Title and notice", "pause 1 of 72", "any key goes on", "ESC ends", "F2 chapters"},
          {"(off)", "no sound", "BKSP"}},
-        {status_with(1, false, false), {"1 Title and notice", "no sound device"}, {"F9"}},
+        {status_with(1, false, false), {"Chapter 1", "no sound device"}, {"F9"}},
         {nothing_before, {"nothing before it", "pause 1 of 72"}, {"BKSP"}},
-        {status_with(25, true), {"pause 25 of 72", "BKSP back", "F9 sound (off)"}, {"no sound"}},
-        {status_with(guided_step("notice")), {"pause 2 of 72", "BKSP back"}, {"ESC"}},
-        {status_with(guided_step("muf_chart")), {"ESC goes on"}, {"ESC ends"}},
-        {status_with(guided_step("port_six")), {"6 goes on"}, {"ESC"}},
-        {status_with(guided_step("port_one")), {"1 goes on"}, {"ESC"}},
-        {status_with(guided_step("closing")), {"ENTER goes on", "ESC ends"}, {}},
+        {status_with(25, true), {"pause 25 of 72", "F9 sound (off)"}, {"no sound"}},
+        {status_with(guided_step("comms_halted")), {"pause 34 of 72", "BKSP back"}, {"ESC"}},
+        {status_with(guided_step("notice")),
+         {"pause 2 of 72", "any key goes on", "BKSP back", "F2 chapters"},
+         {"ESC"}},
+        {status_with(guided_step("wwv_opened")),
+         {"pause 18 of 72", "M shows the chart", "any key goes on"},
+         {"ESC"}},
+        {status_with(guided_step("muf_chart")), {"ESC goes on"}, {"ESC ends", "any key"}},
+        {status_of(waits::kMufChartFromTable),
+         {"4 WWV report and MUF chart", "off the path", "ESC goes on"},
+         {"pause"}},
+        {status_with(guided_step("port_six")), {"6 goes on"}, {"ESC", "any key"}},
+        {status_with(guided_step("port_one")), {"1 goes on"}, {"ESC", "any key"}},
+        {status_with(guided_step("closing")), {"ENTER goes on", "ESC ends"}, {"any key"}},
+        {status_with(72), {"pause 72 of 72", "any key prints the order form"}, {"ESC"}},
         {status_with(72, false, false),
-         {"pause 72 of 72", "no sound device", "F12 chapters"},
+         {"pause 72 of 72", "no sound device"},
          {"F9", "device ESC", "deviceESC"}},
-        {status_with(500), {"pause 72 of 72"}, {}},
+        // Busy after a key: nothing waits for one, so none of the wait's keys is named.
+        {busy, {"pause 29 of 72", "BKSP back"}, {"goes on", "ESC"}},
+        // At a stand ESC only pauses auto mode, and the closing takes no key.
+        {stand, {"any key goes on", "ESC pauses"}, {"ESC ends"}},
+        {stand_closing, {"any key pauses"}, {"ENTER", "ESC ends"}},
     };
     for (const Case& c : cases) {
         const std::string line = status_line(c.status);
@@ -537,14 +709,17 @@ TEST(StatusLine, SaysWhatActsAtEachPause) {
         for (const std::string& text : c.lacks)
             EXPECT_EQ(line.find(text), std::string::npos) << line << " holds " << text;
     }
-    // ESC is named as ending the tour exactly where it does.
+    // Every wait's own keys fit, whatever else has to give way.
     for (std::size_t pause = 1; pause <= kGuidedPath.size(); ++pause) {
         for (const bool muted : {false, true}) {
             for (const bool device : {false, true}) {
-                const std::string line = status_line(status_with(pause, muted, device));
+                const ViewerStatus status = status_with(pause, muted, device);
+                const std::string line = status_line(status);
                 EXPECT_EQ(line.size(), 80u) << line;
                 EXPECT_NE(line.find("pause " + std::to_string(pause) + " of 72"), std::string::npos)
                     << line;
+                for (const WaitKey& entry : status.keys)
+                    EXPECT_NE(line.find(std::string(entry.does)), std::string::npos) << line;
             }
         }
     }

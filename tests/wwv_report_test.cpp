@@ -27,7 +27,7 @@ class WwvWindow {
 
     void run() {
         try {
-            result = show_wwv_report(console_, vars.wwv);
+            result = show_wwv_report(console_, vars.wwv, waits::kWwvReportOfV);
             returned = true;
         } catch (const KeysExhausted&) {
             returned = false;

@@ -267,7 +267,8 @@ std::string Console::poll_key() {
     return platform_.read_key();
 }
 
-std::string Console::wait_for_any_key() {
+std::string Console::wait_for_any_key(const KeyWait& wait) {
+    platform_.key_wait_begins(wait);
     for (;;) {
         std::string key = poll_key();
         if (!key.empty()) return key;

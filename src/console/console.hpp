@@ -59,8 +59,9 @@ class Console {
     // --- Keyboard ----------------------------------------------------------------------------
     // The oldest pending key or the empty text; never waits.
     std::string poll_key();
-    // poll_key again and again until a key arrives (idling between polls); returns it.
-    std::string wait_for_any_key();
+    // poll_key again and again until a key arrives (idling between polls); returns it. `wait`
+    // names the place for the platform (see Platform::key_wait_begins).
+    std::string wait_for_any_key(const KeyWait& wait);
 
     // --- Sound -------------------------------------------------------------------------------
     void play_tone(double frequency_hz, double duration_ticks);

@@ -37,6 +37,11 @@ struct Tone {
     double duration_ticks = 0;
 };
 
+// One place where the program waits for a key. The program defines it (the tour's waits carry
+// what they show, their chapter and the keys they take); the console only hands it on to the
+// platform, so that a front end can tell where the program waits whatever keys led there.
+struct KeyWait;
+
 // What the console needs from the machine it runs on. The console model calls nothing else, so a
 // terminal, a window or a headless test harness can stand behind it.
 class Platform {
@@ -50,6 +55,11 @@ class Platform {
     // ends; must be cheap when nothing has changed.
     virtual void present(std::span<const std::uint8_t, kPageShownBytes> page0,
                          const CursorState& cursor) = 0;
+
+    // The program begins to wait for a key at `wait`: the keys read from now until one is returned
+    // are read there. The same wait begun again right after a key means it swallowed that key.
+    // Before the first key poll of the wait, so a key typed ahead is taken there too.
+    virtual void key_wait_begins(const KeyWait& /*wait*/) {}
 
     // The oldest pending key (one or two characters, see keys.hpp), or the empty text. Never waits.
     virtual std::string read_key() = 0;

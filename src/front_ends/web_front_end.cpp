@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <string_view>
 
 #include "platform/headless/headless_platform.hpp"
 #include "platform/web/web_page_bridge.hpp"
 #include "tour/guided_path.hpp"
+#include "tour/key_wait.hpp"
 #include "viewer/viewer_controls.hpp"
 
 namespace orva {
@@ -22,22 +24,20 @@ std::string quoted(std::string_view text) {
     return out + '"';
 }
 
-std::string_view takes_name(PauseKeys takes) {
-    switch (takes) {
-        case PauseKeys::kAnyKeyEscEnds:
-            return "any key, ESC ends";
-        case PauseKeys::kAnyKey:
-            return "any key";
-        case PauseKeys::kOnlyPathKey:
-            return "only the path key";
-        case PauseKeys::kPathKeyEscEnds:
-            return "the path key, ESC ends";
-    }
-    return "";
-}
-
 std::string_view boolean(bool value) {
     return value ? "true" : "false";
+}
+
+// What the keys do at a wait: [{"key":"M","does":"shows the chart","endsTour":false}, ...], the
+// empty key standing for every key the others do not name.
+std::string keys_json(std::span<const WaitKey> keys) {
+    std::string json = "[";
+    for (const WaitKey& entry : keys) {
+        if (json.size() > 1) json += ',';
+        json += "{\"key\":" + quoted(entry.key) + ",\"does\":" + quoted(entry.does) +
+                ",\"endsTour\":" + std::string(boolean(entry.ends_tour)) + '}';
+    }
+    return json + ']';
 }
 
 std::string milliseconds(Micros micros) {
@@ -178,7 +178,11 @@ std::string status_json(const ViewerStatus& status) {
     field("title", quoted(status.chapter_title));
     field("label", quoted(status.label));
     field("pathKey", quoted(status.path_key));
-    field("takes", quoted(takes_name(status.takes)));
+    field("keys", keys_json(status.keys));
+    field("endsAuto", boolean(status.ends_auto));
+    field("waiting", boolean(status.waiting));
+    field("waitsBefore", std::to_string(status.waits_before));
+    field("kiosk", boolean(status.kiosk));
     field("muted", boolean(status.muted));
     field("soundDevice", boolean(status.sound_device));
     field("auto", boolean(status.auto_mode));
@@ -200,11 +204,10 @@ std::string guided_path_json() {
     }
     json += "],\"steps\":[";
     for (std::size_t i = 0; i < kGuidedPath.size(); ++i) {
-        const GuidedStep& step = kGuidedPath[i];
+        const KeyWait& wait = *kGuidedPath[i];
         if (i > 0) json += ',';
-        json += "{\"key\":" + quoted(step.key) + ",\"label\":" + quoted(step.label) +
-                ",\"chapter\":" + std::to_string(step.chapter) +
-                ",\"takes\":" + quoted(takes_name(step.takes)) + '}';
+        json += "{\"key\":" + quoted(wait.path_key) + ",\"label\":" + quoted(wait.label) +
+                ",\"chapter\":" + std::to_string(wait.chapter) + '}';
     }
     return json + "]}";
 }

@@ -229,7 +229,7 @@ std::optional<int> muf_chart_row(int mhz) {
     return std::nullopt;
 }
 
-void show_muf_chart(Console& console, WwvReportState& state) {
+void show_muf_chart(Console& console, WwvReportState& state, const KeyWait& wait) {
     console.set_view_rows(1, 25);
     console.clear_screen();
     draw_chart_axes(console);
@@ -248,7 +248,7 @@ void show_muf_chart(Console& console, WwvReportState& state) {
     }
 
     draw_texts(console, kChartKeys);
-    while (console.wait_for_any_key() != std::string(1, kEscKey)) {
+    while (console.wait_for_any_key(wait) != std::string(1, kEscKey)) {
     }
     console.copy_page(kReturnScreenPage, kShownPage);
 }

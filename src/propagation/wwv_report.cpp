@@ -49,7 +49,7 @@ void draw_report_table(Console& console, const WwvReportState& state) {
 
 }  // namespace
 
-double show_wwv_report(Console& console, WwvReportState& state) {
+double show_wwv_report(Console& console, WwvReportState& state, const WwvReportWaits& waits) {
     // A key typed ahead is dropped, so that only a key pressed at the table closes it; ESC closes
     // at once. Re-arming the DX port's receive notification is left out: no port is ever open here.
     if (console.poll_key() == std::string(1, kEscKey)) {
@@ -60,7 +60,8 @@ double show_wwv_report(Console& console, WwvReportState& state) {
     }
     draw_report_table(console, state);
     // ENTER saves nothing here; every key but M returns with the window still drawn.
-    if (same_ignoring_case(console.wait_for_any_key(), "M")) show_muf_chart(console, state);
+    if (same_ignoring_case(console.wait_for_any_key(waits.table), "M"))
+        show_muf_chart(console, state, waits.chart);
     return 0;
 }
 

@@ -18,10 +18,16 @@ struct WwvReportState {
     std::string sunset_text;
 };
 
+// Where the WWV report waits: at the table, and at the MUF chart drawn from it.
+struct WwvReportWaits {
+    const KeyWait& table;
+    const KeyWait& chart;
+};
+
 // The WWV report window over the cluster screen (a clean copy of which the caller keeps on page
 // 2), and from it, with M, the full-screen MUF chart of propagation/muf_chart.hpp. ESC pending on
 // entry restores page 2 at once; after the table the window stays drawn for the caller to remove;
 // the chart restores page 2 itself when ESC closes it. Returns 0.
-double show_wwv_report(Console& console, WwvReportState& state);
+double show_wwv_report(Console& console, WwvReportState& state, const WwvReportWaits& waits);
 
 }  // namespace orva

@@ -86,8 +86,8 @@ void CastRecorder::chapter_started(Micros at, int chapter) {
     write_event(at, "m", chapter_title(chapter));
 }
 
-void CastRecorder::pause_reached(Micros at, std::size_t pause) {
-    write_event(at, "m", pause_label(pause));
+void CastRecorder::pause_reached(Micros at, std::string_view label) {
+    write_event(at, "m", std::string(label));
 }
 
 void CastRecorder::screen_shown(Micros at, std::span<const std::uint8_t, kPageShownBytes> page0,

@@ -25,7 +25,7 @@ class CastRecorder : public RunRecorder {
     void tones_stopped(Micros) override {}
     // A marker named by the chapter's title, and one at each pause named by its label.
     void chapter_started(Micros at, int chapter) override;
-    void pause_reached(Micros at, std::size_t pause) override;
+    void pause_reached(Micros at, std::string_view label) override;
     void finish(Micros end) override;
 
   private:

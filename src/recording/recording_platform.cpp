@@ -3,13 +3,9 @@
 #include <algorithm>
 
 #include "tour/guided_path.hpp"
+#include "tour/key_wait.hpp"
 
 namespace orva {
-
-std::string pause_label(std::size_t pause) {
-    if (pause >= 1 && pause <= kGuidedPath.size()) return std::string(kGuidedPath[pause - 1].label);
-    return "pause " + std::to_string(pause);
-}
 
 std::string chapter_title(int chapter) {
     for (const Chapter& known : kChapters)
@@ -22,30 +18,44 @@ RecordingPlatform::RecordingPlatform(Micros utc_start, std::vector<ScriptedKey> 
                                      std::vector<std::reference_wrapper<RunRecorder>> recorders)
     : HeadlessPlatform(utc_start, std::move(keys), key_delay),
       recorders_(std::move(recorders)),
-      key_delay_(key_delay) {
-    for (RunRecorder& recorder : recorders_) recorder.chapter_started(0, kGuidedPath[0].chapter);
+      key_delay_(key_delay),
+      chapter_(kGuidedPath.front()->chapter) {
+    for (RunRecorder& recorder : recorders_) recorder.chapter_started(0, chapter_);
 }
 
-void RecordingPlatform::moved_on() {
-    pause_told_ = false;
-    const std::size_t pause = pauses_.pause();
-    if (pause > kGuidedPath.size()) return;
-    const int chapter = kGuidedPath[pause - 1].chapter;
-    if (first_step_of_chapter(chapter) != pause) return;
+void RecordingPlatform::tell_chapter(int chapter) {
+    if (chapter == chapter_) return;
+    chapter_ = chapter;
     for (RunRecorder& recorder : recorders_) recorder.chapter_started(monotonic_now(), chapter);
 }
 
+// A chapter starts with the key into it: where the key goes as the path's does, its chapter is
+// the next pause's. Any other key's chapter is told as its wait begins.
+void RecordingPlatform::moved_on() {
+    if (!key_wait_ || !goes_along_path(*key_wait_, key_)) return;
+    const std::size_t pause = pause_of(*key_wait_);
+    if (pause == 0 || pause >= kGuidedPath.size()) return;
+    tell_chapter(kGuidedPath[pause]->chapter);
+}
+
 void RecordingPlatform::at_pause() {
-    if (pause_told_) return;
+    if (pause_told_ || !wait_) return;
     pause_told_ = true;
-    for (RunRecorder& recorder : recorders_)
-        recorder.pause_reached(monotonic_now(), pauses_.pause());
+    for (RunRecorder& recorder : recorders_) recorder.pause_reached(monotonic_now(), wait_->label);
+}
+
+void RecordingPlatform::key_wait_begins(const KeyWait& wait) {
+    // The same wait again: it swallowed the key, and the recorders know of it already.
+    if (&wait == wait_) return;
+    wait_ = &wait;
+    pause_told_ = false;
+    tell_chapter(wait.chapter);
 }
 
 void RecordingPlatform::present(std::span<const std::uint8_t, kPageShownBytes> page0,
                                 const CursorState& cursor) {
     HeadlessPlatform::present(page0, cursor);
-    if (pauses_.presented(page0)) moved_on();
+    if (moved_on_.presented(page0)) moved_on();
     last_cursor_ = cursor;
     std::copy(page0.begin(), page0.end(), last_page_.begin());
     for (RunRecorder& recorder : recorders_) recorder.screen_shown(monotonic_now(), page0, cursor);
@@ -54,26 +64,28 @@ void RecordingPlatform::present(std::span<const std::uint8_t, kPageShownBytes> p
 std::string RecordingPlatform::read_key() {
     std::string key = HeadlessPlatform::read_key();
     if (!key.empty()) {
-        // A key typed ahead is taken at its pause without a wait.
+        // A key typed ahead is taken at its wait without waiting.
         at_pause();
-        pauses_.key_taken(keys_taken(), last_page_);
+        key_wait_ = wait_;
+        key_ = key;
+        moved_on_.key_taken(last_page_);
     }
     return key;
 }
 
 void RecordingPlatform::wait_for_key() {
-    pauses_.waiting();
+    moved_on_.waiting();
     at_pause();
     HeadlessPlatform::wait_for_key();
 }
 
 void RecordingPlatform::sleep_until(Micros deadline) {
-    if (pauses_.acted()) moved_on();
+    if (moved_on_.acted()) moved_on();
     HeadlessPlatform::sleep_until(deadline);
 }
 
 void RecordingPlatform::sound_tone(const Tone& tone) {
-    if (pauses_.acted()) moved_on();
+    if (moved_on_.acted()) moved_on();
     HeadlessPlatform::sound_tone(tone);
     if (tone.frequency_hz > 0) sound_end_ = std::max(sound_end_, tone.start + tone.duration);
     for (RunRecorder& recorder : recorders_) recorder.tone_queued(monotonic_now(), tone);
@@ -86,7 +98,7 @@ void RecordingPlatform::stop_tones() {
 }
 
 void RecordingPlatform::run_command(const std::string& command_line) {
-    if (pauses_.acted()) moved_on();
+    if (moved_on_.acted()) moved_on();
     HeadlessPlatform::run_command(command_line);
 }
 

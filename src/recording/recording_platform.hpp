@@ -4,16 +4,14 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.hpp"
+#include "recording/moved_on_watch.hpp"
 #include "recording/run_recorder.hpp"
-#include "tour/pause_counter.hpp"
 
 namespace orva {
 
 // The headless platform that also tells recorders of every screen and tone as the run goes, and
-// of each pause and chapter of the guided path the tour reaches. Key k of the script is pause k
-// when each key moves the tour on; a key the tour swallows (see PauseCounter) is no pause, so
-// another script's pauses are numbered as the tour reaches them, named by the guided path's
-// labels in turn.
+// of each wait and chapter the tour reaches, by the wait's own identity: a script that leaves the
+// guided path has its waits named as they are, and a key that a wait swallows is no new one.
 class RecordingPlatform : public HeadlessPlatform {
   public:
     RecordingPlatform(Micros utc_start, std::vector<ScriptedKey> keys, Micros key_delay,
@@ -21,6 +19,7 @@ class RecordingPlatform : public HeadlessPlatform {
 
     void present(std::span<const std::uint8_t, kPageShownBytes> page0,
                  const CursorState& cursor) override;
+    void key_wait_begins(const KeyWait& wait) override;
     std::string read_key() override;
     void wait_for_key() override;
     void sleep_until(Micros deadline) override;
@@ -37,14 +36,19 @@ class RecordingPlatform : public HeadlessPlatform {
   private:
     void moved_on();
     void at_pause();
+    void tell_chapter(int chapter);
 
     std::vector<std::reference_wrapper<RunRecorder>> recorders_;
     Micros key_delay_;
     CursorState last_cursor_;
     std::array<std::uint8_t, kPageShownBytes> last_page_{};
     Micros sound_end_ = 0;
-    PauseCounter pauses_;
-    bool pause_told_ = false;  // the recorders know of the pause the tour is at
+    MovedOnWatch moved_on_;
+    const KeyWait* wait_ = nullptr;      // the wait the tour is at, or last left
+    const KeyWait* key_wait_ = nullptr;  // where the last key was taken, and the key
+    std::string key_;
+    int chapter_;              // the chapter the recorders were told of last
+    bool pause_told_ = false;  // the recorders know of the wait the tour is at
 };
 
 }  // namespace orva

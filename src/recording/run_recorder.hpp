@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "console/platform.hpp"
 
@@ -24,15 +25,13 @@ class RunRecorder {
     virtual void tones_stopped(Micros at) = 0;
     // The tour moved on into a chapter of the guided path (1..9); chapter 1 at the start.
     virtual void chapter_started(Micros, int) {}
-    // The tour stands at its pause number `pause` (from 1), its screen complete, waiting.
-    virtual void pause_reached(Micros, std::size_t) {}
+    // The tour stands at the wait with this label, its screen complete, waiting.
+    virtual void pause_reached(Micros, std::string_view /*label*/) {}
     // The run is over at `end`: write out everything and put the file in place. Throws
     // OutputError; a recorder destroyed without finishing leaves no file.
     virtual void finish(Micros end) = 0;
 };
 
-// The name of a pause of a run: its label on the guided path, or "pause N" past its end.
-std::string pause_label(std::size_t pause);
 // The title of a chapter of the guided path (1..9).
 std::string chapter_title(int chapter);
 

@@ -7,6 +7,7 @@
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
+#include "tour/tour_waits.hpp"
 
 namespace orva {
 namespace {
@@ -41,7 +42,7 @@ void run_closing(Console& console, ProgramVariables& vars) {
 
     // Only ESC and ENTER act; every other key is ignored.
     for (;;) {
-        vars.last_key = console.wait_for_any_key();
+        vars.last_key = console.wait_for_any_key(waits::kClosing);
         if (vars.last_key == std::string(1, kEscKey)) {
             console.clear_screen();
             throw ProgramEnd{};
@@ -52,7 +53,7 @@ void run_closing(Console& console, ProgramVariables& vars) {
     console.clear_screen();
     draw_texts(console, kPrinterPrompt);
     // Any key prints, ESC included.
-    console.wait_for_any_key();
+    console.wait_for_any_key(waits::kPrinterPrompt);
     console.run_command(kPrintOrderForm);
     console.clear_screen();
     throw ProgramEnd{};

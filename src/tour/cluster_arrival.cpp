@@ -6,6 +6,7 @@
 #include "propagation/world_time.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
+#include "tour/tour_waits.hpp"
 #include "windows/quick_help.hpp"
 
 namespace orva {
@@ -63,35 +64,35 @@ constexpr ScreenText kReadOverTheCommands = {
 }  // namespace
 
 void run_cluster_arrival(Console& console, ProgramVariables& vars) {
-    show_quick_help(console, HelpScreenOf::kDatabase);
+    show_quick_help(console, HelpScreenOf::kDatabase, waits::kDatabaseHelp);
 
     console.copy_page(kDatabaseScreenPage, kShownPage);
     open_window(console, vars,
                 {.foreground = colour::kWhite, .background = colour::kLightCyan, .last_row = 18});
     draw_texts(console, kImportLog);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kImportLog);
 
     // Cluster operating screen
     show_cluster_screen(console);
     console.copy_page(kShownPage, kCleanClusterScreenPage);
 
     draw_texts(console, kMainOperatingScreen);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kClusterScreen);
     set_colours(console, kClusterExplanation);
     blank_rows(console, vars, 4, 6, 2, 78);
     console.copy_page(kShownPage, kClusterScreenPage);
 
     draw_texts(console, kWorldTimeWindow);
     set_colours(console, kClusterExplanation);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kClusterWorldTime);
 
     console.copy_page(kClusterScreenPage, kShownPage);
     draw_texts(console, kSunriseSunset);
     set_colours(console, kClusterExplanation);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kClusterExplained);
 
     console.copy_page(kClusterScreenPage, kShownPage);
-    show_quick_help(console, HelpScreenOf::kClusterSpots);
+    show_quick_help(console, HelpScreenOf::kClusterSpots, waits::kClusterHelp);
     draw_text(console, kReadOverTheCommands);
     set_colours(console, kClusterExplanation);
 }

@@ -15,6 +15,7 @@
 #include "tour/framed_window.hpp"
 #include "tour/log_book.hpp"
 #include "tour/scenes.hpp"
+#include "tour/tour_waits.hpp"
 #include "windows/comms_halted.hpp"
 #include "windows/notepad.hpp"
 
@@ -35,11 +36,13 @@ enum class AfterKey {
 };
 
 // One command of the help box: its key re-drawn in place, up to three lines of explanation on
-// rows 4..6, and what follows the key press. Unused entries have an empty text.
+// rows 4..6, what follows the key press, and where the tour waits for that key. Unused entries
+// have an empty text.
 struct CommandStep {
     std::array<ScreenText, 4> marks;
     std::array<ScreenText, 3> explanation;
     AfterKey after;
+    const KeyWait* wait;
 };
 
 constexpr CommandStep kCommandSteps[] = {
@@ -49,60 +52,70 @@ constexpr CommandStep kCommandSteps[] = {
        {5, 2, "called later to view and have access to the MUF curves. We will look at", kLine,
         kKeep},
        {6, 2, "this table later.", kLine, kKeep}}},
-     AfterKey::kShowWwvTable},
-    {{{{11, 5, "V", kKeep}}}, {}, AfterKey::kOpenWwvReport},
+     AfterKey::kShowWwvTable,
+     &waits::kLoadWwv},
+    {{{{11, 5, "V", kKeep}}}, {}, AfterKey::kOpenWwvReport, &waits::kViewWwv},
     {{{{12, 5, "D", kKeep}}},
      {{{4, 2, "This command sends SH/DX to the cluster and loads the table with ", kLine, kKeep},
        {5, 2, "all the information from your database as to the status of each spot.", kLine,
         kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kLoadDxSpots},
     {{{{13, 5, "T", kLine, kKeep}}},
      {{{4, 2, "This allows us to enter the TALK mode screen of ORVANE which we will look at", kLine,
         kKeep},
        {5, 2, "later.", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kTalkMode},
     {{{{14, 5, "k", kLine, kKeep}}},
      {{{4, 2, "This command allows us access to a one line wide TALK window to send ", kLine,
         kKeep},
        {5, 2, "information to the cluster or talk to one of your friends.", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kXmitWindow},
     {{{{15, 5, "B", kLine, kKeep}}},
      {{{4, 2, "This allows us to do a bearing and status search on any prefix that we", kLine,
         kKeep},
        {5, 2, "hear on the air or that we may want to run MUF curves on. Or just check", kLine,
         kKeep},
        {6, 2, "SUNRISE/SUNSET times.", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kBearingSearch},
     {{{{16, 5, "L", kLine, kKeep}}},
      {{{4, 2, "This allows us access to the companion program ORVALOG which contains all", kLine,
         kKeep},
        {5, 2, "of the logging information we have entered either manually or automatically.", kLine,
         kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kLoggingMode},
     {{{{17, 5, "S", kLine, kKeep}}},
      {{{4, 2, "This command opens ths sound alert window where we may set alarms for all", kLine,
         kKeep},
        {5, 2, "spots, band alerts, new country alerts or specific call or prefix alarms.", kLine,
         kKeep}}},
-     AfterKey::kRestoreThenAlerts},
+     AfterKey::kRestoreThenAlerts,
+     &waits::kAlertSetup},
     // The cursor and antenna keys.
     {{{{18, 5, glyph_text<glyph::kUpArrow>, kLine, kKeep},
        {19, 5, glyph_text<glyph::kDownArrow>, kLine, kKeep},
        {10, 41, "PgUp", kLine, kKeep},
        {11, 41, "PgDn", kLine, kKeep}}},
      {{{5, 2, "These keys move the red cursor bar up and down the DX spot table.", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kSpotCursor},
     {{{{20, 5, "R", kLine, kKeep},
        {21, 5, glyph_text<glyph::kLeftArrow, " or ", glyph::kRightArrow>, kKeep},
        {20, 44, "<ENTER>", kLine, kKeep},
        {22, 44, "ALT-R", kLine, kKeep}}},
      {{{5, 2, "These commands deal with the rotation of your beam antennas to the", kLine, kKeep},
        {6, 2, "bearing reported by the program or that you select.", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kRotor},
     {{{{22, 5, "INSERT", kLine, kKeep}}},
      {{{5, 2, "This screen shows the past 22 lines of packet activity from the cluster.", kLine,
         kKeep}}},
-     AfterKey::kShowCommsHalted},
+     AfterKey::kShowCommsHalted,
+     &waits::kPacketHistory},
     // The right-hand column of keys.
     {{{{12, 44, "/", kLine, kKeep}}},
      {{{4, 2, "This key will reverse the database search on any spot that may be reported", kLine,
@@ -110,35 +123,40 @@ constexpr CommandStep kCommandSteps[] = {
        {5, 2, "wrong by the cluster, that is, if the station is DA3QX/EA the `/' key will", kLine,
         kKeep},
        {6, 2, "reverse the search to find the correct country.", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kReverse},
     {{{{13, 44, "a", kLine, kKeep}}},
      {{{4, 2, "This key will blank the screen to black during times of no activity.  When ", kLine,
         kKeep},
        {5, 2, "activity takes place the screen will `wake up' and then return to sleep", kLine,
         kKeep},
        {6, 2, "after a few seconds.", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kScreenBlanker},
     {{{{14, 44, "p", kLine, kKeep}}},
      {{{4, 2, "This command will write to disk all the spots that come from the cluster ", kLine,
         kKeep},
        {5, 2, "during this session.  It dates the file so that you may have a disk record", kLine,
         kKeep},
        {6, 2, "of all the spots. ", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kSpotsToDisk},
     {{{{15, 44, "o", kLine, kKeep}}},
      {{{4, 2, "This command allows you to send a spot to the cluster if you do not wish", kLine,
         kKeep},
        {5, 2, "to log the spot.  That is if you spot something you don't want to work just", kLine,
         kKeep},
        {6, 2, "report. ", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kSpotWithoutLog},
     {{{{16, 44, "N", kLine, kKeep}}},
      {{{4, 2, "This command will drop a window that will show you all the NEW COUNTRIES that",
         kLine, kKeep},
        {5, 2, "were not found in your database during this session.  You may save this file", kLine,
         kKeep},
        {6, 2, "to disk for your records.  This is helpful with new prefixes etc.", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kMissedCountries},
     {{{{17, 44, "M", kLine, kKeep}}},
      {{{4, 2, "This key allows access to another command line that allows searching of any", kLine,
         kKeep},
@@ -146,22 +164,26 @@ constexpr CommandStep kCommandSteps[] = {
         kKeep},
        {6, 2, "database that you may have constructed. NEEDED list reside here also.", kLine,
         kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kOtherDatabases},
     {{{{18, 44, "g", kLine, kKeep}}},
      {{{5, 2, "This reports the Maidenhead Grid Square of the selected prefix.", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kGridSquare},
     {{{{19, 44, "i", kLine, kKeep}, {20, 44, "<ENTER>", kLine, kKeep}}},
      {{{4, 2, "These commands will change your radio to the frequency reported by the spot.", kLine,
         kKeep},
        {5, 2, "Currently it supports the YAESU 757GX I & II and KENWOOD 440, 940. More are", kLine,
         kKeep},
        {6, 2, "being added. ", kLine, kKeep}}},
-     AfterKey::kRestore},
+     AfterKey::kRestore,
+     &waits::kRadioFrequency},
     {{{{21, 44, "ALT-N", kLine, kKeep}}},
      {{{4, 2, "This activates a NOTEPAD feature that you may write youself notes and", kLine,
         kKeep},
        {5, 2, "recall them later, like DX schedules etc.", kLine, kKeep}}},
-     AfterKey::kShowNotepad},
+     AfterKey::kShowNotepad,
+     &waits::kNotepadFeature},
     // The next scene loads a new image, so nothing is restored.
     {{{{23, 30, "ALT-L", kLine, kKeep}}},
      {{{4, 2, "ALT-L will load PEPILOG into ORVANE for you to search for any call you", kLine,
@@ -169,7 +191,8 @@ constexpr CommandStep kCommandSteps[] = {
        {5, 2, "wish for a match.  You may enter a call or it will search for the call", kLine,
         kKeep},
        {6, 2, "under the red cursor.", kLine, kKeep}}},
-     AfterKey::kNothing},
+     AfterKey::kNothing,
+     &waits::kLogSearch},
 };
 
 constexpr ScreenText kWwvReportOpened[] = {
@@ -238,30 +261,30 @@ void demonstrate_alerts(Console& console, ProgramVariables& vars) {
     draw_texts(console, kSpotAlert);
     vars.morse_text = kMorseDx;
     play_morse(console, vars.morse_text);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kSpotAlert);
 
     blank_rows(console, vars, 5, 5, 2, 78);
     draw_texts(console, kNewCountryAlert);
     sound_klaxon(console);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kNewCountryAlert);
 
     blank_rows(console, vars, 5, 5, 2, 78);
     draw_texts(console, kBandAlert);
     vars.morse_text = kMorseBand;
     play_morse(console, vars.morse_text);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kBandAlert);
 
     blank_rows(console, vars, 5, 6, 2, 78);
     draw_texts(console, kCallAlert);
     sound_siren(console);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kCallAlert);
 
     // The mode alert's text appears while its letters still sound.
     vars.morse_text = kMorseSsb;
     play_morse(console, vars.morse_text);
     blank_rows(console, vars, 5, 6, 2, 78);
     draw_texts(console, kModeAlert);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kModeAlert);
     restore_help_box(console);
 }
 
@@ -272,7 +295,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             break;
         case AfterKey::kShowWwvTable:
             console.copy_page(kCleanClusterScreenPage, kShownPage);
-            show_wwv_report(console, vars.wwv);
+            show_wwv_report(console, vars.wwv, waits::kWwvReportOfW);
             console.set_view_rows();
             restore_help_box(console);
             break;
@@ -280,7 +303,7 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             set_colours(console, kClusterExplanation);
             console.copy_page(kCleanClusterScreenPage, kShownPage);
             draw_texts(console, kWwvReportOpened);
-            show_wwv_report(console, vars.wwv);
+            show_wwv_report(console, vars.wwv, waits::kWwvReportOfV);
             console.set_view_rows();
             restore_help_box(console);
             break;
@@ -290,10 +313,11 @@ void after_key(Console& console, ProgramVariables& vars, AfterKey after) {
             break;
         case AfterKey::kShowCommsHalted:
             // Puts the help box screen back itself.
-            show_comms_halted(console, vars.packet_history, vars.screen_to_restore);
+            show_comms_halted(console, vars.packet_history, vars.screen_to_restore,
+                              waits::kCommsHalted);
             break;
         case AfterKey::kShowNotepad:
-            show_notepad(console);
+            show_notepad(console, waits::kNotepad);
             restore_help_box(console);
             break;
         case AfterKey::kNothing:
@@ -313,7 +337,7 @@ void run_cluster_tour(Console& console, ProgramVariables& vars) {
         draw_texts(console, used(step.marks));
         set_colours(console, kClusterExplanation);
         draw_texts(console, used(step.explanation));
-        wait_key(console, vars);
+        wait_key(console, vars, *step.wait);
         after_key(console, vars, step.after);
     }
 
@@ -322,21 +346,21 @@ void run_cluster_tour(Console& console, ProgramVariables& vars) {
     open_window(console, vars,
                 {.foreground = colour::kWhite, .background = colour::kLightCyan, .last_row = 14});
     draw_texts(console, kLogView);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kLogView);
 
     console.load_screen_image("ORVALOG.bsv");
     show_log_book(console, vars);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kLogBook);
 
     restore_help_box(console);
     draw_texts(console, kPacketWindow);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kPacketWindow);
 
     console.copy_page(kCleanClusterScreenPage, kShownPage);
     open_window(console, vars,
                 {.foreground = colour::kYellow, .background = colour::kLightRed, .last_row = 13});
     draw_texts(console, kOnToTalkMode);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kOnToTalk);
 }
 
 }  // namespace orva

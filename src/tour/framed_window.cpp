@@ -38,8 +38,8 @@ void draw_frame_rule(Console& console, ProgramVariables& vars, int row, char lef
 
 }  // namespace
 
-void wait_key(Console& console, ProgramVariables& vars) {
-    vars.last_key = console.wait_for_any_key();
+void wait_key(Console& console, ProgramVariables& vars, const KeyWait& wait) {
+    vars.last_key = console.wait_for_any_key(wait);
     if (vars.last_key == std::string(1, kEscKey)) {
         console.clear_screen();
         throw ProgramEnd{};

@@ -5,8 +5,8 @@
 
 namespace orva {
 
-// Waits for any key into last_key; ESC clears the text view and ends the program.
-void wait_key(Console& console, ProgramVariables& vars);
+// Waits for any key into last_key at `wait`; ESC clears the text view and ends the program.
+void wait_key(Console& console, ProgramVariables& vars, const KeyWait& wait);
 
 // The framed message window on rows 10..frame_last_row + 1, columns 19..60, in the frame colours,
 // which stay set for the texts that follow.

@@ -4,9 +4,9 @@ namespace orva {
 
 std::string guided_path_keys() {
     std::string keys;
-    for (const GuidedStep& step : kGuidedPath) {
+    for (const KeyWait* wait : kGuidedPath) {
         if (!keys.empty()) keys += ',';
-        keys += step.key;
+        keys += wait->path_key;
     }
     return keys;
 }

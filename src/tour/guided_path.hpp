@@ -2,31 +2,13 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
+#include "tour/key_wait.hpp"
+#include "tour/tour_waits.hpp"
+
 namespace orva {
-
-// What the tour takes at a pause, besides the key of the guided path.
-enum class PauseKeys : std::uint8_t {
-    kAnyKeyEscEnds,   // a plain key wait: any key goes on, and ESC ends the tour
-    kAnyKey,          // a window's key wait: any key goes on, ESC among them
-    kOnlyPathKey,     // a window that waits for one key: only the path's key goes on
-    kPathKeyEscEnds,  // only the path's key goes on, and ESC ends the tour
-};
-
-// One pause of the tour along its guided path: the key that moves on from it, a label naming what
-// the pause shows (the golden screen's file name and the page's address), the chapter it belongs
-// to, what else the tour takes there, and whether auto mode stops there instead of typing the key.
-struct GuidedStep {
-    std::string_view key;  // in the replay's key syntax
-    std::string_view label;
-    int chapter;
-    PauseKeys takes = PauseKeys::kAnyKeyEscEnds;
-    bool ends_auto = false;
-};
 
 struct Chapter {
     int number;
@@ -45,105 +27,122 @@ inline constexpr std::array<Chapter, 9> kChapters = {{
     {9, "Closing and order form"},
 }};
 
-// The keys that walk the whole tour, one for each pause it makes, in order. Windows that wait take
-// their own keys: the WWV table one, the MUF chart until ESC, the communications-halted screen,
-// the notepad, the terminal help, the command window's wait, and the port selection its "6", its
-// "1" and eleven more.
-inline constexpr std::array<GuidedStep, 72> kGuidedPath = {{
-    {"a", "title", 1},
-    {"b", "notice", 1, PauseKeys::kAnyKey},
-    {"c", "welcome", 2},
-    {"d", "database_screen", 2},
-    {"e", "find_prefix", 2},
-    {"f", "china_result", 2},
-    {"g", "china_explained", 2},
-    {"F1", "help_hint", 2},
-    {"h", "database_help", 3, PauseKeys::kAnyKey},
-    {"i", "import_log", 3},
-    {"j", "cluster_screen", 3},
-    {"k", "cluster_world_time", 3},
-    {"l", "cluster_explained", 3},
-    {"m", "cluster_help", 3, PauseKeys::kAnyKey},
-    {"w", "load_wwv", 4},
-    {"x", "wwv_table", 4, PauseKeys::kAnyKey},
-    {"v", "view_wwv", 4},
-    {"M", "wwv_opened", 4, PauseKeys::kAnyKey},
-    {"ESC", "muf_chart", 4, PauseKeys::kOnlyPathKey},
-    {"d", "load_dx_spots", 4},
-    {"t", "talk_mode", 4},
-    {"k", "xmit_window", 4},
-    {"b", "bearing_search", 4},
-    {"l", "logging_mode", 4},
-    {"s", "alert_setup", 5},
-    {"1", "spot_alert", 5},
-    {"2", "new_country_alert", 5},
-    {"3", "band_alert", 5},
-    {"4", "call_alert", 5},
-    {"5", "mode_alert", 5},
-    {"UP", "spot_cursor", 5},
-    {"r", "rotor", 5},
-    {"INS", "packet_history", 5},
-    {"ESC", "comms_halted", 5, PauseKeys::kAnyKey},
-    {"/", "reverse", 5},
-    {"a", "screen_blanker", 5},
-    {"p", "spots_to_disk", 5},
-    {"o", "spot_without_log", 5},
-    {"N", "missed_countries", 5},
-    {"M", "other_databases", 5},
-    {"g", "grid_square", 5},
-    {"i", "radio_frequency", 5},
-    {"ALT-N", "notepad_feature", 5},
-    {"ESC", "notepad", 5, PauseKeys::kAnyKey},
-    {"ALT-L", "log_search", 5},
-    {"q", "log_view", 6},
-    {"q", "log_book", 6},
-    {"q", "packet_window", 6},
-    {"q", "on_to_talk", 6},
-    {"q", "talk_windows", 7},
-    {"ESC", "terminal_help", 7, PauseKeys::kAnyKey},
-    {"m", "talk_commands", 7},
-    {"ESC", "command_window", 7, PauseKeys::kAnyKey},
-    {"p", "port_prompt", 7},
-    {"6", "port_six", 7, PauseKeys::kOnlyPathKey},
-    {"1", "port_one", 7, PauseKeys::kOnlyPathKey},
-    {"z", "port_walk_1", 7, PauseKeys::kAnyKey},
-    {"z", "port_walk_2", 7, PauseKeys::kAnyKey},
-    {"z", "port_walk_3", 7, PauseKeys::kAnyKey},
-    {"z", "port_walk_4", 7, PauseKeys::kAnyKey},
-    {"z", "port_walk_5", 7, PauseKeys::kAnyKey},
-    {"z", "port_walk_6", 7, PauseKeys::kAnyKey},
-    {"z", "port_walk_7", 7, PauseKeys::kAnyKey},
-    {"z", "port_walk_8", 7, PauseKeys::kAnyKey},
-    {"z", "port_walk_9", 7, PauseKeys::kAnyKey},
-    {"z", "port_walk_10", 7, PauseKeys::kAnyKey},
-    {"z", "port_walk_11", 7, PauseKeys::kAnyKey},
-    {"q", "cw", 8},
-    {"q", "options_summary", 8},
-    {"q", "dx_spot", 8},
-    {"ENTER", "closing", 9, PauseKeys::kPathKeyEscEnds, true},
-    {"ESC", "printer_prompt", 9, PauseKeys::kAnyKeyEscEnds, true},
+// The guided path: the waits that the tour reaches when each wait is given its own path key, from
+// the title to the printer prompt. Pause k is the k-th of them. Everything a pause says of itself
+// (label, chapter, key, what the keys do) is its wait's; tests/guided_path_test.cpp runs the tour
+// with those keys and holds this order to the waits it reaches.
+inline constexpr std::array<const KeyWait*, 72> kGuidedPath = {{
+    &waits::kTitle,
+    &waits::kNotice,
+    &waits::kWelcome,
+    &waits::kDatabaseScreen,
+    &waits::kFindPrefix,
+    &waits::kChinaResult,
+    &waits::kChinaExplained,
+    &waits::kHelpHint,
+    &waits::kDatabaseHelp,
+    &waits::kImportLog,
+    &waits::kClusterScreen,
+    &waits::kClusterWorldTime,
+    &waits::kClusterExplained,
+    &waits::kClusterHelp,
+    &waits::kLoadWwv,
+    &waits::kWwvTable,
+    &waits::kViewWwv,
+    &waits::kWwvOpened,
+    &waits::kMufChart,
+    &waits::kLoadDxSpots,
+    &waits::kTalkMode,
+    &waits::kXmitWindow,
+    &waits::kBearingSearch,
+    &waits::kLoggingMode,
+    &waits::kAlertSetup,
+    &waits::kSpotAlert,
+    &waits::kNewCountryAlert,
+    &waits::kBandAlert,
+    &waits::kCallAlert,
+    &waits::kModeAlert,
+    &waits::kSpotCursor,
+    &waits::kRotor,
+    &waits::kPacketHistory,
+    &waits::kCommsHalted,
+    &waits::kReverse,
+    &waits::kScreenBlanker,
+    &waits::kSpotsToDisk,
+    &waits::kSpotWithoutLog,
+    &waits::kMissedCountries,
+    &waits::kOtherDatabases,
+    &waits::kGridSquare,
+    &waits::kRadioFrequency,
+    &waits::kNotepadFeature,
+    &waits::kNotepad,
+    &waits::kLogSearch,
+    &waits::kLogView,
+    &waits::kLogBook,
+    &waits::kPacketWindow,
+    &waits::kOnToTalk,
+    &waits::kTalkWindows,
+    &waits::kTerminalHelp,
+    &waits::kTalkCommands,
+    &waits::kCommandWindow,
+    &waits::kPortPrompt,
+    &waits::kPortSix,
+    &waits::kPortOne,
+    &waits::kPortWalk[0],
+    &waits::kPortWalk[1],
+    &waits::kPortWalk[2],
+    &waits::kPortWalk[3],
+    &waits::kPortWalk[4],
+    &waits::kPortWalk[5],
+    &waits::kPortWalk[6],
+    &waits::kPortWalk[7],
+    &waits::kPortWalk[8],
+    &waits::kPortWalk[9],
+    &waits::kPortWalk[10],
+    &waits::kCw,
+    &waits::kOptionsSummary,
+    &waits::kDxSpot,
+    &waits::kClosing,
+    &waits::kPrinterPrompt,
 }};
 
 consteval bool guided_labels_are_unique() {
     for (std::size_t i = 0; i < kGuidedPath.size(); ++i)
         for (std::size_t j = i + 1; j < kGuidedPath.size(); ++j)
-            if (kGuidedPath[i].label == kGuidedPath[j].label) return false;
+            if (kGuidedPath[i]->label == kGuidedPath[j]->label) return false;
     return true;
 }
 static_assert(guided_labels_are_unique(), "each pause of the guided path needs its own label");
+
+consteval bool chapters_follow_each_other() {
+    for (std::size_t i = 1; i < kGuidedPath.size(); ++i) {
+        const int step = kGuidedPath[i]->chapter - kGuidedPath[i - 1]->chapter;
+        if (step != 0 && step != 1) return false;
+    }
+    return kGuidedPath.front()->chapter == 1 &&
+           kGuidedPath.back()->chapter == static_cast<int>(kChapters.size());
+}
+static_assert(chapters_follow_each_other(), "the path goes through the chapters in order");
 
 // The 1-based number of the pause with this label; a label not on the path does not compile where
 // it is used as a constant.
 consteval std::size_t guided_step(std::string_view label) {
     for (std::size_t i = 0; i < kGuidedPath.size(); ++i)
-        if (kGuidedPath[i].label == label) return i + 1;
+        if (kGuidedPath[i]->label == label) return i + 1;
     throw "no pause of the guided path has this label";
 }
 
 // The 1-based number of the first pause of a chapter (1..9).
 constexpr std::size_t first_step_of_chapter(int chapter) {
     for (std::size_t i = 0; i < kGuidedPath.size(); ++i)
-        if (kGuidedPath[i].chapter == chapter) return i + 1;
+        if (kGuidedPath[i]->chapter == chapter) return i + 1;
+    return 0;
+}
+
+// The pause (1-based) that the wait is on the path, or 0 for a wait the path does not visit.
+constexpr std::size_t pause_of(const KeyWait& wait) {
+    for (std::size_t i = 0; i < kGuidedPath.size(); ++i)
+        if (kGuidedPath[i] == &wait) return i + 1;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
+#include "tour/tour_waits.hpp"
 #include "tour/wwv_samples.hpp"
 
 namespace orva {
@@ -140,12 +141,12 @@ void run_opening_tour(Console& console, ProgramVariables& vars) {
     // Title
     console.clear_screen();
     console.load_screen_image("intro.BSV");
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kTitle);
     set_up_wwv_table(vars);
     console.load_screen_image("FILE.BSV");
     draw_text(console, kDemoNotice);
     // Any key goes on here, ESC included.
-    console.wait_for_any_key();
+    console.wait_for_any_key(waits::kNotice);
 
     // Database screen
     console.load_screen_image("MAIN.BSV");
@@ -157,32 +158,32 @@ void run_opening_tour(Console& console, ProgramVariables& vars) {
     open_window(console, vars,
                 {.foreground = colour::kWhite, .background = colour::kLightCyan, .last_row = 18});
     draw_texts(console, kWelcome);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kWelcome);
     blank_rows(console, vars, 11, 18, 20, 40);
     draw_texts(console, kDatabaseScreen);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kDatabaseScreen);
 
     console.copy_page(kDatabaseScreenPage, kShownPage);
     draw_text(console, kPrefixPrompt);
     open_window(console, vars,
                 {.foreground = colour::kWhite, .background = colour::kLightRed, .last_row = 13});
     draw_texts(console, kFindPrefix);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kFindPrefix);
 
     console.copy_page(kDatabaseScreenPage, kShownPage);
     draw_texts(console, kChinaResult);
     console.copy_page(kShownPage, kDatabaseScreenPage);
     draw_text(console, kChinaPrompt);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kChinaResult);
 
     console.copy_page(kDatabaseScreenPage, kShownPage);
     open_window(
         console, vars,
         {.foreground = colour::kLightRed, .background = colour::kLightBlue, .last_row = 15});
     draw_texts(console, kChinaExplained);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kChinaExplained);
     draw_texts(console, kPressF1);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kHelpHint);
 }
 
 }  // namespace orva

@@ -10,6 +10,7 @@
 #include "console/screen_text.hpp"
 #include "tour/framed_window.hpp"
 #include "tour/scenes.hpp"
+#include "tour/tour_waits.hpp"
 #include "windows/command_window.hpp"
 #include "windows/port_selection.hpp"
 #include "windows/quick_help.hpp"
@@ -150,42 +151,42 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     open_window(console, vars,
                 {.foreground = colour::kYellow, .background = colour::kLightRed, .last_row = 17});
     draw_texts(console, kTalkWindows);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kTalkWindows);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    show_quick_help(console, HelpScreenOf::kTerminal);
+    show_quick_help(console, HelpScreenOf::kTerminal, waits::kTerminalHelp);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
     open_window(console, vars,
                 {.foreground = colour::kYellow, .background = colour::kLightRed, .last_row = 14});
     draw_texts(console, kInterestingCommands);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kTalkCommands);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
     show_command_window(console, vars.connect_target);
     draw_texts(console, kCommandWindowExplained);
     // Any key goes on here, ESC included.
-    vars.last_key = console.wait_for_any_key();
+    vars.last_key = console.wait_for_any_key(waits::kCommandWindow);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
     open_window(console, vars,
                 {.foreground = colour::kYellow, .background = colour::kLightRed, .last_row = 11});
     draw_texts(console, kPressP);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kPortPrompt);
 
     console.copy_page(kCleanTalkScreenPage, kShownPage);
-    select_ports(console, vars.port_options);
+    select_ports(console, vars.port_options, waits::kPortSelection);
 
     console.set_color(colour::kBlack, colour::kLightCyan);
     vars.morse_text = kCwMorse;
     vars.cw_plain_text = kCwPlainText;
     send_cw(console, vars);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kCw);
 
     open_window(console, vars,
                 {.foreground = colour::kYellow, .background = colour::kLightRed, .last_row = 18});
     draw_texts(console, kOptionsSummary);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kOptionsSummary);
 
     // Back on the cluster screen.
     show_cluster_screen(console);
@@ -202,7 +203,7 @@ void run_talk_tour(Console& console, ProgramVariables& vars) {
     play_morse(console, vars.morse_text);
     draw_texts(console, kReportedSpot);
     draw_texts(console, kSpotExplained);
-    wait_key(console, vars);
+    wait_key(console, vars, waits::kDxSpot);
 }
 
 }  // namespace orva

@@ -29,11 +29,15 @@ ScreenText centred(int row, std::string_view text) {
 
 }  // namespace
 
+bool opens_chapter_list(const std::string& key) {
+    return key == function_key(2) || key == function_key(12);
+}
+
 ChapterList::ChapterList(int current_chapter)
     : marked_(current_chapter < 1 || current_chapter > kChapterCount ? 1 : current_chapter) {}
 
 ChapterList::Outcome ChapterList::take_key(const std::string& key) {
-    if (key == std::string(1, kEscKey) || key == function_key(12)) return Outcome::kClosed;
+    if (key == std::string(1, kEscKey) || opens_chapter_list(key)) return Outcome::kClosed;
     if (const int chapter = chapter_of_key(key)) {
         chosen_ = chapter;
         return Outcome::kChosen;

@@ -33,6 +33,10 @@ class ChapterList {
     int chosen_ = 0;
 };
 
+// Whether the key opens the list (and, while it is open, closes it): F2 or F12, in every front
+// end.
+bool opens_chapter_list(const std::string& key);
+
 // The chapter a key chooses at once in the list (the digits 1..9), or 0.
 int chapter_of_key(const std::string& key);
 

@@ -10,19 +10,11 @@ namespace {
 
 const std::string kBackspace(1, '\b');
 const std::string kF9 = function_key(9).value();
-const std::string kF12 = function_key(12).value();
 constexpr Micros kSecond = 1'000'000;
 
-const GuidedStep& step_at(std::size_t pause) {
-    return kGuidedPath[std::clamp<std::size_t>(pause, 1, kGuidedPath.size()) - 1];
-}
-
-std::string path_key_at(std::size_t pause) {
-    return key_from_name(step_at(pause).key).value();
-}
-
-bool esc_ends(PauseKeys takes) {
-    return takes == PauseKeys::kAnyKeyEscEnds || takes == PauseKeys::kPathKeyEscEnds;
+// The path's key at a wait, as the program reads it.
+std::string path_key_of(const KeyWait& wait) {
+    return key_from_name(wait.path_key).value();
 }
 
 }  // namespace
@@ -51,15 +43,29 @@ void LiveRun::present(const ShownPage& page, const CursorState& cursor) {
 }
 
 std::string LiveRun::read_key() {
-    if (tour_keys_.empty()) throw_if(take_input());
-    if (tour_keys_.empty()) return {};
+    if (tour_keys_.empty() || !at_wait_) throw_if(take_input());
+    if (tour_keys_.empty() || !at_wait_) return {};
     std::string key = std::move(tour_keys_.front());
     tour_keys_.pop_front();
     return key;
 }
 
+void LiveRun::wait_began(bool new_wait) {
+    at_wait_ = true;
+    if (!new_wait) return;
+    if (tour_keys_.size() > 1) tour_keys_.resize(1);
+    // Kept while the tour was busy elsewhere: at a stand it may not reach this wait.
+    if (!tour_keys_.empty() && !reaches_tour(tour_keys_.front())) tour_keys_.clear();
+}
+
+void LiveRun::key_taken() {
+    at_wait_ = false;
+    wait_began_.reset();
+}
+
 void LiveRun::wait_for_key() {
     if (!tour_keys_.empty()) return;
+    controls_.show_pending();
     if (controls_.auto_running()) return wait_with_auto();
     if (controls_.kiosk() && controls_.options().auto_delay) {
         // Paused at a stand: auto mode comes back once nobody has touched anything for a while.
@@ -91,14 +97,13 @@ void LiveRun::wait_with_auto() {
     }
     // Nobody pressed a key for the whole delay: the guided path's key for this pause.
     wait_began_.reset();
-    const std::size_t pause = controls_.pause();
-    if (pause > kGuidedPath.size() || step_at(pause).ends_auto)
-        throw TourRestart{TourRestart::Kind::kAutoFinished};
-    tour_keys_.push_back(path_key_at(pause));
+    if (controls_.wait().ends_auto) throw TourRestart{TourRestart::Kind::kAutoFinished};
+    tour_keys_.push_back(path_key_of(controls_.wait()));
 }
 
 void LiveRun::sleep_until(Micros deadline) {
     wait_began_.reset();  // the tour is busy, not at a pause
+    controls_.show_pending();
     // Input ends the front end's sleep early, so that a key of the viewer's acts at once.
     do {
         front_end_.sleep_until(deadline - monotonic_offset_);
@@ -118,6 +123,7 @@ void LiveRun::stop_tones() {
 
 void LiveRun::run_command(const std::string& command_line) {
     if (!controls_.prints()) return;
+    controls_.show_pending();
     front_end_.run_command(command_line);
     throw_if(take_input());
 }
@@ -147,10 +153,10 @@ std::optional<TourRestart> LiveRun::take_input() {
             ++backs;
         } else if (backs != 0) {
             // Typed together with BKSP: it belonged to the pause being left.
-        } else if (key == kF12) {
+        } else if (opens_chapter_list(key)) {
             if (auto restart = run_chapter_list()) return restart;
         } else if (reaches_tour(key)) {
-            tour_keys_.push_back(key);
+            hold(key);
         }
     }
     if (backs != 0) return back(backs);
@@ -163,8 +169,7 @@ std::optional<TourRestart> LiveRun::act_on(const ViewerRequest& request) {
         case Kind::kBack:
             return back(request.count);
         case Kind::kNext:
-            if (const std::string key = path_key_at(controls_.pause()); reaches_tour(key))
-                tour_keys_.push_back(key);
+            if (const std::string key = path_key_of(controls_.wait()); reaches_tour(key)) hold(key);
             return std::nullopt;
         case Kind::kChapterList:
             return run_chapter_list();
@@ -196,7 +201,7 @@ std::optional<TourRestart> LiveRun::act_on(const ViewerRequest& request) {
 }
 
 std::optional<TourRestart> LiveRun::back(std::size_t pauses) {
-    if (controls_.pause() <= 1) {
+    if (controls_.waits_before() == 0) {
         controls_.set_nothing_before(true);
         return std::nullopt;
     }
@@ -206,7 +211,7 @@ std::optional<TourRestart> LiveRun::back(std::size_t pauses) {
 std::optional<TourRestart> LiveRun::run_chapter_list() {
     front_end_.stop_tones();
     const Micros opened = front_end_.monotonic_now();
-    ChapterList list(step_at(controls_.pause()).chapter);
+    ChapterList list(controls_.wait().chapter);
     controls_.set_chapter_list_open(true);
     CursorState hidden = cursor_;
     hidden.visible = false;
@@ -251,9 +256,14 @@ std::optional<TourRestart> LiveRun::run_chapter_list() {
 
 bool LiveRun::reaches_tour(const std::string& key) const {
     if (!controls_.kiosk()) return true;
-    const GuidedStep& step = step_at(controls_.pause());
-    if (step.ends_auto) return false;
-    return !(key == std::string(1, kEscKey) && esc_ends(step.takes));
+    const KeyWait& wait = controls_.wait();
+    if (wait.ends_auto) return false;
+    const WaitKey* entry = key_entry(wait, key);
+    return !(entry && entry->ends_tour);
+}
+
+void LiveRun::hold(const std::string& key) {
+    if (at_wait_ || tour_keys_.empty()) tour_keys_.push_back(key);
 }
 
 void LiveRun::viewer_active(bool pauses_auto) {

@@ -14,7 +14,9 @@ namespace orva {
 // The tour live on the front end: its clocks go on from where the run stood as it went live, its
 // screens and tones reach the front end, and the viewer's own keys and requests are taken out of
 // the input before the tour sees any of it. A call that meets a viewer command returns it, or
-// throws it as a TourRestart where the tour must be unwound.
+// throws it as a TourRestart where the tour must be unwound. The tour's keys go only to its
+// waits: of the keys typed while it is busy (a sound, a delay) one is kept for the next wait and
+// the rest are dropped, so that no wait passes unseen.
 class LiveRun {
   public:
     LiveRun(ViewerControls& controls, const TourClocks& tour_clocks);
@@ -22,6 +24,8 @@ class LiveRun {
     Micros monotonic_now();
     Micros utc_now();
     void present(const ShownPage& page, const CursorState& cursor);
+    // The tour's next key at a wait; none for a look at the keyboard outside one (the key stays
+    // for the wait).
     std::string read_key();
     void wait_for_key();
     void sleep_until(Micros deadline);
@@ -29,8 +33,12 @@ class LiveRun {
     void stop_tones();
     void run_command(const std::string& command_line);
 
-    // The tour took a key: a new wait for auto mode begins.
-    void key_taken() { wait_began_.reset(); }
+    // The tour waits for a key: at a wait of its own (`new_wait`), or at the same one again after
+    // it swallowed a key. Of the keys held since the last wait, the first is kept for a new one.
+    void wait_began(bool new_wait);
+    // The tour took a key at its wait: it is busy until the next, and auto mode's delay begins
+    // afresh there.
+    void key_taken();
 
   private:
     // Reads everything the front end has: the viewer's keys and requests are acted on, the
@@ -41,6 +49,8 @@ class LiveRun {
     std::optional<TourRestart> run_chapter_list();
     // Whether a key of the tour reaches it: at a stand nothing may end the tour.
     bool reaches_tour(const std::string& key) const;
+    // A key for the tour: queued at a wait, kept while the tour is busy only if none is yet.
+    void hold(const std::string& key);
     void viewer_active(bool pauses_auto);
     void throw_if(std::optional<TourRestart> restart);
     void wait_with_auto();
@@ -50,6 +60,7 @@ class LiveRun {
     Micros monotonic_offset_;  // tour clock minus front-end clock
     Micros utc_offset_;
     std::deque<std::string> tour_keys_;
+    bool at_wait_ = false;
     ShownPage page_{};
     CursorState cursor_;
     std::optional<Micros> wait_began_;  // front-end clock, for auto mode

@@ -11,7 +11,7 @@ namespace {
 std::vector<ScriptedKey> path_script(std::size_t keys) {
     std::vector<ScriptedKey> script;
     for (std::size_t i = 0; i < keys && i < kGuidedPath.size(); ++i)
-        script.push_back({key_from_name(kGuidedPath[i].key).value()});
+        script.push_back({key_from_name(kGuidedPath[i]->path_key).value()});
     return script;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/cp437.hpp"
+#include "tour/key_wait.hpp"
 
 namespace orva {
 namespace {
@@ -17,6 +18,9 @@ struct Field {
     int rank;  // the highest rank is left out first
 };
 
+// The chapter's title gives way after the reminder of F9, before the other keys.
+constexpr int kTitleRank = 4;
+
 std::string joined(const std::vector<Field>& fields) {
     std::string line;
     for (const Field& field : fields) {
@@ -26,28 +30,45 @@ std::string joined(const std::vector<Field>& fields) {
     return line;
 }
 
-// The keys that act at this pause, in the order shown.
+// How a key of the wait reads: "any key" for the entry that stands for the keys not named.
+std::string key_name(const WaitKey& entry) {
+    return entry.key.empty() ? std::string("any key") : std::string(entry.key);
+}
+
+// The keys that act at this wait, in the order shown: the wait's own (while the tour waits), then
+// the viewer's.
 std::vector<Field> key_fields(const ViewerStatus& status) {
     if (status.chapter_list_open)
         return {{"1..9 or arrows and ENTER choose", 0}, {"ESC closes", 0}};
     std::vector<Field> keys;
-    if (status.takes == PauseKeys::kOnlyPathKey || status.takes == PauseKeys::kPathKeyEscEnds)
-        keys.push_back({std::string(status.path_key) + " goes on", 0});
-    if (status.takes == PauseKeys::kAnyKeyEscEnds || status.takes == PauseKeys::kPathKeyEscEnds)
-        keys.push_back({"ESC ends", 0});
-    if (status.pause > 1) keys.push_back({"BKSP back", 1});
-    keys.push_back({"F12 chapters", 2});
+    if (status.waiting && status.kiosk && status.ends_auto) {
+        // A stand takes no key at the closing: a key only pauses auto mode.
+        keys.push_back({"any key pauses", 0});
+    } else if (status.waiting) {
+        // At a stand a key that would end the tour never reaches it; it pauses auto mode.
+        for (const WaitKey& entry : status.keys)
+            keys.push_back(
+                {key_name(entry) + " " +
+                     std::string(status.kiosk && entry.ends_tour ? "pauses" : entry.does),
+                 0});
+    }
+    // F12 opens the list as well.
+    if (status.waits_before > 0) keys.push_back({"BKSP back", 2});
+    keys.push_back({"F2 chapters", 3});
     if (!status.sound_device) {
         keys.push_back({"no sound device", 1});
+    } else if (status.muted) {
+        keys.push_back({"F9 sound (off)", 1});
     } else {
-        keys.push_back({status.muted ? "F9 sound (off)" : "F9 sound", 3});
+        keys.push_back({"F9 sound", 5});
     }
     return keys;
 }
 
 std::string where(const ViewerStatus& status) {
-    std::string text =
-        "pause " + std::to_string(status.pause) + " of " + std::to_string(status.pauses);
+    std::string text = status.pause == 0 ? std::string("off the path")
+                                         : "pause " + std::to_string(status.pause) + " of " +
+                                               std::to_string(status.pauses);
     if (status.nothing_before) text += kDot + std::string("nothing before it");
     if (status.auto_paused && status.resumes_in) {
         text += kDot + std::string("auto in ") +
@@ -63,27 +84,29 @@ std::string where(const ViewerStatus& status) {
 std::string status_line(const ViewerStatus& status) {
     const std::string number = std::to_string(status.chapter);
     const std::string place = where(status);
-    const std::vector<std::string> lefts = {
-        number + " " + std::string(status.chapter_title) + kDot + place,
-        "Chapter " + number + kDot + place,
-    };
+    const std::string with_title = number + " " + std::string(status.chapter_title) + kDot + place;
+    const std::string without_title = "Chapter " + number + kDot + place;
+    bool titled = true;
     std::vector<Field> keys = key_fields(status);
-    // Fields are dropped whole: first the title, then the keys of lowest rank.
+    // Fields are dropped whole, the one of the highest rank first.
     for (;;) {
+        const std::string& left = titled ? with_title : without_title;
         const std::string right = joined(keys);
-        for (const std::string& left : lefts) {
-            // At least a blank parts the two sides.
-            if (left.size() + 1 + right.size() <= kWidth ||
-                (right.empty() && left.size() <= kWidth))
-                return left + std::string(kWidth - left.size() - right.size(), ' ') + right;
-        }
-        if (keys.empty()) break;
-        const auto lowest =
+        // At least a blank parts the two sides.
+        if (left.size() + 1 + right.size() <= kWidth || (right.empty() && left.size() <= kWidth))
+            return left + std::string(kWidth - left.size() - right.size(), ' ') + right;
+        const auto highest =
             std::max_element(keys.rbegin(), keys.rend(),
                              [](const Field& a, const Field& b) { return a.rank < b.rank; });
-        keys.erase(std::next(lowest).base());
+        if (titled && (highest == keys.rend() || highest->rank <= kTitleRank)) {
+            titled = false;
+        } else if (highest != keys.rend()) {
+            keys.erase(std::next(highest).base());
+        } else {
+            break;
+        }
     }
-    std::string line = lefts.back();
+    std::string line = without_title;
     line.resize(std::min(line.size(), kWidth));
     return line;
 }

@@ -9,7 +9,7 @@
 #include "console/console.hpp"
 #include "console/errors.hpp"
 #include "tour/guided_path.hpp"
-#include "tour/pause_counter.hpp"
+#include "tour/key_wait.hpp"
 #include "tour/program_variables.hpp"
 #include "tour/tour.hpp"
 #include "viewer/live_run.hpp"
@@ -22,22 +22,23 @@ namespace orva {
 
 // The machine one run of the tour sees: a silent stage first (if any), then the front end live.
 // Every clock reading and key poll is recorded, so that the run can be played back again, and
-// the pauses are counted as the tour takes its keys.
+// every wait the tour reaches is noted where the record stood as it began: the history that a
+// step back goes back along.
 class Viewer::Session final : public Platform {
   public:
     Session(ViewerControls& controls, std::unique_ptr<SilentStage> stage)
         : controls_(controls), stage_(std::move(stage)) {
         controls_.set_shown(false);
-        controls_.set_pause(1);
+        controls_.set_wait(*kGuidedPath.front(), 0);
     }
 
     const TourRecord& record() const { return record_; }
-    // Where the key that moved the tour on to the pause `steps_back` before this one was taken:
-    // played back up to there, the run stops at that pause (the title for more than there are).
+    // Where the record stood as the tour began the wait `steps_back` before the one it is at:
+    // played back up to there, the run stops at that wait (the first for more than there are).
     std::size_t record_end_for(std::size_t steps_back) const {
-        const std::vector<std::size_t>& keys = pauses_.pause_keys();
-        if (steps_back == 0 || steps_back > keys.size()) return 0;
-        return keys[keys.size() - steps_back];
+        if (waits_began_at_.empty()) return 0;
+        const std::size_t at = waits_began_at_.size() - 1;
+        return waits_began_at_[at - std::min(steps_back, at)];
     }
 
     // The UTC clock as the tour started (the front end's now, before any reading).
@@ -77,38 +78,44 @@ class Viewer::Session final : public Platform {
         std::copy(page0.begin(), page0.end(), page_.begin());
         cursor_ = cursor;
         have_page_ = true;
-        pauses_.presented(page_);
         if (is_live()) live_->present(page_, cursor_);
+    }
+
+    void key_wait_begins(const KeyWait& wait) override {
+        // The same wait again: the tour swallowed the key it took there.
+        const bool new_wait = &wait != wait_;
+        if (new_wait) {
+            wait_ = &wait;
+            waits_began_at_.push_back(record_.size());
+            controls_.set_wait(wait, waits_began_at_.size() - 1);
+        }
+        at_wait_ = true;
+        if (is_live()) live_->wait_began(new_wait);
     }
 
     std::string read_key() override {
         std::optional<std::string> key = stage_ ? stage_->read_key() : std::nullopt;
         if (!key) key = live().read_key();
         record_.push_back({TourEvent::Kind::kKey, 0, *key});
-        if (!key->empty()) {
-            pauses_.key_taken(record_.size() - 1, page_);
-            controls_.set_pause(pauses_.pause());
+        if (!key->empty() && at_wait_) {
+            at_wait_ = false;
+            controls_.leave_wait();
             if (is_live()) live_->key_taken();
         }
         return *key;
     }
 
     void wait_for_key() override {
-        // Back at a key wait with nothing done since the last key: the tour swallowed that key,
-        // and is still at the same pause.
-        if (pauses_.waiting()) controls_.set_pause(pauses_.pause());
         if (stage_ && stage_->wait_for_key()) return;
         live().wait_for_key();
     }
 
     void sleep_until(Micros deadline) override {
-        pauses_.acted();
         if (stage_) return stage_->sleep_until(deadline);
         live().sleep_until(deadline);
     }
 
     void sound_tone(const Tone& tone) override {
-        pauses_.acted();
         if (is_live()) live_->sound_tone(tone);
     }
 
@@ -117,7 +124,6 @@ class Viewer::Session final : public Platform {
     }
 
     void run_command(const std::string& command_line) override {
-        pauses_.acted();
         // Nothing is printed while going silently forward.
         if (is_live()) live_->run_command(command_line);
     }
@@ -139,6 +145,7 @@ class Viewer::Session final : public Platform {
             const TourClocks clocks = stage_ ? stage_->clocks_at_end(last) : last;
             stage_.reset();
             live_.emplace(controls_, clocks);
+            if (at_wait_) live_->wait_began(false);
             controls_.set_shown(true);
             if (have_page_) live_->present(page_, cursor_);
         }
@@ -149,7 +156,9 @@ class Viewer::Session final : public Platform {
     std::unique_ptr<SilentStage> stage_;
     std::optional<LiveRun> live_;
     TourRecord record_;
-    PauseCounter pauses_;
+    const KeyWait* wait_ = nullptr;
+    std::vector<std::size_t> waits_began_at_;  // where the record stood as each wait began
+    bool at_wait_ = false;
     std::optional<Micros> last_monotonic_, last_utc_, monotonic_at_utc_;
     ShownPage page_{};
     CursorState cursor_;

@@ -9,12 +9,13 @@
 
 namespace orva {
 
-// Runs the tour on a front end with the viewer's controls around it: BKSP steps back a pause,
-// F12 opens the chapter list, F9 turns the sound off and on, and the front end's own controls ask
-// for the same and more (a pause along the path, auto mode). Stepping back and going to a pause
-// run the tour again from its start, without a screen or a sound, to the pause wanted (playing
-// back the run so far, or fast-forwarding along the guided path), and then hand it over to the
-// front end.
+// Runs the tour on a front end with the viewer's controls around it: BKSP steps back to the wait
+// seen before, F2 or F12 opens the chapter list, F9 turns the sound off and on, and the front
+// end's own controls ask for the same and more (a pause along the path, auto mode). The viewer is
+// where the tour waits, known by the wait's own identity whatever keys led there. Stepping back
+// and going to a pause run the tour again from its start, without a screen or a sound, to the
+// wait wanted (playing back the run so far, or fast-forwarding along the guided path), and then
+// hand it over to the front end.
 class Viewer {
   public:
     Viewer(FrontEnd& front_end, const ViewerOptions& options);
@@ -28,7 +29,9 @@ class Viewer {
     // may have left behind (see apps/orvademo_web.cpp).
     bool run_session();
 
-    // The pause the tour is at or moving on from (1-based, along the guided path).
+    // The wait the tour is at or moving on from, and its pause along the guided path (1-based;
+    // 0 for a wait off the path).
+    const KeyWait& wait() const { return controls_.wait(); }
     std::size_t pause() const { return controls_.pause(); }
     // How many times the tour started from its title (loops and fresh starts, not steps back).
     int starts() const { return starts_; }

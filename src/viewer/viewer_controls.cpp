@@ -9,11 +9,21 @@ ViewerControls::ViewerControls(FrontEnd& front_end, const ViewerOptions& options
     front_end_.set_muted(muted_);
 }
 
-void ViewerControls::set_pause(std::size_t pause) {
-    if (pause == pause_) return;
-    pause_ = pause;
-    nothing_before_ = false;
-    show();
+void ViewerControls::set_wait(const KeyWait& wait, std::size_t waits_before) {
+    if (&wait != wait_) nothing_before_ = false;
+    wait_ = &wait;
+    waits_before_ = waits_before;
+    waiting_ = true;
+    pending_ = true;
+}
+
+void ViewerControls::leave_wait() {
+    waiting_ = false;
+    pending_ = true;
+}
+
+void ViewerControls::show_pending() {
+    if (pending_) show();
 }
 
 void ViewerControls::toggle_sound() {
@@ -62,7 +72,10 @@ void ViewerControls::set_shown(bool shown) {
 }
 
 ViewerStatus ViewerControls::status() const {
-    ViewerStatus status = status_at_pause(pause_);
+    ViewerStatus status = status_at_wait(*wait_);
+    status.waiting = waiting_;
+    status.waits_before = waits_before_;
+    status.kiosk = kiosk();
     status.muted = muted_;
     status.sound_device = front_end_.sound_problem().empty();
     status.auto_mode = auto_running();
@@ -75,6 +88,7 @@ ViewerStatus ViewerControls::status() const {
 }
 
 void ViewerControls::show() {
+    pending_ = false;
     if (shown_) front_end_.show_status(status());
 }
 

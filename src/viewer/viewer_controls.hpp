@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "console/file_lookup.hpp"
+#include "tour/guided_path.hpp"
+#include "tour/key_wait.hpp"
 #include "viewer/front_end.hpp"
 #include "viewer/viewer_status.hpp"
 
@@ -32,7 +34,7 @@ struct ViewerOptions {
 };
 
 // What the viewer's keys and its front end's requests set, across the runs of the tour, and the
-// status they make with the pause the tour is at.
+// status they make with the wait the tour is at.
 class ViewerControls {
   public:
     ViewerControls(FrontEnd& front_end, const ViewerOptions& options);
@@ -40,8 +42,17 @@ class ViewerControls {
     FrontEnd& front_end() { return front_end_; }
     const ViewerOptions& options() const { return options_; }
 
-    std::size_t pause() const { return pause_; }
-    void set_pause(std::size_t pause);
+    // The wait the tour is at, or last left while it is busy after a key.
+    const KeyWait& wait() const { return *wait_; }
+    // Its pause along the guided path, 0 off the path.
+    std::size_t pause() const { return pause_of(*wait_); }
+    std::size_t waits_before() const { return waits_before_; }
+    // The tour waits at `wait`, with `waits_before` waits of this run before it; or it took a key
+    // and is busy. Both are shown once the front end is next asked to wait (show_pending), so that
+    // a wait passed at once leaves no trace on the front end.
+    void set_wait(const KeyWait& wait, std::size_t waits_before);
+    void leave_wait();
+    void show_pending();
     void toggle_sound();
     bool auto_running() const { return options_.auto_delay && !auto_paused_; }
     void pause_auto();
@@ -64,7 +75,10 @@ class ViewerControls {
   private:
     FrontEnd& front_end_;
     ViewerOptions options_;
-    std::size_t pause_ = 1;
+    const KeyWait* wait_ = kGuidedPath.front();
+    std::size_t waits_before_ = 0;
+    bool waiting_ = true;
+    bool pending_ = false;
     bool muted_ = false;
     bool auto_paused_ = false;
     bool chapter_list_open_ = false;

@@ -1,18 +1,19 @@
 #include "viewer/viewer_status.hpp"
 
-#include <algorithm>
+#include <string>
 
 namespace orva {
 
-ViewerStatus status_at_pause(std::size_t pause) {
+ViewerStatus status_at_wait(const KeyWait& wait) {
     ViewerStatus status;
-    status.pause = std::clamp<std::size_t>(pause, 1, kGuidedPath.size());
-    const GuidedStep& step = kGuidedPath[status.pause - 1];
-    status.chapter = step.chapter;
-    status.chapter_title = kChapters[static_cast<std::size_t>(step.chapter - 1)].title;
-    status.label = step.label;
-    status.path_key = step.key;
-    status.takes = step.takes;
+    status.pause = pause_of(wait);
+    status.chapter = wait.chapter;
+    for (const Chapter& chapter : kChapters)
+        if (chapter.number == wait.chapter) status.chapter_title = chapter.title;
+    status.label = wait.label;
+    status.path_key = wait.path_key;
+    status.keys = wait.keys;
+    status.ends_auto = wait.ends_auto;
     return status;
 }
 

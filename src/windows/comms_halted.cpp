@@ -26,7 +26,7 @@ constexpr ScreenText kPrompt[] = {
 }  // namespace
 
 void show_comms_halted(Console& console, const std::array<std::string, 25>& packet_history,
-                       ScreenToRestore screen_to_restore) {
+                       ScreenToRestore screen_to_restore, const KeyWait& wait) {
     console.set_color(colour::kBlack, colour::kWhite);
     console.set_view_rows(kFirstRow, kPromptRow);
     blank_band(console, kFirstRow, kPromptRow, kInsideBorder);
@@ -44,7 +44,7 @@ void show_comms_halted(Console& console, const std::array<std::string, 25>& pack
         draw_text(console, {row++, kInsideBorder.first, spot, kLine, kKeep});
 
     // Any key goes on, ESC too: it does not end the program here.
-    console.wait_for_any_key();
+    console.wait_for_any_key(wait);
     if (screen_to_restore == ScreenToRestore::kReturnScreen) {
         console.copy_page(kReturnScreenPage, kShownPage);
     } else if (screen_to_restore == ScreenToRestore::kCleanScreen) {

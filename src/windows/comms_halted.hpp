@@ -34,8 +34,8 @@ inline constexpr std::array<std::string_view, 15> kSampleSpotRows = {
 enum class ScreenToRestore { kReturnScreen, kCleanScreen, kNone };
 
 // The previous-cluster-activity screen: the packet history with the sample spot rows over it,
-// "Communications halted" until any key, then the screen to restore back.
+// "Communications halted" until any key (waited for at `wait`), then the screen to restore back.
 void show_comms_halted(Console& console, const std::array<std::string, 25>& packet_history,
-                       ScreenToRestore screen_to_restore);
+                       ScreenToRestore screen_to_restore, const KeyWait& wait);
 
 }  // namespace orva

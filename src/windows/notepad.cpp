@@ -24,7 +24,7 @@ constexpr ScreenText kWindowTexts[] = {
 
 }  // namespace
 
-void show_notepad(Console& console) {
+void show_notepad(Console& console, const KeyWait& wait) {
     console.set_view_rows();
     console.set_color(colour::kLightGreen, colour::kBlack);
     draw_box(console, kFrame, BoxStyle::kDouble);
@@ -33,7 +33,7 @@ void show_notepad(Console& console) {
 
     // Where typing would begin; nothing can be typed, and any key (ESC, Ctrl-Y too) closes it.
     console.locate(kFirstNoteRow, kNoteColumn);
-    console.wait_for_any_key();
+    console.wait_for_any_key(wait);
 }
 
 }  // namespace orva

@@ -4,7 +4,8 @@
 
 namespace orva {
 
-// Draws the notepad window with its two sample notes and returns after any key (ESC included).
-void show_notepad(Console& console);
+// Draws the notepad window with its two sample notes and returns after any key (ESC included),
+// waited for at `wait`.
+void show_notepad(Console& console, const KeyWait& wait);
 
 }  // namespace orva

@@ -196,9 +196,9 @@ void clear_foot(Console& console) {
     blank_band(console, kFootFirstRow, kFootLastRow, kInsideBorder);
 }
 
-// Takes keys until the one the prompt asks for; every other key is swallowed, ESC too.
-void wait_for_key(Console& console, std::string_view wanted) {
-    while (console.wait_for_any_key() != wanted) {
+// Takes keys at `wait` until the one the prompt asks for; every other key is swallowed, ESC too.
+void wait_for_key(Console& console, std::string_view wanted, const KeyWait& wait) {
+    while (console.wait_for_any_key(wait) != wanted) {
     }
 }
 
@@ -259,40 +259,40 @@ void show_foot(Console& console, std::span<const ScreenText> texts) {
 
 }  // namespace
 
-double select_ports(Console& console, PortOptions& port_options) {
+double select_ports(Console& console, PortOptions& port_options, const PortSelectionWaits& waits) {
     console.set_cursor(0, 0, 6);
     console.set_view_rows();
     console.set_color(colour::kWhite, colour::kBlue);
     draw_menu_box(console);
     draw_port_menu(console, port_options);
-    wait_for_key(console, "6");
+    wait_for_key(console, "6", waits.port_six);
 
     draw_options_menu(console, port_options);
     console.copy_page(kShownPage, kOptionsPage);
-    wait_for_key(console, "1");
+    wait_for_key(console, "1", waits.port_one);
     port_options.remote_terminal_on = 1;
 
     draw_baud_rate_box(console);
     draw_text(console, kRemoteTerminalFoot);
     blank_band(console, 23, 23, kInsideBorder);
     draw_text(console, kRemoteTerminalPrompt);
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[0]);
     clear_foot(console);
     draw_text(console, kOtherTncFoot);
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[1]);
     draw_text(console, kOtherTncBaudFoot);
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[2]);
 
     console.copy_page(kShownPage, kBaudBoxPage);
     console.copy_page(kTalkScreenPage, kShownPage);
     draw_two_tnc_split_screen(console, port_options);
     show_foot(console, kTwoTncFoot);
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[3]);
     show_foot(console, kSecondPortFoot);
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[4]);
     console.copy_page(kBaudBoxPage, kShownPage);
     show_foot(console, std::span(&kRadioOptionFoot, 1));
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[5]);
 
     clear_box_rows(console, kBoxFirstRow, kBoxLastRow);
     draw_text(console, kRadioHeading);
@@ -301,22 +301,22 @@ double select_ports(Console& console, PortOptions& port_options) {
     draw_text(console, kMenuKeys);
     draw_texts(console, kRadios);
     draw_text(console, kRadioFoot);
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[6]);
     draw_baud_rate_box(console);
     draw_texts(console, kRadioBaudFoot);
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[7]);
 
     console.copy_page(kOptionsPage, kShownPage);
     console.set_color(colour::kYellow, colour::kLightBlue);
     clear_foot(console);
     draw_texts(console, kPrinterPortFoot);
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[8]);
     draw_texts(console, kRotorChosen);
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[9]);
     draw_text(console, kCwKeyboardChosen);
     clear_foot(console);
     draw_text(console, kLastPrompt);
-    console.wait_for_any_key();
+    console.wait_for_any_key(*waits.walk[10]);
 
     console.copy_page(kTalkScreenPage, kShownPage);
     draw_cw_keyboard_split_screen(console);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "console/console.hpp"
@@ -16,9 +17,17 @@ struct PortOptions {
     double rotor_on = 0;
 };
 
+// Where the port selection waits: the prompts for port 6 and option 1, and the eleven screens
+// after them that any key moves on from.
+struct PortSelectionWaits {
+    const KeyWait& port_six;
+    const KeyWait& port_one;
+    std::array<const KeyWait*, 11> walk;
+};
+
 // The guided walk through the port, options and radio menus, with its two split-screen displays;
 // returns with the CW keyboard split screen on display. Page 1 must hold the clean talk screen;
 // pages 2 and 3 are used as scratch. Returns 0.
-double select_ports(Console& console, PortOptions& port_options);
+double select_ports(Console& console, PortOptions& port_options, const PortSelectionWaits& waits);
 
 }  // namespace orva

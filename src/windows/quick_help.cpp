@@ -164,7 +164,7 @@ void draw_help_box(Console& console, int bar_row) {
 
 }  // namespace
 
-double show_quick_help(Console& console, HelpScreenOf screen_of) {
+double show_quick_help(Console& console, HelpScreenOf screen_of, const KeyWait& wait) {
     const HelpScreen& screen = help_screen_for(screen_of);
     console.set_view_rows();
     draw_help_box(console, screen.bar_row);
@@ -180,7 +180,7 @@ double show_quick_help(Console& console, HelpScreenOf screen_of) {
     draw_texts(console, screen.closing);
     if (screen.bottom_bar_row != 0) draw_bar(console, screen.bottom_bar_row);
     // Any key closes the help, ESC too.
-    console.wait_for_any_key();
+    console.wait_for_any_key(wait);
     return 0;
 }
 
