@@ -30,8 +30,8 @@ constexpr const char* kSynopsis =
 constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster\n"
     "program, in this terminal (at least 80 x 25), with its sound. Any key steps on,\n"
-    "ESC ends the demonstration, BKSP steps back one pause, F12 lists the chapters to\n"
-    "jump to, F9 turns the sound off and on.";
+    "ESC ends the demonstration, BKSP steps back one pause, F2 or F12 lists the\n"
+    "chapters to jump to, F9 turns the sound off and on.";
 constexpr double kLongestAutoSeconds = 3600;
 
 // The viewer's defaults in the help, in whole seconds.
@@ -81,7 +81,8 @@ void add_options(CLI::App& app, Options& options) {
     app.add_flag("--no-blink", options.no_blink,
                  "Shows blinking text steadily, in the phase it can be read in");
     app.add_flag("--captions", options.captions,
-                 "Names each sound on the status line while it sounds (Morse spelt out)");
+                 "Names each sound on the status line while it sounds (Morse spelt out); on "
+                 "without a sound device");
     auto* window =
         app.add_flag("--window", options.window,
                      "Shows the PC's screen in a desktop window instead of the terminal");
@@ -122,7 +123,9 @@ struct Outcome {
 void run_viewer(orva::DevicePlatform& device, const orva::ViewerOptions& options, bool captions,
                 Outcome& outcome) {
     outcome.sound_problem = device.sound_problem();
-    orva::DeviceFrontEnd front_end(device, captions);
+    // Without a sound device the line says what would be sounding, so that a sound's wait is not
+    // a silent stop.
+    orva::DeviceFrontEnd front_end(device, captions || !outcome.sound_problem.empty());
     orva::Viewer viewer(front_end, options);
     try {
         viewer.run();

@@ -322,7 +322,7 @@ async function keyTable(browser, url) {
     [{ key: '/', code: 'Slash' }, '/'], [{ key: ' ', code: 'Space' }, ' '], [{ key: ',', code: 'Comma' }, ','],
     [{ key: 'Enter', code: 'Enter' }, 'ENTER'], [{ key: 'Escape', code: 'Escape' }, 'ESC'],
     [{ key: 'Backspace', code: 'Backspace' }, 'BKSP'], [{ key: 'Tab', code: 'Tab' }, null],
-    [{ key: 'F1', code: 'F1' }, 'F1'], [{ key: 'F10', code: 'F10' }, 'F10'], [{ key: 'F12', code: 'F12' }, null],
+    [{ key: 'F1', code: 'F1' }, 'F1'], [{ key: 'F10', code: 'F10' }, 'F10'], [{ key: 'F12', code: 'F12' }, 'F12'],
     [{ key: 'F5', code: 'F5' }, null], [{ key: 'F11', code: 'F11' }, null],
     [{ key: 'ArrowUp', code: 'ArrowUp' }, 'UP'], [{ key: 'ArrowDown', code: 'ArrowDown' }, 'DOWN'],
     [{ key: 'ArrowLeft', code: 'ArrowLeft' }, 'LEFT'], [{ key: 'ArrowRight', code: 'ArrowRight' }, 'RIGHT'],

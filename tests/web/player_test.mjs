@@ -2,8 +2,9 @@
 // walk all 72 pauses with the replay's screens and tones, BKSP from every pause shows the pause
 // before, each chapter's mark and each chapter's address #p=<label> show its first pause, a stand
 // neither ends nor prints and loops, the embedding page's messages, the layout at a phone's width,
-// the viewer's defaults as the program states them, and every function on the stack at the
-// player's waits is one that Asyncify rewrote.
+// the viewer's defaults as the program states them, the status, the key strip and a tap at the
+// notice and the MUF prompt, F2 and F12 for the chapter list, and every function on the stack at
+// the player's waits is one that Asyncify rewrote.
 // The player runs on its virtual clock (?virtual-time) where screens are compared, so that they
 // are the replay's byte for byte; the stand's idle time runs on the real one.
 // usage: node player_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
@@ -20,8 +21,10 @@ import {
 const [site, demo, source, group] = process.argv.slice(2);
 const asyncifyList = path.join(source, 'src/platform/web/page/asyncify_functions.txt');
 // The guided path's keys, a pause a line of orvademo-replay --guided-path.
-const whole = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'], { encoding: 'utf8' })
-  .split('\n').filter(Boolean).map((line) => line.split('\t')[0]);
+const guided = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'], { encoding: 'utf8' })
+  .split('\n').filter(Boolean).map((line) => line.split('\t'));
+const whole = guided.map((fields) => fields[0]);
+const steps = guided.map((fields) => fields[1]);
 const wholeScript = whole.join(',');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const PHONE = { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
@@ -129,10 +132,14 @@ async function chapterMarksAndAddresses(browser, url) {
   await page.waitForFunction(() => window.orvaplayer.status().chapterListOpen);
   await page.keyboard.press('7');
   await sameScreenAt(page, chapters[6].first, 'chapters button');
-  await page.keyboard.press('F2');
-  await page.waitForFunction(() => window.orvaplayer.status().chapterListOpen);
-  await page.keyboard.press('Escape');
-  await sameScreenAt(page, chapters[6].first, 'F2 and ESC');
+  // F2 and F12 open the list, as in the terminal and the window; ESC, F2 and F12 close it.
+  for (const [open, close] of [['F2', 'Escape'], ['F12', 'F12'], ['F12', 'F2']]) {
+    await page.keyboard.press(open);
+    check(await page.waitForFunction(() => window.orvaplayer.status().chapterListOpen, { timeout: 10000 })
+      .then(() => true, () => false), `${open} does not open the chapter list`);
+    await page.keyboard.press(close);
+    await sameScreenAt(page, chapters[6].first, `${open} and ${close}`);
+  }
   check(errors.length === 0, `chapters: page errors ${errors.join('; ')}`);
   await page.close();
   for (const chapter of chapters) {
@@ -144,6 +151,50 @@ async function chapterMarksAndAddresses(browser, url) {
     await opened.page.close();
   }
   check(steps[67].label === 'cw', `#p=cw is pause ${steps.findIndex((s) => s.label === 'cw') + 1}, not 68`);
+}
+
+// The status line, the key strip and a tap take the wait's own keys: pause 2 says that any key
+// goes on; at the MUF prompt M shows the chart (a tap presses it) and any other key, pressed on
+// the strip, goes on without it to the next command, from where BKSP comes back to the prompt.
+async function keysOfTheWait(browser, url) {
+  const strip = (page) => page.evaluate(() => [...document.querySelectorAll('#strip button')].map((b) => b.dataset.key));
+  const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
+  {
+    const { page, errors } = await openPlayer(browser, url, { query: VIRTUAL, hash: 'notice' });
+    if (await sameScreenAt(page, 2, 'keys at the notice')) {
+      const line = await statusLine(page);
+      check(/pause 2 of 72 · Any key or a tap goes on/.test(line) && !/ESC/.test(line),
+            `keys: the notice's status reads "${line}"`);
+      const keys = await strip(page);
+      check(JSON.stringify(keys) === JSON.stringify(['b', 'ENTER', ' ', 'ESC']), `keys: the notice's strip is ${JSON.stringify(keys)}`);
+    }
+    check(errors.length === 0, `keys: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+  const prompt = steps.findIndex((label) => label === 'wwv_opened') + 1;
+  const skipped = nativeReplay(demo, [...whole.slice(0, prompt - 1), 'ENTER', whole[prompt + 1]].join(','), CLOCK);
+  try {
+    const { page, errors } = await openPlayer(browser, url, { query: VIRTUAL, hash: 'wwv_opened' });
+    if (await sameScreenAt(page, prompt, 'keys at the MUF prompt')) {
+      const line = await statusLine(page);
+      check(line.endsWith('M or a tap shows the chart · any key goes on'), `keys: the MUF prompt's status reads "${line}"`);
+      const keys = await strip(page);
+      check(JSON.stringify(keys) === JSON.stringify(['M', 'ENTER', ' ', 'ESC']), `keys: the MUF prompt's strip is ${JSON.stringify(keys)}`);
+      await tapScreen(page);
+      await sameScreenAt(page, prompt + 1, 'a tap at the MUF prompt');
+      await page.keyboard.press('Backspace');
+      await sameScreenAt(page, prompt, 'back to the MUF prompt');
+      await page.click('#strip button[data-key="ENTER"]');
+      const after = await atPause(page, prompt + 2) && (await shownScreen(page)).equals(skipped.snapshots[prompt]);
+      check(after, `keys: ENTER at the MUF prompt does not show the next command's screen (status ${JSON.stringify(await statusOf(page))})`);
+      await page.keyboard.press('Backspace');
+      await sameScreenAt(page, prompt, 'back from the command after the prompt');
+    }
+    check(errors.length === 0, `keys: page errors ${errors.join('; ')}`);
+    await page.close();
+  } finally {
+    fs.rmSync(skipped.dir, { recursive: true, force: true });
+  }
 }
 
 // A stand: ESC and ENTER at the closing and the order form neither end nor print, auto mode
@@ -260,7 +311,8 @@ async function waitsRewritten(browser, url) {
 
 const GROUPS = {
   player_taps: tapsAlone, player_back: backFromEveryPause, player_chapters: chapterMarksAndAddresses,
-  player_kiosk: kiosk, player_embed: embedding, player_waits: waitsRewritten, player_defaults: viewerDefaults,
+  player_keys: keysOfTheWait, player_kiosk: kiosk, player_embed: embedding, player_waits: waitsRewritten,
+  player_defaults: viewerDefaults,
 };
 await runGroups({
   name: 'player test', site, source, groups: GROUPS, group, failures,

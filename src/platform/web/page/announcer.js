@@ -27,7 +27,8 @@ export function setPlace(place) {
 function placeLine() {
   const { place } = announcer;
   if (!place) return '';
-  return `Chapter ${place.chapter}, ${place.title}: pause ${place.pause} of ${place.pauses}`;
+  const where = place.pause > 0 ? `pause ${place.pause} of ${place.pauses}` : 'off the path';
+  return `Chapter ${place.chapter}, ${place.title}: ${where}`;
 }
 
 function say(lines) {

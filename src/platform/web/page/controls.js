@@ -14,9 +14,9 @@ import { labelOfAddress } from './address.js';
 
 const byId = (id) => document.getElementById(id);
 
-// The keys the page keeps for the player: F2 opens the chapter list (browsers leave it to pages,
-// and no pause of the tour needs it), ? shows the list of controls.
-const CHAPTER_LIST_KEY = 'F2';
+// The keys the page keeps for the player: F2 and F12 open the chapter list, as in the terminal and
+// the window (no pause of the tour needs them), ? shows the list of controls.
+const CHAPTER_LIST_KEYS = new Set(['F2', 'F12']);
 const HELP_KEY = '?';
 
 const controls = {
@@ -147,15 +147,31 @@ export function pauseOfAddress() {
 
 // --- The viewer's status -------------------------------------------------------------------------
 
-function keysText(status) {
+// Whether a key named as in the replay's scripts is the one an entry of the wait names (a letter
+// in either case, as the tour's windows take it).
+function sameKey(a, b) {
+  return a.length === 1 && b.length === 1 ? a.toLowerCase() === b.toLowerCase()
+                                          : a.toUpperCase() === b.toUpperCase();
+}
+
+// The entry of the wait's keys that a key comes under: the one naming it, else the one for any key.
+export function entryOf(status, key) {
+  return status.keys.find((entry) => entry.key !== '' && sameKey(entry.key, key)) ||
+         status.keys.find((entry) => entry.key === '') || null;
+}
+
+// What the keys do at the wait, from the wait's own list; a tap does what the path's key does.
+// At a stand a key that would end the tour only pauses, and the closing takes none.
+export function keysText(status, kiosk) {
   if (status.chapterListOpen) return '1..9 or the arrows and ENTER choose · ESC closes';
-  const escEnds = !controls.options.kiosk ? ' · ESC ends' : '';
-  switch (status.takes) {
-    case 'any key, ESC ends': return `Any key or a tap goes on${escEnds}`;
-    case 'any key': return 'Any key or a tap goes on';
-    case 'only the path key': return `${status.pathKey} or a tap goes on`;
-    default: return `${status.pathKey} or a tap goes on${escEnds}`;
-  }
+  if (!status.waiting) return '';
+  if (kiosk && status.endsAuto) return 'Any key or a tap pauses';
+  const tapped = entryOf(status, status.pathKey);
+  const text = status.keys.map((entry) => {
+    const name = `${entry.key === '' ? 'any key' : entry.key}${entry === tapped ? ' or a tap' : ''}`;
+    return `${name} ${kiosk && entry.endsTour ? 'pauses' : entry.does}`;
+  }).join(' · ');
+  return text.charAt(0).toUpperCase() + text.slice(1);
 }
 
 function autoText(status) {
@@ -166,19 +182,25 @@ function autoText(status) {
   return status.autoPaused ? 'auto play paused' : '';
 }
 
-// The keys the strip offers: the path's key first, then what else the pause takes.
+// The keys the strip offers: the path's key first, then the wait's own (ENTER and space for any
+// key, and ESC where it is one of them); at a stand none that would end the tour.
 export function stripKeys(status, kiosk) {
   if (status.chapterListOpen) return ['1', '2', '3', '4', '5', '6', '7', '8', '9', 'UP', 'DOWN', 'ENTER', 'ESC'];
   const keys = [status.pathKey];
-  const escEnds = status.takes === 'any key, ESC ends' || status.takes === 'the path key, ESC ends';
-  if (status.takes === 'any key, ESC ends' || status.takes === 'any key') keys.push('ENTER', ' ');
-  if (status.takes !== 'only the path key' && !(escEnds && kiosk)) keys.push('ESC');
+  if (kiosk && status.endsAuto) return keys;
+  for (const entry of status.keys) {
+    if (kiosk && entry.endsTour) continue;
+    if (entry.key !== '') keys.push(entry.key);
+    else keys.push('ENTER', ' ', ...(entryOf(status, 'ESC') === entry ? ['ESC'] : []));
+  }
   return [...new Set(keys)];
 }
 
 const KEY_LABELS = { ' ': 'SPACE' };
 
 function showStrip(status) {
+  // Busy between waits: the strip of the wait stays (a key pressed now is kept for the next).
+  if (!status.waiting && !status.chapterListOpen) return;
   const strip = byId('strip');
   const wanted = stripKeys(status, controls.options.kiosk);
   if (strip.dataset.keys === wanted.join('\n')) return;
@@ -188,7 +210,8 @@ function showStrip(status) {
     const button = document.createElement('button');
     button.textContent = KEY_LABELS[key] || key;
     button.dataset.key = key;
-    if (key === 'ESC' && /ESC ends/.test(keysText(status))) button.title = 'ESC ends the demonstration';
+    const entry = status.chapterListOpen ? null : entryOf(status, key);
+    if (entry && entry.endsTour && !controls.options.kiosk) button.title = `${KEY_LABELS[key] || key} ends the demonstration`;
     button.addEventListener('click', () => controls.actions.pressKey(key));
     strip.appendChild(button);
   }
@@ -197,17 +220,23 @@ function showStrip(status) {
 export function showViewerStatus(status) {
   const before = controls.status;
   controls.status = status;
-  const parts = [`${status.chapter} ${status.title}`, `pause ${status.pause} of ${status.pauses}`];
+  const onPath = status.pause > 0;
+  const place = onPath ? `pause ${status.pause} of ${status.pauses}` : 'off the path';
+  const parts = [`${status.chapter} ${status.title}`, place];
   if (status.nothingBefore) parts.push('nothing before it');
   const auto = autoText(status);
   if (auto) parts.push(auto);
-  parts.push(keysText(status));
+  const keys = keysText(status, controls.options.kiosk);
+  if (keys) parts.push(keys);
   showStatus(parts.join(' · '));
-  byId('fill').style.width = `${(100 * status.pause) / status.pauses}%`;
-  // The bar alone is the progress bar: the chapter marks beside it are buttons.
-  const progress = byId('track');
-  progress.setAttribute('aria-valuenow', String(status.pause));
-  progress.setAttribute('aria-valuetext', `pause ${status.pause} of ${status.pauses}, chapter ${status.chapter}`);
+  // A wait off the path leaves the progress where the path was left.
+  if (onPath) {
+    byId('fill').style.width = `${(100 * status.pause) / status.pauses}%`;
+    // The bar alone is the progress bar: the chapter marks beside it are buttons.
+    const progress = byId('track');
+    progress.setAttribute('aria-valuenow', String(status.pause));
+    progress.setAttribute('aria-valuetext', `pause ${status.pause} of ${status.pauses}, chapter ${status.chapter}`);
+  }
   for (const mark of byId('marks').children) {
     mark.classList.toggle('current', Number(mark.dataset.chapter) === status.chapter);
   }
@@ -215,7 +244,7 @@ export function showViewerStatus(status) {
   const play = byId('play');
   play.textContent = status.auto ? '\u23F8 Pause' : '\u25B6 Auto play';
   play.setAttribute('aria-pressed', String(status.auto));
-  byId('back').disabled = status.pause <= 1;
+  byId('back').disabled = status.waiting && status.waitsBefore === 0;
   byId('countdown').textContent = status.autoPaused && status.resumesInMs !== null
     ? `Auto play resumes in ${Math.ceil(status.resumesInMs / 1000)} s` : '';
   if (status.autoDelayMs > 0 && status.autoDelayMs !== controls.delayMs) {
@@ -224,7 +253,8 @@ export function showViewerStatus(status) {
     showDelay();
   }
   showStrip(status);
-  if (!before || before.label !== status.label) {
+  // The address names pauses of the path alone, which an address can open.
+  if (onPath && (!before || before.label !== status.label)) {
     history.replaceState(null, '', `${location.pathname}${location.search}#p=${status.label}`);
   }
   tellEmbedder({ event: 'status', ...status });
@@ -260,7 +290,7 @@ export function takesKey(key) {
     if (key === 'ESC') showHelp(false);
     return true;
   }
-  if (key === CHAPTER_LIST_KEY) {
+  if (CHAPTER_LIST_KEYS.has(key)) {
     controls.actions.request('chapters');
     return true;
   }

@@ -8,8 +8,8 @@ const NAMED_KEYS = {
   ArrowUp: 'UP', ArrowDown: 'DOWN', ArrowLeft: 'LEFT', ArrowRight: 'RIGHT',
   PageUp: 'PGUP', PageDown: 'PGDN', Home: 'HOME', End: 'END', Insert: 'INS', Delete: 'DEL',
 };
-// Left to the browser: reloading, full screen and its developer tools.
-const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);
+// Left to the browser: reloading and full screen (F12 opens the chapter list, as in the terminal).
+const BROWSER_KEYS = new Set(['F5', 'F11']);
 
 const keys = {
   queue: [],
