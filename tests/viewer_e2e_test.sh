@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs the real orvademo in tmux with the viewer's controls: back, the chapter menu, auto mode and
 # its loop, the sound switched off, a terminal outside UTF-8, Ctrl-Z and fg, a terminal without an
-# alternate screen, keys at the "enlarge" notice, no sound device and nothing to print with. Each
+# alternate screen, keys at the "enlarge" notice, no sound device and nothing to print with, keys
+# that leave the guided path and keys typed while a sound plays, and a stand's status. Each
 # numbered case is a group of its own (one ctest entry each).
 # With --captions the status line names the sounds as they sound.
 # Usage: bash viewer_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR [GROUP]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(back chapters auto loop sound c_locale suspend no_alternate_screen enlarge no_sound_device no_printer printer bursts captions)
+test_groups=(back chapters auto loop sound c_locale suspend no_alternate_screen enlarge no_sound_device no_printer printer bursts captions off_path type_ahead kiosk)
 
 program="$demo_dir/orvademo"
 tmux_server_prefix=orva-viewer
@@ -43,6 +44,13 @@ start_demo() {
 }
 
 at_pause() { screen_has "pause $1 of 72"; }
+status_line() { tmux_ capture-pane -p | grep -E "pause [0-9]+ of 72|off the path" | tail -1; }
+# The status line holds every text given (what the wait's keys do).
+status_says() {
+    local line text
+    line=$(status_line)
+    for text in "$@"; do grep -qF -- "$text" <<<"$line" || return 1; done
+}
 pause_shown() { tmux_ capture-pane -p | sed -n 's/.*pause \([0-9]*\) of 72.*/\1/p' | head -1; }
 
 # The guided path from the program itself: the key that goes on from each pause, and its chapter.
@@ -75,11 +83,15 @@ step() {
 
 group_back() {
 # 1. Back after five pauses gives the fifth pause's screen again, cell for cell and colour for
-# colour; back again gives the fourth.
+# colour; back again gives the fourth. Pause 2's status says that any key goes on there.
 run=$(new_run)
 start_demo "$run" ""
 wait_for "the title" at_pause 1
-for n in 1 2 3 4; do step_on "$n"; done
+status_says "any key goes on" "ESC ends" || fail "the title's status: $(status_line)"
+step_on 1
+status_says "any key goes on" || fail "pause 2's status does not say that any key goes on: $(status_line)"
+status_says "ESC" && fail "pause 2's status names ESC, which goes on there: $(status_line)"
+for n in 2 3 4; do step_on "$n"; done
 fifth=$(screen)
 step_on 5
 tmux_ send-keys -t 0 BSpace
@@ -96,19 +108,24 @@ group_chapters() {
 run=$(new_run)
 start_demo "$run" ""
 wait_for "the title" at_pause 1
+# F2 and F12 both open the list (as in the window and the page).
+opener=F12
 for chapter in 9 4 1 2 8 3 5 7 6; do
-    tmux_ send-keys -t 0 F12
+    opener=$([ "$opener" = F12 ] && echo F2 || echo F12)
+    tmux_ send-keys -t 0 "$opener"
     wait_for "the chapter menu" screen_has "1..9 choose"
     screen_has "Alerts and their sounds" || fail "the menu does not list chapter 5"
     tmux_ send-keys -t 0 "$chapter"
     wait_for "chapter $chapter" at_pause "$(first_pause "$chapter")"
     screen_has "1..9 choose" && fail "the menu stays up after choosing chapter $chapter"
 done
-tmux_ send-keys -t 0 F12
-wait_for "the chapter menu" screen_has "1..9 choose"
-tmux_ send-keys -t 0 Escape
-wait_for "the menu to close" bash -c "! tmux -L orva-viewer-$$-$runs capture-pane -p | grep -qF '1..9 choose'"
-at_pause "$(first_pause 6)" || fail "ESC in the menu moved the tour"
+for closer in Escape F2 F12; do
+    tmux_ send-keys -t 0 F2
+    wait_for "the chapter menu" screen_has "1..9 choose"
+    tmux_ send-keys -t 0 "$closer"
+    wait_for "the menu to close with $closer" bash -c "! tmux -L orva-viewer-$$-$runs capture-pane -p | grep -qF '1..9 choose'"
+    at_pause "$(first_pause 6)" || fail "$closer in the menu moved the tour"
+done
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC after the chapters"
 }
@@ -248,10 +265,18 @@ check_ending "$run" 0 "ESC after the notice"
 }
 
 group_no_sound_device() {
-# 10. No sound device: the status line says so, and stderr names SDL's reason after exit.
+# 10. No sound device: the status line says so, names each sound as it would sound (captions on
+# without --captions), and stderr names SDL's reason after exit.
 run=$(new_run)
 start_demo "$run" "SDL_AUDIODRIVER=no-such-driver"
 wait_for "the status without sound" screen_has "no sound device"
+tmux_ send-keys -t 0 F12
+wait_for "the chapter menu" screen_has "1..9 choose"
+tmux_ send-keys -t 0 5
+wait_for "chapter 5" at_pause "$(first_pause 5)"
+tmux_ send-keys -t 0 "$(path_key "$(first_pause 5)")"
+wait_for "the spot alert's Morse named on the status line" screen_has "[Morse] D"
+wait_for "the status after the Morse" at_pause $(($(first_pause 5) + 1))
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC without a sound device"
 grep -q "^orvademo: no sound device (.\+)$" "$run/stderr" ||
@@ -350,6 +375,126 @@ done
 timeout=20 wait_for "the status after the sounds" at_pause $((first + 5))
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC with captions"
+}
+
+group_off_path() {
+# 15. Keys that leave the guided path: at every wait reached the status line is that wait's
+# (its pause, or "off the path", its chapter and what its keys do), and BKSP shows the screen of
+# the wait seen before.
+run=$(new_run)
+start_demo "$run" ""
+wait_for "the title" at_pause 1
+local table prompt chart
+table=$(first_pause 4)
+table=$((table + 1))
+prompt=$((table + 2))
+chart=$((prompt + 1))
+tmux_ send-keys -t 0 F2
+wait_for "the chapter menu" screen_has "1..9 choose"
+tmux_ send-keys -t 0 4
+wait_for "chapter 4" at_pause "$(first_pause 4)"
+step_on "$(first_pause 4)"
+status_says "Chapter 4" "M shows the chart" "any key goes on" || fail "the W table's status: $(status_line)"
+local at_table
+sleep 0.3
+at_table=$(screen)
+# M at the W command's table: the chart, a wait the path does not visit.
+tmux_ send-keys -t 0 M
+wait_for "the chart from the table" status_says "off the path" "ESC goes on"
+status_says "Chapter 4" || status_says "4 WWV report" || fail "the chart's chapter: $(status_line)"
+tmux_ send-keys -t 0 x
+sleep 0.5
+status_says "off the path" "ESC goes on" || fail "x at the chart moved the status: $(status_line)"
+tmux_ send-keys -t 0 BSpace
+wait_for "back to the table" at_pause "$table"
+sleep 0.3
+[ "$(screen)" = "$at_table" ] || fail "BKSP from the chart off the path does not show the W table"
+# A key but M at the MUF prompt skips the chart: the next command's pause, and back to the prompt.
+step_on "$table"
+step_on $((table + 1))
+status_says "M shows the chart" "any key goes on" || fail "the MUF prompt's status: $(status_line)"
+local at_prompt
+sleep 0.3
+at_prompt=$(screen)
+tmux_ send-keys -t 0 x
+wait_for "the command after the chart" at_pause $((chart + 1))
+status_says "any key goes on" "ESC ends" || fail "the status after the prompt: $(status_line)"
+tmux_ send-keys -t 0 BSpace
+wait_for "back to the MUF prompt" at_pause "$prompt"
+sleep 0.3
+[ "$(screen)" = "$at_prompt" ] || fail "BKSP after skipping the chart does not show the MUF prompt"
+# Another key than ESC at the chart is swallowed: the chart and its status stay.
+step_on "$prompt"
+status_says "ESC goes on" || fail "the chart's status: $(status_line)"
+tmux_ send-keys -t 0 x y
+sleep 0.5
+at_pause "$chart" && status_says "ESC goes on" || fail "x and y at the chart moved it on: $(status_line)"
+step_on "$chart"
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC after leaving the path"
+}
+
+group_type_ahead() {
+# 16. Keys typed together, or while a sound plays: one goes to the wait the tour is at or comes
+# to next, one more is kept for the wait after it, the rest are dropped, so that no pause passes
+# unseen and the status stays that of the screen.
+run=$(new_run)
+start_demo "$run" ""
+wait_for "the title" at_pause 1
+local count keys n
+for count in 5 14 20; do
+    step_on 1
+    keys=()
+    for ((n = 2; n < 2 + count; n++)); do keys+=("$(path_key "$n")"); done
+    tmux_ send-keys -t 0 "${keys[@]}"
+    wait_for "pause 4 after $count keys at once" at_pause 4
+    sleep 0.5
+    at_pause 4 || fail "$count keys at once from pause 2 went on to pause $(pause_shown)"
+    status_says "any key goes on" "ESC ends" || fail "the status after $count keys: $(status_line)"
+    # The welcome was passed at once: BKSP shows it.
+    tmux_ send-keys -t 0 BSpace
+    wait_for "back to pause 3" at_pause 3
+    screen_has "This is ORVANE a complete DX database" || fail "BKSP after $count keys: not the welcome"
+    tmux_ send-keys -t 0 BSpace BSpace
+    wait_for "back to the title" at_pause 1
+done
+# Keys during the siren: the call alert's pause takes one and the mode alert's stands.
+local call
+call=$(first_pause 5)
+call=$((call + 4))
+tmux_ send-keys -t 0 F12
+wait_for "the chapter menu" screen_has "1..9 choose"
+tmux_ send-keys -t 0 5
+wait_for "chapter 5" at_pause "$(first_pause 5)"
+for ((n = $(first_pause 5); n < call - 1; n++)); do step_on "$n"; done
+tmux_ send-keys -t 0 "$(path_key $((call - 1)))"
+wait_for "the siren's text" screen_has "it sounds like a siren"
+tmux_ send-keys -t 0 x y z w v
+wait_for "the mode alert" at_pause $((call + 1))
+sleep 2
+at_pause $((call + 1)) || fail "keys during the siren went on past the mode alert to pause $(pause_shown)"
+screen_has "The MODE alert sends" || fail "the mode alert's text is not on the screen"
+tmux_ send-keys -t 0 BSpace
+wait_for "back to the call alert" at_pause "$call"
+screen_has "it sounds like a siren" || fail "BKSP from the mode alert: not the call alert's screen"
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC after the keys typed ahead"
+}
+
+group_kiosk() {
+# 17. At a stand the status names what ESC does: it pauses, it never ends the tour.
+run=$(new_run)
+start_demo "$run" "" --kiosk 30 --auto 30
+wait_for "the title" at_pause 1
+wait_for "the stand's status" status_says "ESC pauses"
+status_says "ESC ends" && fail "the stand's status says ESC ends: $(status_line)"
+tmux_ send-keys -t 0 Escape
+wait_for "auto mode paused" status_says "auto"
+sleep 0.5
+test -s "$run/status" && fail "ESC ended the tour at a stand"
+at_pause 1 || fail "ESC at a stand moved the tour to pause $(pause_shown)"
+tmux_ send-keys -t 0 C-c
+check_ending "$run" 130 "Ctrl-C at a stand"
 }
 
 run_groups

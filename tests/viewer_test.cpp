@@ -105,10 +105,10 @@ class ScriptedFrontEnd final : public FrontEnd {
     static constexpr std::string_view kWhileBusy = "busy:";
 
   private:
-    // A new wait where the viewer rests: each is noted once, as it stood when first waited at.
+    // Where the viewer rests: noted again only where the status line changed.
     void note_rest() {
-        if (!last_status_.waiting || last_status_.chapter_list_open) return;
-        if (!rests_.empty() && rests_.back().status.label == last_status_.label) return;
+        if (last_status_.chapter_list_open) return;
+        if (!rests_.empty() && rests_.back().line == status_) return;
         rests_.push_back({last_status_, status_, shown_});
     }
     void advance(Micros to) {
@@ -585,6 +585,7 @@ std::vector<OffThePath> scripts_off_the_path() {
 void expect_status_of(const ScriptedFrontEnd::Rest& rest, const WaitNotingPlatform::Seen& seen) {
     const KeyWait& wait = *seen.wait;
     SCOPED_TRACE(std::string(wait.label));
+    EXPECT_TRUE(rest.status.waiting) << rest.line;
     EXPECT_EQ(rest.status.label, wait.label);
     EXPECT_EQ(rest.status.chapter, wait.chapter);
     EXPECT_EQ(rest.status.pause, pause_of(wait));
@@ -614,9 +615,15 @@ TEST(ViewerOffThePath, TheStatusIsTheWaitTheTourIsIn) {
         const std::vector<WaitNotingPlatform::Seen> tour = waited_at(script.tour_keys);
         ViewerRun run(script.viewer_keys);
         EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+        // Rests at the same wait (a key it swallowed) hold to that wait alike.
         const auto& rests = run.front_end().rests();
-        ASSERT_EQ(rests.size(), tour.size());
-        for (std::size_t i = 0; i < rests.size(); ++i) expect_status_of(rests[i], tour[i]);
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < rests.size(); ++i) {
+            if (i > 0 && rests[i].status.label != rests[i - 1].status.label) ++at;
+            ASSERT_LT(at, tour.size()) << rests[i].line;
+            expect_status_of(rests[i], tour[at]);
+        }
+        EXPECT_EQ(at + 1, tour.size());
         EXPECT_EQ(&run.viewer().wait(), tour.back().wait);
 
         // Back to the wait before, whether the viewer rested there or passed it at once.

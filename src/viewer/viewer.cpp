@@ -87,8 +87,8 @@ class Viewer::Session final : public Platform {
         if (new_wait) {
             wait_ = &wait;
             waits_began_at_.push_back(record_.size());
-            controls_.set_wait(wait, waits_began_at_.size() - 1);
         }
+        controls_.set_wait(wait, waits_began_at_.size() - 1);
         at_wait_ = true;
         if (is_live()) live_->wait_began(new_wait);
     }
