@@ -2,6 +2,7 @@
 // same screen at each whole scale, in both blink phases, letterboxed and centred.
 #include "platform/window/window_platform.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <link.h>
 
@@ -13,15 +14,18 @@
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/attribute.hpp"
 #include "console/blink_phase.hpp"
 #include "console/cga_palette.hpp"
 #include "console/cp437.hpp"
+#include "front_ends/device_front_end.hpp"
 #include "render/png_render.hpp"
 #include "render/unifont.hpp"
 #include "tests/whole_tour.hpp"
+#include "viewer/viewer.hpp"
 
 namespace orva::testing {
 namespace {
@@ -245,6 +249,53 @@ TEST_P(WindowAtScale, ShowsEveryPauseAsTheImageToolDrawsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowAtScale, ::testing::Values(1, 2, 3));
+
+void press(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+void type(char character) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.text[0] = character;
+    SDL_PushEvent(&event);
+}
+
+// The viewer's keys are the terminal's: F2 and F12 open the chapter list, whose digit jumps to
+// the chapter's first pause (where ESC then ends the tour).
+TEST(Window, F2AndF12OpenTheChapterList) {
+    ScratchFolder folder("window_chapters");
+    TourRun::write_lettered_images(folder.path());
+    for (const auto& [opener, chapter] : {std::pair{SDLK_F2, 5}, std::pair{SDLK_F12, 7}}) {
+        WindowPlatform window(options_at(1));
+        press(opener);
+        type(static_cast<char>('0' + chapter));
+        press(SDLK_ESCAPE);
+        // Closes the window should the tour still wait a while after those.
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+        const SDL_TimerID closer = SDL_AddTimer(
+            10'000,
+            [](Uint32, void*) -> Uint32 {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                return 0;
+            },
+            nullptr);
+        DeviceFrontEnd front_end(window);
+        ViewerOptions options;
+        options.files = FileFolders{{folder.path()}, folder.path()};
+        Viewer viewer(front_end, options);
+        EXPECT_NO_THROW(viewer.run()) << "the tour did not end at ESC";
+        EXPECT_EQ(viewer.pause(), first_step_of_chapter(chapter)) << "chapter " << chapter;
+        SDL_RemoveTimer(closer);
+        SDL_QuitSubSystem(SDL_INIT_TIMER);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
 
 // A status line goes under the screen in the image tool's glyphs.
 TEST(Window, DrawsTheStatusUnderTheScreen) {
