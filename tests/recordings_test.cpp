@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
+#include <set>
 
 #include <png.h>
 #include "console/attribute.hpp"
@@ -485,6 +486,57 @@ TEST(OutputCollisions, RefusesExactlyTheOutputsThatWouldOverwriteEachOther) {
         EXPECT_EQ(!problem.empty(), c.refused)
             << c.wav->string() << " " << (c.cast ? c.cast->string() : "") << " in "
             << c.out.string() << ": " << problem;
+    }
+}
+
+// A script that leaves the guided path has its pauses named as the waits the tour reaches, each
+// once however many keys a wait swallows; a key typed ahead at a window's first look at the
+// keyboard is no pause.
+TEST(CastRecording, NamesEachWaitItReachesOffThePath) {
+    const auto path = split_keys(kWholeTourKeys);
+    const auto through = [&](std::size_t pauses) {
+        return join_keys({path.begin(), path.begin() + static_cast<std::ptrdiff_t>(pauses)});
+    };
+    std::vector<std::string> labels_to;
+    for (const KeyWait* wait : kGuidedPath) labels_to.emplace_back(wait->label);
+    const auto labels_through = [&](std::size_t pauses, std::vector<std::string> more) {
+        std::vector<std::string> labels(labels_to.begin(),
+                                        labels_to.begin() + static_cast<std::ptrdiff_t>(pauses));
+        labels.insert(labels.end(), more.begin(), more.end());
+        return labels;
+    };
+    const std::size_t table = guided_step("wwv_table");
+    const std::size_t prompt = guided_step("wwv_opened");
+    struct Case {
+        std::string keys;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {through(prompt - 1) + ",x,d,t",
+         labels_through(prompt, {"load_dx_spots", "talk_mode", "xmit_window"})},
+        {through(table - 1) + ",M,x,y,ESC,v",
+         labels_through(table, {"muf_chart_from_table", "view_wwv", "wwv_opened"})},
+        {through(table - 2) + ",w,ahead:ESC", labels_through(table - 1, {"view_wwv"})},
+    };
+    std::set<std::string> titles;
+    for (const Chapter& chapter : kChapters) titles.emplace(chapter.title);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScratchFolder folder("cast_off_path");
+        RecordingRequest request;
+        request.cast = folder / "run.cast";
+        const RecordedRun run(c.keys, HeadlessPlatform::kKeyDelay, request);
+        std::ifstream cast(*request.cast);
+        std::vector<std::string> labels;
+        for (std::string line; std::getline(cast, line);) {
+            const std::string marker = ", \"m\", \"";
+            const std::size_t at = line.find(marker);
+            if (at == std::string::npos) continue;
+            const std::string label =
+                line.substr(at + marker.size(), line.rfind('"') - at - marker.size());
+            if (!titles.contains(label)) labels.push_back(label);
+        }
+        EXPECT_EQ(labels, c.labels);
     }
 }
 
