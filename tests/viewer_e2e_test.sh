@@ -429,7 +429,42 @@ status_says "ESC goes on" || fail "the chart's status: $(status_line)"
 tmux_ send-keys -t 0 x y
 sleep 0.5
 at_pause "$chart" && status_says "ESC goes on" || fail "x and y at the chart moved it on: $(status_line)"
-step_on "$chart"
+# Another key than their own at the port selection's prompts and at the closing: swallowed, the
+# status stays, and BKSP goes to the wait before.
+local six closing n before
+six=$(first_pause 7)
+while [ "${path_keys[six - 1]}" != 6 ]; do six=$((six + 1)); done
+tmux_ send-keys -t 0 F12
+wait_for "the chapter menu" screen_has "1..9 choose"
+tmux_ send-keys -t 0 7
+wait_for "chapter 7" at_pause "$(first_pause 7)"
+for ((n = $(first_pause 7); n < six - 1; n++)); do step_on "$n"; done
+sleep 0.3
+before=$(screen)
+step_on $((six - 1))
+for n in "$six" $((six + 1)); do
+    tmux_ send-keys -t 0 x
+    sleep 0.5
+    at_pause "$n" && status_says "${path_keys[n - 1]} goes on" ||
+        fail "x at the port prompt of pause $n: $(status_line)"
+    status_says "any key" && fail "the port prompt of pause $n takes any key: $(status_line)"
+    [ "$n" = "$six" ] && step_on "$n"
+done
+tmux_ send-keys -t 0 BSpace
+wait_for "back to the six prompt" at_pause "$six"
+tmux_ send-keys -t 0 BSpace
+wait_for "back before the six prompt" at_pause $((six - 1))
+sleep 0.3
+[ "$(screen)" = "$before" ] || fail "BKSP from the port prompt does not show the screen before it"
+closing=$(first_pause 9)
+tmux_ send-keys -t 0 F12
+wait_for "the chapter menu" screen_has "1..9 choose"
+tmux_ send-keys -t 0 9
+wait_for "chapter 9" at_pause "$closing"
+tmux_ send-keys -t 0 x q
+sleep 0.5
+at_pause "$closing" && status_says "ENTER goes on" "ESC ends" ||
+    fail "x and q at the closing: $(status_line)"
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC after leaving the path"
 }
