@@ -639,6 +639,16 @@ TEST(ViewerOffThePath, TheStatusIsTheWaitTheTourIsIn) {
     }
 }
 
+// BKSP while a sound plays after a key goes back to the wait that key left, whose screen was on
+// view when it was pressed.
+TEST(ViewerOffThePath, BackDuringASoundGoesToTheWaitItFollows) {
+    const std::size_t band = guided_step("band_alert");
+    ViewerRun run(path_keys(band) + std::vector<std::string>{"busy:" + kBack});
+    EXPECT_EQ(run.run(), ViewerRun::End::kKeysRanOut);
+    EXPECT_EQ(run.viewer().pause(), band);
+    expect_same_screen(run.front_end().shown(), guided_run().at_key(band), "back from the siren");
+}
+
 // Keys pressed during the siren go to the wait after it, one of them: the next wait shows.
 TEST(ViewerOffThePath, KeysDuringTheSirenReachTheNextPauseOnly) {
     const std::size_t call_alert = guided_step("call_alert");

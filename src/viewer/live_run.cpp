@@ -201,7 +201,7 @@ std::optional<TourRestart> LiveRun::act_on(const ViewerRequest& request) {
 }
 
 std::optional<TourRestart> LiveRun::back(std::size_t pauses) {
-    if (controls_.waits_before() == 0) {
+    if (controls_.waiting() && controls_.waits_before() == 0) {
         controls_.set_nothing_before(true);
         return std::nullopt;
     }

@@ -35,9 +35,10 @@ class Viewer::Session final : public Platform {
     const TourRecord& record() const { return record_; }
     // Where the record stood as the tour began the wait `steps_back` before the one it is at:
     // played back up to there, the run stops at that wait (the first for more than there are).
+    // Busy after a key, the tour is on its way to the next wait, so one back is the one it left.
     std::size_t record_end_for(std::size_t steps_back) const {
         if (waits_began_at_.empty()) return 0;
-        const std::size_t at = waits_began_at_.size() - 1;
+        const std::size_t at = waits_began_at_.size() - (at_wait_ ? 1 : 0);
         return waits_began_at_[at - std::min(steps_back, at)];
     }
 

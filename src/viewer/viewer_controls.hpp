@@ -47,6 +47,7 @@ class ViewerControls {
     // Its pause along the guided path, 0 off the path.
     std::size_t pause() const { return pause_of(*wait_); }
     std::size_t waits_before() const { return waits_before_; }
+    bool waiting() const { return waiting_; }
     // The tour waits at `wait`, with `waits_before` waits of this run before it; or it took a key
     // and is busy. Both are shown once the front end is next asked to wait (show_pending), so that
     // a wait passed at once leaves no trace on the front end.
