@@ -186,7 +186,7 @@ int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
     try {
         orva::write_headless_output(options.out, platform, console.page(0));
 #if ORVA_REPLAY_RECORDINGS
-        platform.finish_recordings(console.page(0).first<orva::kPageShownBytes>());
+        platform.finish_recordings();
 #endif
     } catch (const std::exception& failure) {
         std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";

@@ -62,7 +62,7 @@ void record_tour(benchmark::State& state, Made made) {
         } catch (const ProgramEnd&) {
         }
         playing_seconds = static_cast<double>(platform.run_end()) / 1e6;
-        platform.finish_recordings(console.page(0).first<kPageShownBytes>());
+        platform.finish_recordings();
         wall_seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     }

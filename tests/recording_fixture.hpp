@@ -62,8 +62,7 @@ struct RecordedRun {
         } catch (const KeysExhausted&) {
         }
         end = platform.run_end();
-        platform.finish_recordings(std::span<const std::uint8_t, kPageShownBytes>(
-            console.page(0).data(), kPageShownBytes));
+        platform.finish_recordings();
     }
 
     Recordings recordings;

@@ -56,7 +56,6 @@ void RecordingPlatform::present(std::span<const std::uint8_t, kPageShownBytes> p
                                 const CursorState& cursor) {
     HeadlessPlatform::present(page0, cursor);
     if (moved_on_.presented(page0)) moved_on();
-    last_cursor_ = cursor;
     std::copy(page0.begin(), page0.end(), last_page_.begin());
     for (RunRecorder& recorder : recorders_) recorder.screen_shown(monotonic_now(), page0, cursor);
 }
@@ -106,13 +105,9 @@ Micros RecordingPlatform::run_end() {
     return std::max(monotonic_now() + key_delay_, sound_end_);
 }
 
-void RecordingPlatform::finish_recordings(
-    std::span<const std::uint8_t, kPageShownBytes> final_page) {
+void RecordingPlatform::finish_recordings() {
     const Micros end = run_end();
-    for (RunRecorder& recorder : recorders_) {
-        recorder.screen_shown(monotonic_now(), final_page, last_cursor_);
-        recorder.finish(end);
-    }
+    for (RunRecorder& recorder : recorders_) recorder.finish(end);
 }
 
 }  // namespace orva

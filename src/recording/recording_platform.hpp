@@ -30,8 +30,10 @@ class RecordingPlatform : public HeadlessPlatform {
     // The run's length: the screen it ended on stays for one pause before each key (the key
     // delay), or until the last tone ends if that is later.
     Micros run_end();
-    // Shows the final page and finishes every recording.
-    void finish_recordings(std::span<const std::uint8_t, kPageShownBytes> final_page);
+    // Finishes every recording on the last screen presented: the one a viewer last saw. What the
+    // program draws as it ends (the screen ESC clears) never reaches a viewer's eyes, as a
+    // front end is closed before it would show it.
+    void finish_recordings();
 
   private:
     void moved_on();
@@ -40,7 +42,6 @@ class RecordingPlatform : public HeadlessPlatform {
 
     std::vector<std::reference_wrapper<RunRecorder>> recorders_;
     Micros key_delay_;
-    CursorState last_cursor_;
     std::array<std::uint8_t, kPageShownBytes> last_page_{};
     Micros sound_end_ = 0;
     MovedOnWatch moved_on_;

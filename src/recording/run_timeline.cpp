@@ -20,7 +20,7 @@ RunTimeline preview_run(const RunPlan& plan) {
     } catch (const KeysExhausted&) {
     } catch (const FatalError&) {
     }
-    platform.finish_recordings(console.page(0).first<kPageShownBytes>());
+    platform.finish_recordings();
     return recorder.timeline();
 }
 

@@ -13,6 +13,7 @@
 
 #include "console/blink_phase.hpp"
 #include "recording/ffmpeg_handles.hpp"
+#include "recording/mp4_chapter_list.hpp"
 #include "recording/new_output_file.hpp"
 #include "recording/soundtrack.hpp"
 #include "render/png_render.hpp"
@@ -154,6 +155,8 @@ struct VideoRecorder::Encoder {
 
     std::vector<SoundCaption> captions;
     std::size_t next_caption = 0;
+    // An MP4's chapters, added as a chapter list once the muxer is done with the file.
+    std::vector<VideoChapter> mp4_chapters;
 
     Soundtrack soundtrack;
     ffmpeg::Frame audio_frame;
@@ -288,6 +291,10 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_video(const AVCodec* codec,
     context->time_base = {1, kVideoFramesPerSecond};
     context->framerate = {kVideoFramesPerSecond, 1};
     context->gop_size = kKeyFrameSeconds * kVideoFramesPerSecond;
+    // Pictures in the order they are shown: an MP4 track lasts to its last picture's decoding
+    // time, and reordered pictures decode a few pictures early, which is seconds early when a
+    // picture is given only where the screen changes; its edit list then cuts the last pictures.
+    context->max_b_frames = 0;
     context->bit_rate = 0;  // quality alone decides the size
     // At this size more threads than four only add waiting.
     context->thread_count = 4;
@@ -359,6 +366,13 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_subtitles(const AVCodec* codec
 void VideoRecorder::Encoder::add_chapters(const RunTimeline& timeline) {
     const auto& marks = timeline.chapters;
     if (marks.empty()) return;
+    // FFmpeg's MP4 muxer writes chapters as a chapter list and as a QuickTime text track besides,
+    // which players list as one more track: an MP4 gets the list alone, once the muxer is done.
+    if (settings.format == VideoFormat::kMp4) {
+        for (const ChapterMark& mark : marks)
+            mp4_chapters.push_back({mark.at, chapter_title(mark.chapter)});
+        return;
+    }
     container->chapters = static_cast<AVChapter**>(av_calloc(marks.size(), sizeof(AVChapter*)));
     if (!container->chapters) fail("out of memory");
     for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -509,6 +523,7 @@ void VideoRecorder::Encoder::finish(Micros end) {
     check(av_write_trailer(container.get()), "cannot finish the file");
     avio_flush(io.get());
     if (io->error < 0) fail("cannot write", io->error);
+    if (!mp4_chapters.empty()) add_mp4_chapter_list(file, mp4_chapters);
     file.commit();
 }
 
