@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,19 +129,33 @@ inline std::vector<std::pair<std::uint32_t, std::string>> read_wav_cues(
 }
 
 // What a player gets from a video file: the pictures on view at the frames asked for (a frame
-// stays on view until the next one's time), how many frames long it is, and the sound as 48 kHz
-// mono samples.
+// stays on view until the next one's time), how many frames long it is, how long the container
+// says the file and its video and sound streams last, the kinds of all its streams, and the sound
+// as 48 kHz mono samples.
 struct DecodedVideo {
     std::string video_codec, audio_codec;
     int width = 0, height = 0;
     std::int64_t frame_count = 0;
     double duration_seconds = 0;
+    double video_seconds = 0, audio_seconds = 0;
+    std::vector<AVMediaType> stream_kinds;
     std::map<std::int64_t, std::vector<std::uint8_t>> frames;
     std::vector<float> sound;
 };
 
 inline void require(int code, const char* what) {
     if (code < 0) throw std::runtime_error(std::string(what) + ": " + ffmpeg::error_text(code));
+}
+
+// A stream's length as a player reads it: an MP4 gives each track's, a Matroska file a tag.
+inline double stream_seconds(const AVStream& stream) {
+    if (stream.duration != AV_NOPTS_VALUE)
+        return static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    const AVDictionaryEntry* tag = av_dict_get(stream.metadata, "DURATION", nullptr, 0);
+    int hours = 0, minutes = 0;
+    double seconds = -1;
+    if (!tag || std::sscanf(tag->value, "%d:%d:%lf", &hours, &minutes, &seconds) != 3) return -1;
+    return hours * 3600.0 + minutes * 60.0 + seconds;
 }
 
 inline DecodedVideo decode_video(const std::filesystem::path& path,
@@ -157,6 +172,10 @@ inline DecodedVideo decode_video(const std::filesystem::path& path,
         av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     require(video_index, "video stream");
     require(audio_index, "audio stream");
+    decoded.video_seconds = stream_seconds(*input->streams[video_index]);
+    decoded.audio_seconds = stream_seconds(*input->streams[audio_index]);
+    for (unsigned index = 0; index < input->nb_streams; ++index)
+        decoded.stream_kinds.push_back(input->streams[index]->codecpar->codec_type);
     std::map<int, ffmpeg::CodecContext> decoders;
     for (const int index : {video_index, audio_index}) {
         const AVCodecParameters* parameters = input->streams[index]->codecpar;

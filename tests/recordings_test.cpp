@@ -15,6 +15,7 @@
 #include "platform/terminal/terminal_colours.hpp"
 
 #include "console/screen_image.hpp"
+#include "recording/mp4_chapter_list.hpp"
 #include "recording/output_collisions.hpp"
 #include "render/png_render.hpp"
 #include "render/terminal_text.hpp"
@@ -193,6 +194,17 @@ double cell_difference(const std::vector<std::uint8_t>& a, const std::vector<std
     return sum / (3.0 * size_x * size_y);
 }
 
+// The largest difference of any one cell: a line of text where there should be none shows here,
+// however much of the screen matches.
+double worst_cell_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                             int width, int scale) {
+    double worst = 0;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            worst = std::max(worst, cell_difference(a, b, width, scale, row, column));
+    return worst;
+}
+
 ScreenPage blink_hidden(ScreenPage page) {
     for (std::size_t at = 1; at < page.size(); at += 2)
         if (blinks(page[at]))
@@ -267,14 +279,34 @@ TEST_P(VideoRecording, FramesShowEachKeysScreenAndTheSoundIsTheSoundtrack) {
         wanted.insert(middle_frames.back().first);
         wanted.insert(middle_frames.back().second);
     }
+    // After the last key, to the end: its first frame, the first of each blink phase, the last.
+    const std::int64_t frame_count = video_frame_count(run.end);
+    std::int64_t end_first = 0;
+    while (video_frame_time(end_first) < key_times.back()) ++end_first;
+    std::set<std::int64_t> end_frames = {end_first, frame_count - 1};
+    for (const bool blink_shows : {true, false})
+        for (std::int64_t f = end_first; f < frame_count; ++f)
+            if (video_blink_shows(f) == blink_shows) {
+                end_frames.insert(f);
+                break;
+            }
+    wanted.insert(end_frames.begin(), end_frames.end());
     const DecodedVideo decoded = decode_video(*request.video, wanted);
     EXPECT_EQ(decoded.video_codec, video.video_codec);
     EXPECT_EQ(decoded.audio_codec, video.audio_codec);
     EXPECT_EQ(decoded.width, 640 * video.scale);
     EXPECT_EQ(decoded.height, 400 * video.scale);
-    EXPECT_EQ(decoded.frame_count, video_frame_count(run.end));
+    EXPECT_EQ(decoded.frame_count, frame_count);
     EXPECT_NEAR(decoded.duration_seconds, static_cast<double>(run.end) / 1e6,
                 1.0 / kVideoFramesPerSecond);
+    // The video stream lasts as the sound does, its last picture held to the end, and the file
+    // holds no stream but the pictures, the sound and the captions: the chapters are the
+    // container's own.
+    EXPECT_NEAR(decoded.video_seconds, static_cast<double>(run.end) / 1e6,
+                1.0 / kVideoFramesPerSecond);
+    EXPECT_NEAR(decoded.audio_seconds, decoded.video_seconds, 1.0 / kVideoFramesPerSecond);
+    EXPECT_EQ(decoded.stream_kinds,
+              (std::vector{AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_SUBTITLE}));
 
     const Cp437Font font = load_unifont_cp437(kDefaultUnifontPath);
     // The pictures below are the image tool's: its renderer, checked here against the program.
@@ -308,6 +340,20 @@ TEST_P(VideoRecording, FramesShowEachKeysScreenAndTheSoundIsTheSoundtrack) {
         blinking_keys += blinking;
     }
     EXPECT_GT(blinking_keys, 0) << "the run should show blinking cells";
+
+    // To the end the video holds the screen the last key was typed at, the last a viewer saw,
+    // blinking as it did; not the screen the program clears as ESC ends it.
+    const auto last_seen = scale_picture(render_screen(screens.back(), font), video.scale).pixels;
+    const auto last_seen_blinked =
+        scale_picture(render_screen(blink_hidden(screens.back()), font), video.scale).pixels;
+    for (const std::int64_t frame : end_frames) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + " of " + std::to_string(frame_count));
+        ASSERT_TRUE(decoded.frames.contains(frame));
+        EXPECT_LT(worst_cell_difference(decoded.frames.at(frame),
+                                        video_blink_shows(frame) ? last_seen : last_seen_blinked,
+                                        decoded.width, video.scale),
+                  12.0);
+    }
 
     // The sound track is the WAV's sound through a lossy codec: loud
     // where it is loud, silent where it is silent, block by block of 10
@@ -393,6 +439,9 @@ TEST(CastRecording, PlayedIntoATerminalItShowsEveryKeysScreenInItsColours) {
         const double middle = static_cast<double>(key_times[key] - pause / 2) / 1e6;
         expected += (key ? ",\n" : "") + expected_screen_json(middle, screens[key]);
     }
+    // Played to its end, the screen the last key was typed at, as the video ends: ESC's clear
+    // never reached a viewer.
+    expected += ",\n" + expected_screen_json(static_cast<double>(run.end) / 1e6, screens.back());
     std::ofstream(folder / "expected.json") << expected << "]\n";
     const std::string command = std::string("/usr/bin/python3 ") + ORVA_SOURCE_DIR +
                                 "/tests/cast_screen.py " + request.cast->string() + " " +
@@ -445,6 +494,67 @@ TEST(CastRecording, PlayedIntoATerminalItShowsEveryKeysScreenInItsColours) {
             marker(key_times[step - 1] - pause, kGuidedPath[step - 1]->label));
     }
     EXPECT_EQ(markers, expected_markers);
+}
+
+// --- MP4 chapters -------------------------------------------------------------------------------
+
+// A box as the MP4 format writes it: a 32-bit size, its type, its content.
+std::string mp4_box(std::string_view type, std::string_view content) {
+    const auto size = static_cast<std::uint32_t>(8 + content.size());
+    std::string box;
+    for (int shift = 24; shift >= 0; shift -= 8) box += static_cast<char>(size >> shift & 0xFF);
+    return box + std::string(type) + std::string(content);
+}
+
+// The chapter list goes into the movie box's user data wherever that stands, or into user data of
+// its own at the end; a movie box whose boxes do not fill it exactly is not changed.
+TEST(Mp4ChapterList, GoesIntoTheMovieBoxsUserDataWhereverItStands) {
+    const std::string list = mp4_box("chpl", "list");
+    const std::string header = mp4_box("mvhd", "header"), track = mp4_box("trak", "track");
+    const std::string meta = mp4_box("meta", "tags");
+    struct Case {
+        const char* name;
+        std::string moov, expected;
+    };
+    const Case cases[] = {
+        {"user data last", mp4_box("moov", header + track + mp4_box("udta", meta)),
+         mp4_box("moov", header + track + mp4_box("udta", meta + list))},
+        {"user data before a track", mp4_box("moov", header + mp4_box("udta", "") + track),
+         mp4_box("moov", header + mp4_box("udta", list) + track)},
+        {"no user data", mp4_box("moov", header + track),
+         mp4_box("moov", header + track + mp4_box("udta", list))},
+        {"not a movie box", mp4_box("mdat", header), ""},
+        {"a box past the end", mp4_box("moov", header + track).substr(0, 30), ""},
+        {"bytes after the movie box", mp4_box("moov", header) + "x", ""},
+        {"a child past the movie box", mp4_box("moov", header + track.substr(0, 12)), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(with_user_data(c.moov, list), c.expected) << c.name;
+
+    // In a file, the movie box must be the last box (fast start puts it first): else the file is
+    // refused on one line, and nothing is left of it.
+    ScratchFolder folder("mp4-chapters");
+    const std::vector<VideoChapter> chapters = {{0, "One"}, {1'500'000, "Two"}};
+    for (const bool movie_last : {true, false}) {
+        SCOPED_TRACE(movie_last ? "movie box last" : "movie box first");
+        const std::string moov = mp4_box("moov", header + track);
+        const std::string media = mp4_box("ftyp", "isom") + mp4_box("mdat", "pictures");
+        const auto path = folder / (movie_last ? "last.mp4" : "first.mp4");
+        {
+            NewOutputFile file(path);
+            file.write(movie_last ? media + moov : moov + media);
+            if (movie_last) {
+                add_mp4_chapter_list(file, chapters);
+                file.commit();
+            } else {
+                EXPECT_THROW(add_mp4_chapter_list(file, chapters), OutputError);
+            }
+        }
+        if (movie_last) {
+            EXPECT_EQ(read_bytes(path), media + with_user_data(moov, chapter_list_box(chapters)));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+    }
 }
 
 // Which outputs the replay refuses as overwriting each other: the run folder's own files by their

@@ -37,6 +37,28 @@ video_shape() {
         -show_entries stream=width,height,sample_aspect_ratio,display_aspect_ratio "$1"
 }
 frame_sums() { ffmpeg -v error -i "$1" -map 0:v -f framemd5 - | grep -v '^#'; }
+# Each stream's kind and length as players read them: an MP4 gives each track's, a WebM a tag.
+stream_lengths() {
+    ffprobe -v error -show_entries stream=codec_type,duration:stream_tags=DURATION -of csv=p=0 "$1" |
+        awk -F, '{ length_s = $2
+                   if (length_s == "N/A") { split($3, t, ":"); length_s = t[1] * 3600 + t[2] * 60 + t[3] }
+                   print $1, length_s }'
+}
+# The video's and the sound's lengths differ by less than a frame.
+video_lasts_as_sound() {
+    stream_lengths "$1" | awk '$1 == "video" { v = $2 } $1 == "audio" { a = $2 }
+        END { d = v - a; exit !(v > 0 && d < 1 / 30 && d > -1 / 30) }'
+}
+# Mean difference per channel of two pictures of one size, as raw RGB.
+picture_difference() {
+    for picture in "$1" "$2"; do
+        ffmpeg -v error -y -i "$picture" -f rawvideo -pix_fmt rgb24 "$picture.rgb" || return 1
+    done
+    python3 -c 'import sys
+a, b = (open(name, "rb").read() for name in sys.argv[1:])
+print(sum(abs(x - y) for x, y in zip(a, b)) / len(a) if a and len(a) == len(b) else 255)' \
+        "$1.rgb" "$2.rgb"
+}
 run_replay "$work/square" "$opening" --video "$work/square.mp4"
 run_replay "$work/exact" "$opening" --video "$work/exact.mp4" --aspect exact
 check "an exact video is the square one" cmp -s "$work/square.mp4" "$work/exact.mp4"
@@ -103,6 +125,10 @@ for video in marked.webm marked.mp4; do
                           if (start[i] >= cue_start[c] - 1 / 30 && end[i] <= cue_end[c] + 1 / 30) under = 1
                       if (!under) bad = 1 }
                   exit bad }' "$work/marked/tones.tsv" "$work/$video.cues"
+    check "$video's video lasts as its sound ($(stream_lengths "$work/$video" | tr '\n' ' '))" \
+        video_lasts_as_sound "$work/$video"
+    check "$video has no stream but the video, the sound and the captions" \
+        [ "$(stream_lengths "$work/$video" | cut -d' ' -f1 | tr '\n' ' ')" = "video audio subtitle " ]
     duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/$video")
     cast_end=$(tail -1 "$work/marked.cast" | sed 's/^\[\([0-9.]*\),.*/\1/')
     check "$video lasts as the cast ($duration s, $cast_end s)" \
@@ -131,6 +157,21 @@ check "the README has an example recording command" [ -n "$example" ]
 check "the README's example ends with status 0" [ "$?" = 0 ]
 check "the example made its video" [ -s "$work/example-opening.mp4" ]
 check "the example made its cast" [ -s "$work/example-opening.cast" ]
+# It ends as a viewer saw it: its last frame is the screen ESC was typed at, not the one the
+# program clears as it ends, and its video lasts as its sound, with no stream besides the sound's,
+# the pictures' and the captions'.
+esc_screen=$(ls "$work"/example-run/[0-9]*.bsv | tail -1)
+"$demo_dir/orvabsv" png "$esc_screen" "$work/example-esc.png"
+"$demo_dir/orvabsv" png "$work/example-run/final.bsv" "$work/example-cleared.png"
+ffmpeg -v error -y -i "$work/example-opening.mp4" -map 0:v -update 1 "$work/example-last.png"
+to_esc=$(picture_difference "$work/example-last.png" "$work/example-esc.png")
+to_cleared=$(picture_difference "$work/example-last.png" "$work/example-cleared.png")
+check "the example's last frame is the screen at ESC ($to_esc; $to_cleared from the cleared one)" \
+    awk -v a="$to_esc" -v b="$to_cleared" 'BEGIN { exit !(a < 3 && b > 10) }'
+check "the example's video lasts as its sound ($(stream_lengths "$work/example-opening.mp4" | tr '\n' ' '))" \
+    video_lasts_as_sound "$work/example-opening.mp4"
+check "the example's video has no data stream" \
+    [ "$(stream_lengths "$work/example-opening.mp4" | cut -d' ' -f1 | tr '\n' ' ')" = "video audio subtitle " ]
 
 # An existing regular file is replaced.
 echo old >"$work/again.wav"
