@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -42,15 +43,23 @@ std::string default_seconds(orva::Micros micros) {
 
 struct Options {
     std::optional<std::filesystem::path> data_directory;
-    std::vector<double> auto_seconds;  // none given: the default
+    std::optional<double> auto_seconds;  // none given: the default
     bool loop = false;
-    std::vector<double> kiosk_idle_seconds;  // none given: the default
+    std::optional<double> kiosk_idle_seconds;  // none given: the default
     bool muted = false;
     bool no_blink = false;
     bool captions = false;
     bool window = false;
     orva::PixelShape aspect = orva::PixelShape::kExact;
 };
+
+// An option whose SECONDS may be left out: given alone it keeps the default (an empty value is
+// refused before this, by the option's check).
+std::function<void(const std::string&)> seconds_into(std::optional<double>& seconds) {
+    return [&seconds](const std::string& text) {
+        if (!text.empty()) seconds = std::stod(text);
+    };
+}
 
 void add_options(CLI::App& app, Options& options) {
     orva::set_up_command_line(app, kSynopsis);
@@ -60,20 +69,21 @@ void add_options(CLI::App& app, Options& options) {
                    "the current one when it holds the images, else the installed ones)")
         ->check(CLI::ExistingDirectory.description(""))
         ->type_name("DIR");
-    auto* automatic =
-        app.add_option("--auto", options.auto_seconds,
-                       "Moves on by itself where no key comes within SECONDS (default " +
-                           default_seconds(orva::kDefaultAutoDelay) + ")")
-            ->expected(0, 1)
-            ->type_name("[SECONDS]")
-            ->check(orva::seconds_between(0, kLongestAutoSeconds));
+    auto* automatic = app.add_option_function<std::string>(
+                             "--auto", seconds_into(options.auto_seconds),
+                             "Moves on by itself where no key comes within SECONDS (default " +
+                                 default_seconds(orva::kDefaultAutoDelay) + ")")
+                          ->expected(0, 1)
+                          ->type_name("[SECONDS]")
+                          ->check(orva::seconds_between(0, kLongestAutoSeconds));
     app.add_flag("--loop", options.loop,
                  "With --auto: starts again from the title after the closing")
         ->needs(automatic);
-    app.add_option("--kiosk", options.kiosk_idle_seconds,
-                   "For a stand: ESC does not end the tour, nothing is printed, it loops, and auto "
-                   "mode resumes after SECONDS without a key (default " +
-                       default_seconds(orva::kDefaultKioskIdle) + ")")
+    app.add_option_function<std::string>(
+           "--kiosk", seconds_into(options.kiosk_idle_seconds),
+           "For a stand: ESC does not end the tour, nothing is printed, it loops, and auto "
+           "mode resumes after SECONDS without a key (default " +
+               default_seconds(orva::kDefaultKioskIdle) + ")")
         ->expected(0, 1)
         ->type_name("[SECONDS]")
         ->check(orva::seconds_between(0, kLongestAutoSeconds));
@@ -93,8 +103,8 @@ void add_options(CLI::App& app, Options& options) {
 }
 
 // The seconds given, else the viewer's default.
-orva::Micros micros_or(const std::vector<double>& given, orva::Micros fallback) {
-    return given.empty() ? fallback : std::llround(given.front() * 1e6);
+orva::Micros micros_or(const std::optional<double>& given, orva::Micros fallback) {
+    return given ? std::llround(*given * 1e6) : fallback;
 }
 
 // A stand without --auto plays at the viewer's default delay (the viewer sees to that).
@@ -196,12 +206,6 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
 }
 
 int run(CLI::App& app, const Options& options) {
-    // CLI11 takes an empty value as none given, which would be the default.
-    for (const char* name : {"--auto", "--kiosk"})
-        for (const std::string& given : app[name]->results())
-            if (given.empty())
-                return orva::usage_error(app,
-                                         std::string(name) + ": takes 0 to 3600 seconds, not \"\"");
     std::setlocale(LC_ALL, "");
     const Outcome outcome = run_demonstration(
         options, viewer_options(options, app.count("--auto") > 0, app.count("--kiosk") > 0));

@@ -91,6 +91,145 @@ for refusal in "${refusals[@]}"; do
         $err == *"$needle"* ]] || fail "$program $arguments: status $status, stderr '$err'"
 done
 
+# Every option of every --help, given alone and with a value: the synopsis says whether it takes
+# a value, may take one or takes none, and the parser must agree. Each line names a command, the
+# arguments it needs besides (options as --name=value, dropped while that option is the one tried)
+# and options that stand for each other (one of them is dropped while the other is tried).
+forms() {  # forms HELP_FILE: "OPTION KIND VALUE NEEDED" a line, from the synopsis and the list
+    python3 - "$1" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+usage, _, rest = text.partition("\n\n")
+synopsis = " ".join(line.split(None, 2)[2] if line.startswith("Usage:") else line.strip()
+                    for line in usage.splitlines())
+def kind_after(after):
+    after = after.lstrip()
+    if after.startswith("[") and not after.startswith("[-"):
+        return "optional", after[1:after.index("]")]
+    if after.startswith('"'):
+        return "required", after[1:after.index('"', 1)]
+    if not after or after[0] in "-[|(":
+        return "flag", ""
+    return "required", re.match(r"[^]) ]+", after).group(0)
+seen = {}
+for match in re.finditer(r"(--[a-z][a-z-]*)(\]*\)*)", synopsis):
+    kind = ("flag", "") if match.group(2) else kind_after(synopsis[match.end():])
+    seen.setdefault(match.group(1), kind)
+listed = {}
+for entry in re.finditer(r"^  (?:-\w,)?(--[a-z][a-z-]*)([^\n]*)((?:\n {10,}[^\n]*)*)", rest, re.M):
+    name, tail, more = entry.groups()
+    words = (tail + more).split()
+    described = " ".join(words)
+    form = tail.split("  ")[0].strip()
+    kind = "flag" if not form else "optional" if form.startswith("[") else "required"
+    needed = re.search(r"(?:^|\(only with |\bWith )(--[a-z-]+)", described)
+    listed[name] = (kind, needed.group(1) if needed else "-")
+for name, (kind, needed) in listed.items():
+    if name in ("--help", "--version"):
+        continue
+    if name not in seen:
+        print(name, "missing", "-", needed)
+        continue
+    if seen[name][0] != kind:
+        print(name, "disagrees", seen[name][0] + "/" + kind, needed)
+        continue
+    print(name, kind, seen[name][1].replace(" ", "_") or "-", needed)
+PY
+}
+sample_value() {  # sample_value OPTION VALUE_NAME: a value the option takes
+    case $2 in
+        *'|'*) echo "${2%%|*}" ;;
+        *..*) echo "${2%%..*}" ;;
+        DIR | RUNDIR) [[ $1 == --out ]] && echo "$work/replay" || echo "$demo_dir" ;;
+        SECONDS) echo 2 ;;
+        KEYS) echo ESC ;;
+        FILE) [[ $1 == --video ]] && echo "$work/capture/sample.mp4" || echo "$work/capture/sample$1" ;;
+        N) echo 2 ;;
+        SHAPE) echo 4:3 ;;
+        "YYYY-MM-DD HH:MM:SS") echo "1991-10-01 14:30:00" ;;
+        LAT,LON) echo 3,3 ;;
+        MM-DD) echo 10-01 ;;
+        SFI) echo 100 ;;
+        R) echo 50 ;;
+        H) echo 5 ;;
+        UNIFONT.hex) echo /usr/share/unifont/unifont.hex ;;
+        *) echo "UNKNOWN-$2" ;;
+    esac
+}
+commands=(
+    "orvademo|||"
+    "orvademo-replay||--keys=ESC --out=$work/replay|"
+    "orvademo-muf||--home=1,1 --dx=2,2 --date=10-01 --ssn=5|--flux:--ssn --ssn:--flux"
+    "orvademo-wwv|$work/wwv||"
+    "orvabsv|show $demo_dir/MAIN.BSV||"
+    "orvabsv|png $demo_dir/MAIN.BSV $work/capture/sample.png||"
+)
+# A command line that is not refused: anything but status 2 (orvademo stops at its missing
+# terminal, or at the window it cannot open), within a bound.
+accepted() {
+    SDL_VIDEODRIVER=none SDL_AUDIODRIVER=dummy timeout 60 "$demo_dir/$program" "$@" \
+        </dev/null >"$work/capture/out" 2>"$work/capture/err"
+    status=$?
+    err=$(cat "$work/capture/err")
+    [[ $status != 2 && $status != 124 ]]
+}
+for entry in "${commands[@]}"; do
+    IFS='|' read -r program leading base alternatives <<<"$entry"
+    read -ra leading_words <<<"$leading"
+    # shellcheck disable=SC2086
+    "$demo_dir/$program" ${leading_words[0]:+"${leading_words[0]}"} --help >"$work/capture/help"
+    label="$program${leading_words[0]:+ ${leading_words[0]}}"
+    while read -r option kind value needed; do
+        case $kind in
+            missing) fail "$label: $option is listed but not in the synopsis"; continue ;;
+            disagrees) fail "$label: $option is $value in the synopsis/the list"; continue ;;
+        esac
+        # The rest of the command line: the base without this option (or the one it stands for),
+        # and the option it needs, in its own form.
+        args=("${leading_words[@]}")
+        for word in $base; do
+            [[ $word == "$option="* ]] && continue
+            [[ " $alternatives " == *" $option:${word%%=*} "* ]] && continue
+            args+=("$word")
+        done
+        if [[ $needed != - ]]; then
+            args+=("$needed")
+            needed_value=$(grep "^$needed " < <(forms "$work/capture/help") | cut -d' ' -f3)
+            [[ $needed_value != - ]] && args+=("$(sample_value "$needed" "$needed_value")")
+        fi
+        # Where the replay's option is its own usage, it goes alone.
+        [[ $program == orvademo-replay && $option == --guided-path ]] && args=()
+        given=$(sample_value "$option" "${value//_/ }")
+        case $kind in
+            flag)
+                accepted "${args[@]}" "$option" || fail "$label $option: refused: $err"
+                accepted "${args[@]}" "$option=1" &&
+                    fail "$label $option=1: accepted (status $status)"
+                [[ $err == *"$option takes no value"* ]] || fail "$label $option=1: '$err'"
+                ;;
+            optional)
+                accepted "${args[@]}" "$option" || fail "$label $option alone: refused: $err"
+                accepted "${args[@]}" "$option" "$given" ||
+                    fail "$label $option $given: refused: $err"
+                for empty in "$option=" "$option ''"; do
+                    if [[ $empty == *"''" ]]; then set -- "$option" ""; else set -- "$empty"; fi
+                    accepted "${args[@]}" "$@" && fail "$label $empty: accepted (status $status)"
+                    [[ $err == "$program: $option: "*'not "" (see --help)' ]] ||
+                        fail "$label $empty: '$err'"
+                done
+                ;;
+            required)
+                accepted "${args[@]}" "$option" && fail "$label $option alone: accepted"
+                [[ $err == *"$option needs a value"* ]] || fail "$label $option alone: '$err'"
+                accepted "${args[@]}" "$option" "$given" ||
+                    fail "$label $option $given: refused: $err"
+                ;;
+        esac
+        pass
+    done < <(forms "$work/capture/help")
+done
+rm -rf "$work/capture"/sample* "$work/replay" "$work/wwv"
+
 # The image tool refuses what is not a whole screen image, on one line with status 1, and writes
 # nothing.
 printf 'root:x:0:0:root:/root:/bin/bash\n' >"$work/capture/text.bsv"

@@ -9,7 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(back chapters auto loop sound c_locale suspend no_alternate_screen enlarge no_sound_device no_printer printer bursts captions off_path type_ahead kiosk)
+test_groups=(back chapters auto auto_defaults loop sound c_locale suspend no_alternate_screen enlarge no_sound_device no_printer printer bursts captions off_path type_ahead kiosk)
 
 program="$demo_dir/orvademo"
 tmux_server_prefix=orva-viewer
@@ -137,6 +137,27 @@ start_demo "$run" "" --auto 0.2
 timeout=150 wait_for "the unattended tour to end" test -s "$run/status"
 [ "$(cat "$run/status")" = 0 ] || fail "--auto 0.2: exit status $(cat "$run/status")"
 [ -e "$run/printed" ] && fail "--auto 0.2 printed the order form"
+}
+
+group_auto_defaults() {
+# 3b. --auto and --kiosk given alone take their default delays: the title stands about 6 s.
+run=$(new_run)
+start_demo "$run" "" --auto
+wait_for "the title with --auto" at_pause 1
+sleep 4
+at_pause 1 || fail "--auto alone moved on within 4 s"
+timeout=6 wait_for "--auto alone to move on by itself" at_pause 2
+step_on 2
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC with --auto alone"
+run=$(new_run)
+start_demo "$run" "" --kiosk
+wait_for "the title with --kiosk" at_pause 1
+tmux_ send-keys -t 0 Escape
+sleep 0.5
+[ -s "$run/status" ] && fail "ESC ended --kiosk"
+tmux_ send-keys -t 0 C-c
+check_ending "$run" 130 "Ctrl-C with --kiosk alone"
 }
 
 group_loop() {

@@ -103,6 +103,38 @@ std::optional<std::string> flag_with_value(const CLI::App& app, int argc, const 
     return std::nullopt;
 }
 
+// An option whose value may be left out, given an empty one ("--auto ''", "--auto="): CLI11 takes
+// both as the option given alone, which would be its default. Refused with the option's own check,
+// so that the message is the one a wrong value gets.
+std::optional<std::string> empty_optional_value(CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") break;
+        if (!argument.starts_with("--")) continue;
+        const auto equals = argument.find('=');
+        const bool empty = equals == std::string_view::npos ? i + 1 < argc && *argv[i + 1] == '\0'
+                                                            : equals + 1 == argument.size();
+        if (!empty) continue;
+        const std::string name(argument.substr(
+            2, equals == std::string_view::npos ? std::string_view::npos : equals - 2));
+        for (CLI::Option* option : app.get_options()) {
+            if (option->get_expected_min() != 0 || option->get_expected_max() == 0 ||
+                !option->check_lname(name))
+                continue;
+            std::string problem;
+            try {
+                std::string empty_value;
+                problem = (*option->get_validator())(empty_value);
+            } catch (const CLI::OptionNotFound&) {
+                // Without a check of its own the option still takes no empty value.
+            }
+            if (problem.empty()) problem = "takes a value or none, not \"\"";
+            return "--" + name + ": " + problem;
+        }
+    }
+    return std::nullopt;
+}
+
 const CLI::App& top_level(const CLI::App& app) {
     const CLI::App* top = &app;
     while (top->get_parent() != nullptr) top = top->get_parent();
@@ -147,6 +179,8 @@ void set_up_command_line(CLI::App& app, const std::string& synopsis) {
 
 std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const* argv) {
     if (const auto problem = flag_with_value(app, argc, argv)) return usage_error(app, *problem);
+    if (const auto problem = empty_optional_value(app, argc, argv))
+        return usage_error(app, *problem);
     try {
         app.parse(argc, argv);
         return std::nullopt;
