@@ -90,11 +90,27 @@ if tmux_ capture-pane -p | LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]'; then
     fail "a control character reached the terminal"
 fi
 line_has_colours "☺☻♥♦" $'\e[38;5;231m' $'\e[48;5;19m' || fail "code chart not bright white on blue"
-# Row 25 (line 27 of the 30-line terminal): blinking light red on brown.
-row25=$(coloured_screen | sed -n 27p)
-for sequence in $'\e[5m' $'\e[38;5;203m' $'\e[48;5;130m'; do
-    grep -qF -- "$sequence" <<<"$row25" || fail "row 25 not blinking light red on brown"
+# Row 25 (line 27 of the 30-line terminal): light red on brown, blinking at the PC's 1.875 Hz
+# as the program draws it (the terminal's own blink, where it has one, keeps a rate of its own):
+# in one phase the glyphs light red, in the other brown on brown. Sampled every 50 ms for 2 s.
+phases=""
+for _ in $(seq 40); do
+    row25=$(coloured_screen | sed -n 27p)
+    if grep -qF -- $'\e[38;5;203m' <<<"$row25"; then
+        phases+=v
+    elif grep -qF -- $'\e[38;5;130m' <<<"$row25"; then
+        phases+=h
+    else
+        phases+=?
+    fi
+    sleep 0.05
 done
+[[ $phases == *v* && $phases == *h* && $phases != *"?"* ]] ||
+    fail "row 25 does not blink light red on brown: $phases"
+# About 3.75 phase changes a second: neither steady nor flickering.
+blink_runs=$(fold -w1 <<<"$phases" | uniq | wc -l)
+((blink_runs >= 5 && blink_runs <= 16)) || fail "row 25 blinks at the wrong rate: $phases"
+grep -qF -- $'\e[5m' <<<"$(coloured_screen)" && fail "the terminal's own blink is used"
 tmux_ send-keys -t 0 C-c
 check_ending "$chart" 130 "Ctrl-C"
 

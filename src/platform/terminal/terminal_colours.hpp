@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "console/cga_palette.hpp"
 
@@ -50,5 +53,45 @@ inline constexpr std::array<short, 16> kXterm256Colours =
 
 // ANSI colour numbers of CGA colours 0..7: the two palettes order red and blue differently.
 inline constexpr std::array<short, 8> kAnsiColourNumbers = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The status line's grey on the 256-colour terminal: quieter than the screen's light grey, and
+// still 5.3 : 1 on black (the darker CGA grey gives 3 : 1). With 16 or 8 colours it is the
+// palette's white (ANSI 7), the only grey every palette keeps far enough from black.
+inline constexpr short kStatusXterm256 = 244;
+inline constexpr short kBlackXterm256 = 16;
+
+// How a terminal is given the PC's colours.
+enum class TerminalColours {
+    kNone,     // none: bright as bold, any background as reverse
+    kEight,    // the eight ANSI colours, bright foregrounds as bold
+    kSixteen,  // the sixteen of the terminal's palette: bright foregrounds as SGR 90..97
+    k256,      // the nearest entries of the xterm 256-colour cube and grey ramp
+};
+
+// What is known of a terminal's colours when it is taken.
+struct ColourFacts {
+    int terminfo_colours = 0;
+    std::string_view term;       // TERM
+    std::string_view colorterm;  // COLORTERM
+    // The terminal's answer to the device attributes query: how many came, and the first number.
+    bool answered = false;
+    std::optional<int> device_class;
+    bool palette_256 = false;              // it told the colour of palette entry 255
+    std::optional<TerminalColours> asked;  // --colours
+};
+
+// The most colours the terminal shows for sure: what --colours asks; else 256 where terminfo,
+// COLORTERM (24-bit terminals all have the 256) or the palette's answer say so; else 16 where
+// terminfo says so, or where it says 8 but the terminal answered as a VT220 or later (as xterm-like
+// terminals do) or answered at all with a TERM of a family that has them; else what terminfo says.
+TerminalColours choose_colours(const ColourFacts& facts);
+
+// The SGR parameters (between ESC [ and m) that set a cell's colours afresh: foreground and
+// background of the attribute byte; its blink bit is not sent (the program blinks by itself).
+// Empty for kNone, whose cells are drawn with terminfo's bold and reverse.
+std::string colour_parameters(std::uint8_t attribute, TerminalColours colours);
+
+// The SGR parameters of the status line.
+std::string status_parameters(TerminalColours colours);
 
 }  // namespace orva

@@ -1,34 +1,35 @@
 #include "platform/terminal/terminal_platform.hpp"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "console/attribute.hpp"
+#include "console/blink_phase.hpp"
 #include "console/cga_colours.hpp"
 #include "console/cp437.hpp"
 #include "console/display_memory.hpp"
 #include "console/errors.hpp"
-#include "console/file_handle.hpp"
 #include "platform/host_clock.hpp"
 #include "platform/printing/print_spooler.hpp"
 #include "platform/sound/sdl_audio.hpp"
 #include "platform/terminal/narrow_glyphs.hpp"
+#include "platform/terminal/rows_in_sight.hpp"
 #include "platform/terminal/signal_channel.hpp"
+#include "platform/terminal/terminal_answers.hpp"
 #include "platform/terminal/terminal_colours.hpp"
 #include "platform/terminal/terminal_keys.hpp"
 #include "platform/terminal/terminal_type.hpp"
@@ -40,61 +41,74 @@ namespace {
 constexpr char kCtrlC = 3;
 constexpr char kCtrlBackslash = 0x1C;
 constexpr char kCtrlZ = 26;
+constexpr char kEsc = 27;
 constexpr Micros kNoticeTime = 3'000'000;
+// How long the note that a row is out of sight stands (a key takes it away sooner).
+constexpr Micros kHiddenRowNoteTime = 5'000'000;
+// How long a terminal may take to answer a query: the answer of a terminal that takes longer is
+// dropped when it comes (it names no key).
+constexpr Micros kAnswerWait = 300'000;
+// How long a terminal may take to resize its window when asked.
+constexpr Micros kResizeWait = 400'000;
+// What the whole screen takes: the PC's rows and the status line under them.
+constexpr int kWantedRows = kRows + 1;
+// DECSCUSR shapes: blinking, as the PC's cursor blinks.
+constexpr int kBlinkingBlock = 1;
+constexpr int kBlinkingUnderline = 3;
+constexpr int kTerminalDefaultShape = 0;
 
-enum class ColourMode { kNone, kEight, kSixteen, kPalette };
+struct TerminalSize {
+    int rows = 0;
+    int columns = 0;
+    bool operator==(const TerminalSize&) const = default;
+};
 
-short pair_number(int foreground, int background) {
-    return static_cast<short>(1 + foreground * 8 + background);
+std::optional<TerminalSize> size_of(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return std::nullopt;
+    return TerminalSize{size.ws_row, size.ws_col};
 }
 
-FileHandle open_stream(int fd, const char* mode) {
-    const int copy = dup(fd);
-    if (copy < 0) throw FatalError("cannot open the terminal");
-    FILE* stream = fdopen(copy, mode);
-    if (!stream) {
-        close(copy);
-        throw FatalError("cannot open the terminal");
-    }
-    return FileHandle(stream);
+// xterm's window operation: the text area's size in characters.
+std::string size_request(const TerminalSize& size) {
+    return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
 }
 
-// The terminal in curses' hands, from construction to destruction.
-class CursesSession {
-  public:
-    CursesSession(int input_fd, int output_fd) {
-        check_terminal_type(output_fd);
-        output_ = open_stream(output_fd, "w");
-        input_ = open_stream(input_fd, "r");
-        screen_ = newterm(nullptr, output_.get(), input_.get());
-        if (!screen_) throw FatalError("orvademo cannot drive this terminal");
-        set_term(screen_);
-        alternate_screen_ = has_alternate_screen();
-    }
-    ~CursesSession() {
-        release();
-        delscreen(screen_);
-    }
-    // Gives the terminal back for a while (or for good); a terminal that has no screen of its
-    // own for full-screen programs is cleared first, so that nothing of the demonstration stays.
-    void release() {
-        if (!alternate_screen_) {
-            wbkgdset(stdscr, ' ');
-            wattrset(stdscr, A_NORMAL);
-            clear();
-            refresh();
+void send_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent = write(fd, bytes.data(), bytes.size());
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && errno == EAGAIN) {
+            pollfd writable{fd, POLLOUT, 0};
+            poll(&writable, 1, 100);
+            continue;
         }
-        curs_set(1);
-        endwin();
+        if (sent <= 0) return;  // the terminal has gone; the next read says so
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
-    CursesSession(const CursesSession&) = delete;
-    CursesSession& operator=(const CursesSession&) = delete;
+}
+
+// The terminal's modes as the program found them, given back whenever it lets go of the terminal.
+class TerminalModes {
+  public:
+    explicit TerminalModes(int fd) : fd_(fd) {
+        if (tcgetattr(fd_, &saved_) != 0) throw FatalError("cannot set up the terminal");
+    }
+    // Each byte as it is typed, not echoed; Ctrl-C, Ctrl-\ and Ctrl-Z come as bytes too.
+    void take() const {
+        termios raw = saved_;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(fd_, TCSADRAIN, &raw);
+    }
+    void give_back() const { tcsetattr(fd_, TCSADRAIN, &saved_); }
 
   private:
-    FileHandle output_;
-    FileHandle input_;
-    SCREEN* screen_ = nullptr;
-    bool alternate_screen_ = true;
+    int fd_;
+    termios saved_{};
 };
 
 // The PC's glyphs need a UTF-8 character set; any other gets line drawing through the terminal's
@@ -109,17 +123,38 @@ struct TerminalPlatform::State {
     explicit State(const TerminalOptions& options);
     ~State();
 
-    void set_up_colours();
-    attr_t cell_attributes(std::uint8_t attribute, short& pair) const;
-    void draw_glyph(int row, int column, std::uint8_t code, std::uint8_t attribute);
+    // The terminal, from the program's modes and screen to the shell's, and back.
+    void set_up();
+    void take_terminal();
+    void give_back_terminal(bool with_size);
+    void ask_questions();
+    void read_answers_until(int device_answers, Micros deadline);
+    void ask_for_size();
+    void give_back_size();
+    void flush();
+
+    // Drawing into `out`.
+    void move_to(int row, int column);
+    void set_pen(std::uint8_t attribute);
+    void set_status_pen();
+    void set_plain_pen();
+    void put_glyph(std::uint8_t code);
     void draw_cell(int row, int column);
+    void draw_row(int row);
     void draw_status();
     void draw_everything();
     void draw_cursor();
+    void draw_hidden_row_note();
     void show_too_small();
     void redraw();
     void resize();
     bool size_changed() const;
+    bool showing_row(int row) const;
+    int terminal_row(int row) const { return top + row - first_row; }
+    bool blinking_in_sight() const;
+    void follow_blink(Micros now);
+    void end_hidden_row_note();
+
     // Waits until `deadline` (without one: as long as it takes) for input or a signal, then takes
     // in whatever came.
     void take_input(std::optional<Micros> deadline);
@@ -129,11 +164,20 @@ struct TerminalPlatform::State {
 
     TerminalOptions options;
     SignalChannel signals;
-    std::optional<CursesSession> curses;
-    ColourMode colours = ColourMode::kNone;
+    TerminalType type;
+    TerminalModes modes;
+    TerminalAnswers answers;
+    TerminalColours colours = TerminalColours::kNone;
     bool utf8 = true;
+    bool shapes_cursor = false;  // the terminal takes DECSCUSR
+    bool shaped_cursor = false;  // and it was sent
+    std::array<char, 128> line_glyphs{};
     std::optional<SdlAudio> audio;
     bool muted = false;
+
+    // The size the terminal had before it was asked to grow, and the size it grew to.
+    std::optional<TerminalSize> size_before;
+    std::optional<TerminalSize> size_granted;
 
     TerminalKeyDecoder decoder;
     std::deque<std::string> keys;
@@ -141,27 +185,79 @@ struct TerminalPlatform::State {
     std::string print_notice;
     std::string file_problem;
 
+    // The bytes on their way to the terminal, and what it has been told so far.
+    std::string out;
+    int pen = -1;  // the attribute the terminal draws with, or one of the pens below
+    bool line_set = false;
+    int out_row = -1, out_column = -1;  // where the terminal's cursor stands, -1 when unknown
+    int cursor_mode = -1;
+
     // What the terminal shows of the console, and where.
     std::array<std::uint8_t, kPageShownBytes> shown{};
     CursorState shown_cursor;
     bool have_shown = false;
-    bool fits = false;
+    bool blink_visible = true;
+    int lines = 0, columns = 0;
+    bool fits = false;     // all 25 rows in sight
+    bool partial = false;  // 24 of them
     int top = 0, left = 0;
-    int cursor_mode = -1;
+    int first_row = 1;
+    RowsInSight rows_in_sight;
+    std::optional<Micros> hidden_row_note_until;
 };
 
-TerminalPlatform::State::State(const TerminalOptions& opts) : options(opts) {
+namespace {
+
+// Pens that are no attribute byte.
+constexpr int kStatusPen = 0x100;
+constexpr int kPlainPen = 0x101;
+
+}  // namespace
+
+namespace {
+
+const TerminalOptions& on_a_terminal(const TerminalOptions& options) {
     if (!isatty(options.input_fd) || !isatty(options.output_fd))
         throw FatalError("needs a terminal to run in");
+    return options;
+}
+
+}  // namespace
+
+TerminalPlatform::State::State(const TerminalOptions& opts)
+    : options(on_a_terminal(opts)), type(read_terminal_type(opts.output_fd)), modes(opts.input_fd) {
+    try {
+        set_up();
+    } catch (...) {
+        give_back_terminal(true);
+        throw;
+    }
+}
+
+void TerminalPlatform::State::set_up() {
     utf8 = utf8_characters();
-    curses.emplace(options.input_fd, options.output_fd);
-    raw();
-    noecho();
-    nonl();
-    typeahead(-1);  // input is read here, never by curses
-    leaveok(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    set_up_colours();
+    for (std::size_t i = 0; i + 1 < type.line_glyphs.size(); i += 2) {
+        const auto letter = static_cast<unsigned char>(type.line_glyphs[i]);
+        if (letter < line_glyphs.size()) line_glyphs[letter] = type.line_glyphs[i + 1];
+    }
+    modes.take();
+    ask_questions();
+    ColourFacts facts;
+    facts.terminfo_colours = type.colours;
+    const char* term = std::getenv("TERM");
+    const char* colorterm = std::getenv("COLORTERM");
+    facts.term = term ? term : "";
+    facts.colorterm = colorterm ? colorterm : "";
+    facts.answered = answers.device_answers > 0;
+    facts.device_class = answers.device_class;
+    facts.palette_256 = answers.palette_256;
+    facts.asked = options.colours;
+    colours = choose_colours(facts);
+    // The Linux console takes the same bytes as LED settings.
+    shapes_cursor =
+        !type.cursor_style.empty() ||
+        (answers.device_class && *answers.device_class >= 62 && !facts.term.starts_with("linux"));
+    take_terminal();
     if (options.sound) audio.emplace();
     muted = options.muted;
     shown_cursor.visible = false;
@@ -169,156 +265,369 @@ TerminalPlatform::State::State(const TerminalOptions& opts) : options(opts) {
 }
 
 TerminalPlatform::State::~State() {
-    curses.reset();  // the terminal first, so that it is back before the sound has faded
+    // The terminal first, so that it is back before the sound has faded.
+    give_back_terminal(true);
     audio.reset();
 }
 
-void TerminalPlatform::State::set_up_colours() {
-    if (!has_colors() || start_color() == ERR) return;
-    const bool sixteen = COLORS >= 16 && COLOR_PAIRS > 128;
-    colours = !sixteen        ? ColourMode::kEight
-              : COLORS >= 256 ? ColourMode::kPalette
-                              : ColourMode::kSixteen;
-    const int foregrounds = sixteen ? 16 : 8;
-    for (int fg = 0; fg < foregrounds; ++fg) {
-        for (int bg = 0; bg < 8; ++bg) {
-            short fg_colour = 0, bg_colour = 0;
-            if (colours == ColourMode::kPalette) {
-                fg_colour = kXterm256Colours[static_cast<std::size_t>(fg)];
-                bg_colour = kXterm256Colours[static_cast<std::size_t>(bg)];
-            } else {
-                fg_colour = static_cast<short>(
-                    kAnsiColourNumbers[static_cast<std::size_t>(fg % 8)] + (fg >= 8 ? 8 : 0));
-                bg_colour = kAnsiColourNumbers[static_cast<std::size_t>(bg)];
-            }
-            init_pair(pair_number(fg, bg), fg_colour, bg_colour);
-        }
+void TerminalPlatform::State::flush() {
+    send_all(options.output_fd, out);
+    out.clear();
+}
+
+// Asked once at start: the terminal's size where it is too small, what it is (the device
+// attributes), and where it claims to be a VT220 or later the cursor's shape and whether its
+// palette has 256 entries. Bytes typed meanwhile are kept as keys.
+void TerminalPlatform::State::ask_questions() {
+    const auto before = size_of(options.output_fd);
+    const bool too_small = before && (before->rows < kRows || before->columns < kColumns);
+    TerminalSize wanted;
+    if (too_small) {
+        wanted = {std::max(before->rows, kWantedRows), std::max(before->columns, kColumns)};
+        out += size_request(wanted);
+    }
+    const Micros asked = monotonic_micros();
+    out += kAskDeviceAttributes;
+    flush();
+    read_answers_until(1, asked + kAnswerWait);
+    if (answers.device_class && *answers.device_class >= 62) {
+        out += kAskCursorShape;
+        out += kAskPaletteEntry255;
+        out += kAskDeviceAttributes;
+        flush();
+        read_answers_until(2, monotonic_micros() + kAnswerWait);
+    }
+    if (!too_small) return;
+    // Whether it grew, read back from the terminal: a terminal that ignores the request (or
+    // whose window cannot grow) is shown in the space it has.
+    const Micros until = asked + kResizeWait;
+    for (;;) {
+        const auto now_size = size_of(options.output_fd);
+        if (now_size && *now_size == wanted) break;
+        const Micros now = monotonic_micros();
+        if (now >= until) break;
+        const timespec pause = {0, 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    const auto after = size_of(options.output_fd);
+    if (after && *after != *before) {
+        size_before = before;
+        size_granted = after;
     }
 }
 
-attr_t TerminalPlatform::State::cell_attributes(std::uint8_t attribute, short& pair) const {
-    const int foreground = foreground_of(attribute);
-    const int background = background_of(attribute);
-    attr_t attributes = blinks(attribute) && options.blink ? A_BLINK : A_NORMAL;
-    switch (colours) {
-        case ColourMode::kNone:
-            pair = 0;
-            if (foreground >= 8) attributes |= A_BOLD;
-            if (background != 0) attributes |= A_REVERSE;
-            break;
-        case ColourMode::kEight:
-            pair = pair_number(foreground % 8, background);
-            if (foreground >= 8) attributes |= A_BOLD;
-            break;
-        case ColourMode::kSixteen:
-        case ColourMode::kPalette:
-            pair = pair_number(foreground, background);
-            break;
+void TerminalPlatform::State::read_answers_until(int device_answers, Micros deadline) {
+    std::string arriving;
+    std::string typed;
+    while (answers.device_answers < device_answers) {
+        const Micros now = monotonic_micros();
+        if (now >= deadline) break;
+        pollfd readable{options.input_fd, POLLIN, 0};
+        const Micros wait = deadline - now;
+        const timespec limit = {static_cast<time_t>(wait / 1'000'000),
+                                static_cast<long>(wait % 1'000'000) * 1000};
+        if (ppoll(&readable, 1, &limit, nullptr) <= 0) continue;
+        std::array<char, 1024> bytes{};
+        const ssize_t count = read(options.input_fd, bytes.data(), bytes.size());
+        if (count <= 0) break;
+        arriving.append(bytes.data(), static_cast<std::size_t>(count));
+        typed += take_answers(arriving, answers);
     }
-    return attributes;
+    typed += arriving;
+    decoder.feed(typed, monotonic_micros());
 }
 
-void TerminalPlatform::State::draw_glyph(int row, int column, std::uint8_t code,
-                                         std::uint8_t attribute) {
-    short pair = 0;
-    const attr_t attributes = cell_attributes(attribute, pair);
-    // Every byte becomes its glyph; no byte of the screen reaches the terminal as a control.
-    if (!utf8) {
-        const NarrowGlyph glyph = narrow_glyph(code);
-        const chtype shape =
-            glyph.alternate != 0 ? NCURSES_ACS(glyph.alternate) : static_cast<chtype>(glyph.ascii);
-        mvaddch(row, column, shape | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
+// Asks a terminal that grew at start to grow again after the program was stopped and continued.
+void TerminalPlatform::State::ask_for_size() {
+    if (!size_granted) return;
+    const auto now_size = size_of(options.output_fd);
+    if (!now_size || *now_size != *size_before) return;
+    out += size_request(*size_granted);
+    flush();
+    const Micros until = monotonic_micros() + kResizeWait;
+    while (monotonic_micros() < until) {
+        const auto grown = size_of(options.output_fd);
+        if (grown && *grown == *size_granted) return;
+        const timespec pause = {0, 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// The terminal's old size, unless it has been resized since by someone else.
+void TerminalPlatform::State::give_back_size() {
+    if (!size_granted) return;
+    const auto now_size = size_of(options.output_fd);
+    if (now_size && *now_size == *size_granted) out += size_request(*size_before);
+}
+
+void TerminalPlatform::State::take_terminal() {
+    modes.take();
+    out += type.enter_screen;
+    out += type.enable_line_set;
+    out += type.hide_cursor;
+    pen = -1;
+    line_set = false;
+    out_row = out_column = -1;
+    cursor_mode = 0;
+    set_plain_pen();
+    out += type.clear;
+    flush();
+}
+
+// Gives the terminal back for a while (or for good), in the size it had unless it is only lent
+// for a moment (to the print command); a terminal that has no
+// screen of its own for full-screen programs is cleared first, so that nothing of the
+// demonstration stays.
+void TerminalPlatform::State::give_back_terminal(bool with_size) {
+    set_plain_pen();
+    if (type.enter_screen.empty()) out += type.clear;
+    if (line_set) out += type.line_set_off;
+    line_set = false;
+    if (shaped_cursor) {
+        out += cursor_shape(type, answers.cursor_shape.value_or(kTerminalDefaultShape));
+        shaped_cursor = false;
+    }
+    out += type.show_cursor;
+    if (with_size) give_back_size();
+    if (!type.enter_screen.empty()) {
+        out += type.leave_screen;
+    } else {
+        out += cursor_to(type, 0, 0);
+    }
+    flush();
+    modes.give_back();
+    pen = -1;
+    cursor_mode = -1;
+    out_row = out_column = -1;
+}
+
+void TerminalPlatform::State::move_to(int row, int column) {
+    if (row == out_row && column == out_column) return;
+    out += cursor_to(type, row, column);
+    out_row = row;
+    out_column = column;
+}
+
+void TerminalPlatform::State::set_pen(std::uint8_t attribute) {
+    if (pen == attribute) return;
+    pen = attribute;
+    if (colours != TerminalColours::kNone) {
+        out += "\x1b[" + colour_parameters(attribute, colours) + "m";
         return;
     }
-    const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437_to_unicode(code)), L'\0'};
-    cchar_t cell{};
-    setcchar(&cell, text.data(), attributes, pair, nullptr);
-    mvadd_wch(row, column, &cell);
+    out += type.plain;
+    if (foreground_of(attribute) >= 8) out += type.bold;
+    if (background_of(attribute) != 0) out += type.reverse;
+}
+
+void TerminalPlatform::State::set_status_pen() {
+    if (pen == kStatusPen) return;
+    pen = kStatusPen;
+    if (colours == TerminalColours::kNone) {
+        out += type.plain;
+    } else {
+        out += "\x1b[" + status_parameters(colours) + "m";
+    }
+}
+
+void TerminalPlatform::State::set_plain_pen() {
+    if (pen == kPlainPen) return;
+    pen = kPlainPen;
+    out += type.plain;
+}
+
+void TerminalPlatform::State::put_glyph(std::uint8_t code) {
+    // Every byte becomes its glyph; no byte of the screen reaches the terminal as a control.
+    if (utf8) {
+        out += cp437_to_utf8(code);
+    } else {
+        const NarrowGlyph glyph = narrow_glyph(code);
+        const char line =
+            glyph.alternate != 0 ? line_glyphs[static_cast<unsigned char>(glyph.alternate)] : '\0';
+        const bool through_line_set = line != '\0' && !type.line_set_on.empty();
+        if (through_line_set != line_set) {
+            out += through_line_set ? type.line_set_on : type.line_set_off;
+            line_set = through_line_set;
+        }
+        out += through_line_set ? line : glyph.ascii;
+    }
+    ++out_column;
+    // At the right edge the terminal's cursor waits to wrap: its place is not to be relied on.
+    if (out_column >= columns) out_row = out_column = -1;
+}
+
+bool TerminalPlatform::State::showing_row(int row) const {
+    if (fits) return true;
+    return partial && row >= first_row && row < first_row + RowsInSight::kRowsShown;
 }
 
 void TerminalPlatform::State::draw_cell(int row, int column) {
+    if (!showing_row(row)) return;
     const std::size_t at = cell_offset(row, column);
-    draw_glyph(top + row - 1, left + column - 1, shown[at], shown[at + 1]);
+    std::uint8_t attribute = shown[at + 1];
+    if (options.blink && !blink_visible) attribute = blinked_out_attribute(attribute);
+    move_to(terminal_row(row), left + column - 1);
+    set_pen(attribute);
+    put_glyph(shown[at]);
+}
+
+void TerminalPlatform::State::draw_row(int row) {
+    for (int column = 1; column <= kColumns; ++column) draw_cell(row, column);
 }
 
 void TerminalPlatform::State::draw_status() {
     const int row = top + kRows;
-    if (!fits || row >= LINES) return;
-    // Quiet: dark grey where the terminal has it, else the ordinary grey.
-    const std::uint8_t attribute = make_attribute(
-        colours == ColourMode::kSixteen || colours == ColourMode::kPalette ? colour::kDarkGrey
-                                                                           : colour::kLightGrey,
-        colour::kBlack, false);
+    if (!fits || row >= lines) return;
+    set_status_pen();
+    move_to(row, left);
     for (int column = 0; column < kColumns; ++column) {
         const auto at = static_cast<std::size_t>(column);
-        const auto code = static_cast<std::uint8_t>(at < status.size() ? status[at] : ' ');
-        draw_glyph(row, left + column, code, attribute);
+        put_glyph(static_cast<std::uint8_t>(at < status.size() ? status[at] : ' '));
     }
+}
+
+void TerminalPlatform::State::draw_hidden_row_note() {
+    if (!partial || !hidden_row_note_until) return;
+    const int hidden = rows_in_sight.hidden();
+    const std::string note = " Row " + std::to_string(hidden) +
+                             " is out of sight: this terminal has 24 lines, one more shows all 25";
+    std::string line = note;
+    line.resize(kColumns, ' ');
+    const std::uint8_t attribute = make_attribute(colour::kWhite, colour::kBlue, false);
+    set_pen(attribute);
+    move_to(hidden == kRows ? top + RowsInSight::kRowsShown - 1 : top, left);
+    for (const char c : line) put_glyph(static_cast<std::uint8_t>(c));
+}
+
+void TerminalPlatform::State::end_hidden_row_note() {
+    if (!hidden_row_note_until) return;
+    hidden_row_note_until.reset();
+    if (!partial) return;
+    draw_row(rows_in_sight.hidden() == kRows ? first_row + RowsInSight::kRowsShown - 1 : first_row);
+    draw_cursor();
+    flush();
 }
 
 void TerminalPlatform::State::draw_cursor() {
-    const int wanted = !shown_cursor.visible ? 0 : shown_cursor.start_line < 4 ? 2 : 1;
+    const bool in_sight = (fits || partial) && shown_cursor.visible &&
+                          showing_row(std::clamp(shown_cursor.row, 1, kRows));
+    const int wanted = !in_sight ? 0 : shown_cursor.start_line < 4 ? 2 : 1;
     if (wanted != cursor_mode) {
-        curs_set(wanted);
+        if (wanted == 0) {
+            out += type.hide_cursor;
+        } else {
+            out += type.show_cursor;
+            if (shapes_cursor) {
+                out += cursor_shape(type, wanted == 2 ? kBlinkingBlock : kBlinkingUnderline);
+                shaped_cursor = true;
+            } else if (wanted == 2) {
+                out += type.very_visible_cursor;
+            }
+        }
         cursor_mode = wanted;
     }
+    if (!fits && !partial) return;
     const int row = std::clamp(shown_cursor.row, 1, kRows);
     const int column = std::clamp(shown_cursor.column, 1, kColumns);
-    move(top + row - 1, left + column - 1);
+    if (showing_row(row)) move_to(terminal_row(row), left + column - 1);
 }
 
 void TerminalPlatform::State::draw_everything() {
-    short pair = 0;
-    const attr_t attributes =
-        cell_attributes(make_attribute(colour::kLightGrey, colour::kBlack, false), pair);
-    bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(pair) | attributes);
-    erase();
-    for (int row = 1; row <= kRows; ++row)
-        for (int column = 1; column <= kColumns; ++column) draw_cell(row, column);
+    set_pen(make_attribute(colour::kLightGrey, colour::kBlack, false));
+    out += type.clear;
+    out_row = out_column = -1;
+    for (int row = 1; row <= kRows; ++row) draw_row(row);
     draw_status();
+    draw_hidden_row_note();
     draw_cursor();
 }
 
 void TerminalPlatform::State::show_too_small() {
-    bkgdset(' ');
-    erase();
-    const std::array<std::string, 3> message = {
-        "Please enlarge the terminal", "to at least 80 x 25",
-        "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")"};
-    const int first = std::max(0, (LINES - 3) / 2);
+    set_plain_pen();
+    out += type.clear;
+    out_row = out_column = -1;
+    std::vector<std::string> message = {
+        "Please enlarge the terminal", "to at least 80 x 24",
+        "(now " + std::to_string(columns) + " x " + std::to_string(lines) + ")"};
+    if (options.keys_leave_notice) message.emplace_back("ESC or q ends the demonstration");
+    const int first = std::max(0, (lines - static_cast<int>(message.size())) / 2);
     for (std::size_t i = 0; i < message.size(); ++i) {
-        const int width = static_cast<int>(message[i].size());
-        mvaddnstr(first + static_cast<int>(i), std::max(0, (COLS - width) / 2), message[i].c_str(),
-                  std::max(0, COLS));
+        const int row = first + static_cast<int>(i);
+        if (row >= lines) break;
+        const int width = std::min(static_cast<int>(message[i].size()), columns);
+        move_to(row, std::max(0, (columns - width) / 2));
+        for (int c = 0; c < width; ++c)
+            put_glyph(static_cast<std::uint8_t>(message[i][static_cast<std::size_t>(c)]));
     }
-    curs_set(0);
+    if (cursor_mode != 0) out += type.hide_cursor;
     cursor_mode = 0;
 }
 
 void TerminalPlatform::State::redraw() {
-    fits = LINES >= kRows && COLS >= kColumns;
-    top = std::max(0, (LINES - kRows) / 2);
-    left = std::max(0, (COLS - kColumns) / 2);
-    if (fits) {
+    const bool was_partial = partial;
+    fits = lines >= kRows && columns >= kColumns;
+    partial = !fits && lines == RowsInSight::kRowsShown && columns >= kColumns;
+    top = fits ? std::max(0, (lines - kRows) / 2) : 0;
+    left = std::max(0, (columns - kColumns) / 2);
+    first_row = partial ? rows_in_sight.first() : 1;
+    if (partial && !was_partial) {
+        hidden_row_note_until = monotonic_micros() + kHiddenRowNoteTime;
+    } else if (!partial) {
+        hidden_row_note_until.reset();
+    }
+    blink_visible = blink_visible_at(monotonic_micros());
+    if (fits || partial) {
         draw_everything();
     } else {
         show_too_small();
     }
-    clearok(curscr, TRUE);
-    refresh();
+    flush();
 }
 
 bool TerminalPlatform::State::size_changed() const {
-    winsize size{};
-    return ioctl(options.output_fd, TIOCGWINSZ, &size) == 0 &&
-           (size.ws_row != LINES || size.ws_col != COLS);
+    const auto size = size_of(options.output_fd);
+    return size && (size->rows != lines || size->columns != columns);
 }
 
 void TerminalPlatform::State::resize() {
-    winsize size{};
-    if (ioctl(options.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);
+    if (const auto size = size_of(options.output_fd)) {
+        lines = size->rows;
+        columns = size->columns;
+    } else if (lines == 0) {
+        lines = kWantedRows;
+        columns = kColumns;
+    }
     redraw();
+}
+
+bool TerminalPlatform::State::blinking_in_sight() const {
+    if (!options.blink || !have_shown || (!fits && !partial)) return false;
+    for (int row = 1; row <= kRows; ++row) {
+        if (!showing_row(row)) continue;
+        for (int column = 1; column <= kColumns; ++column)
+            if (blinks(shown[cell_offset(row, column) + 1])) return true;
+    }
+    return false;
+}
+
+// Blinking cells drawn again in the phase of `now`, when it has changed.
+void TerminalPlatform::State::follow_blink(Micros now) {
+    const bool visible = blink_visible_at(now);
+    if (visible == blink_visible) return;
+    blink_visible = visible;
+    if (!options.blink || (!fits && !partial)) return;
+    bool drawn = false;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            if (!blinks(shown[cell_offset(row, column) + 1])) continue;
+            draw_cell(row, column);
+            drawn = true;
+        }
+    }
+    if (!drawn) return;
+    draw_hidden_row_note();
+    draw_cursor();
+    flush();
 }
 
 void TerminalPlatform::State::queue_decoded_keys() {
@@ -330,10 +639,17 @@ void TerminalPlatform::State::queue_decoded_keys() {
             suspend();
             continue;
         }
-        // Nothing typed at the notice asking for a larger terminal counts: the screen is hidden.
-        // The terminal may have grown already, with its SIGWINCH still on the way.
-        if (!fits && size_changed()) resize();
-        if (!fits) continue;
+        // Nothing typed at the notice asking for a larger terminal counts but the keys that
+        // leave it: the screen is hidden. The terminal may have grown already, with its SIGWINCH
+        // still on the way.
+        if (!fits && !partial && size_changed()) resize();
+        if (!fits && !partial) {
+            if (options.keys_leave_notice &&
+                (*key == std::string(1, kEsc) || *key == "q" || *key == "Q"))
+                throw ProgramEnd{};
+            continue;
+        }
+        end_hidden_row_note();
         keys.push_back(std::move(*key));
     }
 }
@@ -355,70 +671,80 @@ void stop_as_asked() {
 
 void TerminalPlatform::State::suspend() {
     if (audio) audio->pause();
-    def_prog_mode();
-    curses->release();
+    give_back_terminal(true);
     stop_as_asked();
     // Continued (fg): the terminal may show anything by now, at any size.
-    reset_prog_mode();
+    ask_for_size();
+    take_terminal();
     resize();
 }
 
 void TerminalPlatform::State::take_input(std::optional<Micros> deadline) {
-    std::array<pollfd, 2> watched = {{{options.input_fd, POLLIN, 0}, {signals.fd(), POLLIN, 0}}};
-    const Micros now = monotonic_micros();
-    // A sound device left open after the last tone is closed at its time, in the same wait.
-    if (audio) {
-        audio->close_if_silent(now);
-        if (const auto close_time = audio->close_time(); close_time && deadline)
-            deadline = std::min(*deadline, *close_time);
-        else if (close_time)
-            deadline = close_time;
-    }
-    timespec limit{};
-    if (deadline) {
-        const Micros wait = std::max<Micros>(0, *deadline - now);
-        limit = {static_cast<time_t>(wait / 1'000'000), static_cast<long>(wait % 1'000'000) * 1000};
-    }
-    const int ready = ppoll(watched.data(), watched.size(), deadline ? &limit : nullptr, nullptr);
-    if (ready > 0 && watched[1].revents != 0) {
-        while (const auto number = signals.take()) {
-            if (*number == SIGWINCH) {
-                resize();
-            } else if (*number == SIGTSTP) {
-                suspend();
-            } else if (*number == SIGCONT) {
-                reset_prog_mode();
-                redraw();
-            } else {
-                throw Interrupted{*number};
+    for (;;) {
+        std::array<pollfd, 2> watched = {
+            {{options.input_fd, POLLIN, 0}, {signals.fd(), POLLIN, 0}}};
+        const Micros now = monotonic_micros();
+        follow_blink(now);
+        if (hidden_row_note_until && now >= *hidden_row_note_until) end_hidden_row_note();
+        // The program's own reasons to wake: a sound device left open after the last tone is
+        // closed at its time, the blink's next phase, the note's end.
+        std::optional<Micros> wake = deadline;
+        const auto sooner = [&wake](Micros at) { wake = wake ? std::min(*wake, at) : at; };
+        if (audio) {
+            audio->close_if_silent(now);
+            if (const auto close_time = audio->close_time()) sooner(*close_time);
+        }
+        if (blinking_in_sight()) sooner(next_blink_change(now));
+        if (hidden_row_note_until) sooner(*hidden_row_note_until);
+        timespec limit{};
+        if (wake) {
+            const Micros wait = std::max<Micros>(0, *wake - now);
+            limit = {static_cast<time_t>(wait / 1'000'000),
+                     static_cast<long>(wait % 1'000'000) * 1000};
+        }
+        const int ready = ppoll(watched.data(), watched.size(), wake ? &limit : nullptr, nullptr);
+        const bool signalled = ready > 0 && watched[1].revents != 0;
+        const bool typed = ready > 0 && watched[0].revents != 0;
+        if (signalled) {
+            while (const auto number = signals.take()) {
+                if (*number == SIGWINCH) {
+                    resize();
+                } else if (*number == SIGTSTP) {
+                    suspend();
+                } else if (*number == SIGCONT) {
+                    take_terminal();
+                    resize();
+                } else {
+                    throw Interrupted{*number};
+                }
             }
         }
-    }
-    if (ready > 0 && watched[0].revents != 0) {
-        std::array<char, 4096> bytes{};
-        const ssize_t count = read(options.input_fd, bytes.data(), bytes.size());
-        if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN))
-            throw Interrupted{SIGHUP};  // the terminal has gone
-        if (count > 0)
-            decoder.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)),
-                         monotonic_micros());
+        if (typed) {
+            std::array<char, 4096> bytes{};
+            const ssize_t count = read(options.input_fd, bytes.data(), bytes.size());
+            if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN))
+                throw Interrupted{SIGHUP};  // the terminal has gone
+            if (count > 0)
+                decoder.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)),
+                             monotonic_micros());
+        }
+        // Woken for the program's own reasons only, the wait goes on to its limit.
+        if (signalled || typed || (deadline && monotonic_micros() >= *deadline)) break;
     }
     queue_decoded_keys();
 }
 
 void TerminalPlatform::State::show_notice(const std::string& text) {
-    const int row = fits ? top + kRows - 1 : LINES - 1;
-    const int width = fits ? kColumns : COLS;
-    const int column = fits ? left : 0;
+    const int row =
+        fits || partial ? top + (fits ? kRows : RowsInSight::kRowsShown) - 1 : lines - 1;
+    const int width = fits || partial ? kColumns : columns;
+    const int column = fits || partial ? left : 0;
     std::string line = " " + text;
     line.resize(static_cast<std::size_t>(std::max(0, width)), ' ');
-    short pair = 0;
-    const attr_t attributes =
-        cell_attributes(make_attribute(colour::kWhite, colour::kRed, false), pair);
-    attr_set(attributes, pair, nullptr);
-    mvaddnstr(row, column, line.c_str(), width);
-    attr_set(A_NORMAL, 0, nullptr);
-    refresh();
+    set_pen(make_attribute(colour::kWhite, colour::kRed, false));
+    move_to(row, column);
+    for (const char c : line) put_glyph(static_cast<std::uint8_t>(c));
+    flush();
     // Up for a moment, or until a key (which only dismisses it).
     const std::size_t keys_before = keys.size();
     const Micros until = monotonic_micros() + kNoticeTime;
@@ -449,23 +775,36 @@ void TerminalPlatform::present(std::span<const std::uint8_t, kPageShownBytes> pa
                              cursor.start_line == s.shown_cursor.start_line;
     const bool page_same = s.have_shown && std::equal(page0.begin(), page0.end(), s.shown.begin());
     if (page_same && cursor_same) return;
+    // Blinking cells left as they are take the phase of now first.
+    s.follow_blink(monotonic_micros());
+    const int first_before = s.rows_in_sight.first();
+    s.rows_in_sight.follow(s.shown, page0, cursor);
     s.shown_cursor = cursor;
     s.have_shown = true;
-    if (!s.fits) {
+    if (!s.fits && !s.partial) {
         std::copy(page0.begin(), page0.end(), s.shown.begin());
         return;
     }
-    for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            const std::size_t at = cell_offset(row, column);
-            if (page0[at] == s.shown[at] && page0[at + 1] == s.shown[at + 1]) continue;
-            s.shown[at] = page0[at];
-            s.shown[at + 1] = page0[at + 1];
-            s.draw_cell(row, column);
+    if (s.partial && s.rows_in_sight.first() != first_before) {
+        // The rows in sight move: every row is drawn in its new place.
+        std::copy(page0.begin(), page0.end(), s.shown.begin());
+        s.first_row = s.rows_in_sight.first();
+        for (int row = 1; row <= kRows; ++row) s.draw_row(row);
+        s.draw_hidden_row_note();
+    } else {
+        for (int row = 1; row <= kRows; ++row) {
+            for (int column = 1; column <= kColumns; ++column) {
+                const std::size_t at = cell_offset(row, column);
+                if (page0[at] == s.shown[at] && page0[at + 1] == s.shown[at + 1]) continue;
+                s.shown[at] = page0[at];
+                s.shown[at + 1] = page0[at + 1];
+                s.draw_cell(row, column);
+            }
         }
+        s.draw_hidden_row_note();
     }
     s.draw_cursor();
-    refresh();
+    s.flush();
 }
 
 std::string TerminalPlatform::read_key() {
@@ -508,19 +847,14 @@ void TerminalPlatform::stop_tones() {
 void TerminalPlatform::run_command(const std::string& command_line) {
     State& s = *state_;
     const auto spool_with_terminal_released = [&](const std::filesystem::path& file) {
-        def_prog_mode();
-        s.curses->release();
+        s.give_back_terminal(false);
         // The signals that end the program end the wait for the spooler too; Ctrl-Z stops the
         // program meanwhile (the terminal is the shell's already), and a resize waits.
-        bool resized = false;
         SpoolWatch watch{s.signals.fd(), [&]() -> std::optional<int> {
                              while (const auto number = s.signals.take()) {
                                  if (*number == SIGTSTP) {
                                      stop_as_asked();
-                                     resized = true;
-                                 } else if (*number == SIGWINCH || *number == SIGCONT) {
-                                     resized = true;
-                                 } else {
+                                 } else if (*number != SIGWINCH && *number != SIGCONT) {
                                      return number;
                                  }
                              }
@@ -528,12 +862,8 @@ void TerminalPlatform::run_command(const std::string& command_line) {
                          }};
         const SpoolOutcome outcome = spool_file(file, watch);
         if (outcome.result == SpoolResult::kInterrupted) throw Interrupted{outcome.signal_number};
-        reset_prog_mode();
-        if (resized) {
-            s.resize();
-        } else {
-            s.redraw();
-        }
+        s.take_terminal();
+        s.resize();
         return outcome;
     };
     const std::string notice =
@@ -550,7 +880,7 @@ void TerminalPlatform::set_status(std::string text) {
     if (!s.fits) return;
     s.draw_status();
     s.draw_cursor();
-    refresh();
+    s.flush();
 }
 
 void TerminalPlatform::set_muted(bool muted) {

@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/file_lookup.hpp"
 #include "console/platform.hpp"
 #include "platform/device_platform.hpp"
+#include "platform/terminal/terminal_colours.hpp"
 
 namespace orva {
 
@@ -26,18 +28,25 @@ struct TerminalOptions {
     bool sound = true;
     FileFolders files;   // where the file of a "PRINT file" command is found
     bool muted = false;  // starts with the sound off
-    // false: blinking cells are drawn in their visible phase, without the blink attribute
+    // false: blinking cells are drawn steadily in their visible phase
     bool blink = true;
+    // The colours to use whatever the terminal says of itself (--colours).
+    std::optional<TerminalColours> colours;
+    // ESC and q at the notice asking for a larger terminal end the program (not on a stand).
+    bool keys_leave_notice = true;
 };
 
-// The console on a real terminal (through ncursesw) and the speaker on the host's sound device.
-// Page 0 is drawn in the middle of the terminal with code-page-437 glyphs and the CGA colours;
-// keys are read straight from the terminal and decoded into the program's keys; SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT and SIGWINCH are taken in through a signal descriptor while it runs. Construct it
-// on the thread that runs the program, before any other thread starts, so that no thread takes
-// those signals the ordinary way. The terminal is given back as it was when the object goes away.
-// Ctrl-Z (or SIGTSTP) gives the terminal back and silences the speaker while the program is
-// stopped; when it is continued the screen is drawn again in full.
+// The console on a real terminal (described by terminfo) and the speaker on the host's sound
+// device. Page 0 is drawn in the middle of the terminal with code-page-437 glyphs and the CGA
+// colours (as many as the terminal shows), blinking cells blinking at the PC's rate and the cursor
+// in the PC's shape; a terminal of 24 lines shows the 24 rows the tour draws on. Keys are read
+// straight from the terminal and decoded into the program's keys; SIGINT, SIGTERM, SIGHUP, SIGQUIT
+// and SIGWINCH are taken in through a signal descriptor while it runs. Construct it on the thread
+// that runs the program, before any other thread starts, so that no thread takes those signals the
+// ordinary way. A terminal smaller than the screen is asked to grow at start. The terminal is given
+// back as it was (modes, screen, cursor shape and size) when the object goes away. Ctrl-Z (or
+// SIGTSTP) gives the terminal back and silences the speaker while the program is stopped; when it
+// is continued the screen is drawn again in full.
 class TerminalPlatform final : public DevicePlatform {
   public:
     explicit TerminalPlatform(TerminalOptions options = {});

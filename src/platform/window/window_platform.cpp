@@ -26,8 +26,6 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
 constexpr int kStatusHeight = 16;  // one row of glyphs
 constexpr int kPictureHeight = kScreenHeight + kStatusHeight;
-// The PC's blink: 1.875 Hz, so each phase lasts 4/15 of a second.
-constexpr Micros kBlinkPhase = 266'667;
 constexpr std::uint8_t kStatusAttribute = make_attribute(colour::kLightGrey, colour::kBlack, false);
 
 template <auto destroy, typename T>
@@ -162,7 +160,7 @@ struct WindowPlatform::State {
     bool blink_visible_at(Micros now) const {
         if (forced_phase) return *forced_phase;
         if (!options.blink) return true;
-        return (now / kBlinkPhase) % 2 == 0;
+        return orva::blink_visible_at(now);
     }
 
     void paint_picture(bool visible) {
@@ -258,7 +256,7 @@ struct WindowPlatform::State {
     // closing.
     std::optional<Micros> own_deadline(Micros now) const {
         std::optional<Micros> deadline;
-        if (blinking && !forced_phase) deadline = (now / kBlinkPhase + 1) * kBlinkPhase;
+        if (blinking && !forced_phase) deadline = next_blink_change(now);
         if (audio)
             if (const auto close = audio->close_time())
                 deadline = deadline ? std::min(*deadline, *close) : *close;
