@@ -26,13 +26,14 @@ namespace {
 
 constexpr const char* kSynopsis =
     "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]]\n"
-    "         [--mute] [--no-blink] [--captions]\n"
+    "         [--mute] [--no-blink] [--captions] [--colours 8|16|256]\n"
     "         [--window [--aspect exact|4:3]]";
 constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster\n"
-    "program, in this terminal (at least 80 x 25), with its sound. Any key steps on,\n"
-    "ESC ends the demonstration, BKSP steps back one pause, F2 or F12 lists the\n"
-    "chapters to jump to, F9 turns the sound off and on.";
+    "program, in this terminal (80 x 25 or more; at 80 x 24 one row is out of sight)\n"
+    "with its sound. Any key steps on, ESC ends the demonstration, BKSP steps back\n"
+    "one pause, F2 or F12 lists the chapters to jump to, F9 turns the sound off\n"
+    "and on.";
 constexpr double kLongestAutoSeconds = 3600;
 
 // The viewer's defaults in the help, in whole seconds.
@@ -49,6 +50,7 @@ struct Options {
     bool muted = false;
     bool no_blink = false;
     bool captions = false;
+    std::optional<orva::TerminalColours> colours;
     bool window = false;
     orva::PixelShape aspect = orva::PixelShape::kExact;
 };
@@ -93,6 +95,17 @@ void add_options(CLI::App& app, Options& options) {
     app.add_flag("--captions", options.captions,
                  "Names each sound on the status line while it sounds (Morse spelt out); on "
                  "without a sound device");
+    app.add_option_function<std::string>(
+           "--colours",
+           [&options](const std::string& count) {
+               options.colours = count == "8"    ? orva::TerminalColours::kEight
+                                 : count == "16" ? orva::TerminalColours::kSixteen
+                                                 : orva::TerminalColours::k256;
+           },
+           "The terminal's colours, whatever it says of itself: 8 (bright as bold), 16 (its "
+           "palette's) or 256 (the nearest of its 256-colour cube)")
+        ->check(CLI::IsMember({"8", "16", "256"}))
+        ->type_name("8|16|256");
     auto* window =
         app.add_flag("--window", options.window,
                      "Shows the PC's screen in a desktop window instead of the terminal");
@@ -190,6 +203,9 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
         terminal.files = options.files;
         terminal.muted = options.muted;
         terminal.blink = !command_line.no_blink;
+        terminal.colours = command_line.colours;
+        // A stand's visitors are not to end it, at a notice either.
+        terminal.keys_leave_notice = !options.kiosk_idle;
         orva::TerminalPlatform platform(terminal);
         run_viewer(platform, options, command_line.captions, outcome);
     } catch (const orva::WindowClosed&) {

@@ -19,14 +19,23 @@ bool row_changed(std::span<const std::uint8_t, kPageShownBytes> before,
 int RowsInSight::follow(std::span<const std::uint8_t, kPageShownBytes> before,
                         std::span<const std::uint8_t, kPageShownBytes> after,
                         const CursorState& cursor) {
-    if (cursor.row == kRows) {
-        first_ = 2;
-    } else if (cursor.row == 1) {
+    // A hidden cursor tells where text went only when it moved; left where it was, it may stand
+    // over a screen that has been put back from a page since.
+    const bool moved = cursor.row != last_cursor_.row || cursor.column != last_cursor_.column;
+    last_cursor_ = cursor;
+    if ((cursor.visible || moved) && (cursor.row == 1 || cursor.row == kRows)) {
+        first_ = cursor.row == 1 ? 1 : 2;
+        return first_;
+    }
+    const bool top = row_changed(before, after, 1);
+    const bool bottom = row_changed(before, after, kRows);
+    // Row 1 changed alone, or with the whole screen: a new screen shows its top, where screens
+    // keep their titles and the tour its clock; the bottom row is mostly a screen's own command
+    // bar, brought into sight once the tour writes there.
+    if (top) {
         first_ = 1;
-    } else {
-        const bool top = row_changed(before, after, 1);
-        const bool bottom = row_changed(before, after, kRows);
-        if (top != bottom) first_ = top ? 1 : 2;
+    } else if (bottom) {
+        first_ = 2;
     }
     return first_;
 }

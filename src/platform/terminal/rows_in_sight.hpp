@@ -9,9 +9,9 @@
 namespace orva {
 
 // Which 24 of the PC's 25 rows a terminal of 24 lines shows: rows 1..24 or 2..25, following what
-// the tour draws. The cursor's row is kept in sight (it is where the last text went, and where a
-// visible cursor blinks); without a clue from it, an edge row that changed alone is brought into
-// sight; a change of both edges at once (a new screen) keeps the rows as they were.
+// the tour draws. A visible cursor's row is kept in sight, and so is the row a hidden cursor moved
+// to (where the last text went); without a clue from it, an edge row that changed alone is brought
+// into sight, and a change of both at once (a new screen) shows its top.
 class RowsInSight {
   public:
     static constexpr int kRowsShown = kRows - 1;
@@ -25,6 +25,7 @@ class RowsInSight {
 
   private:
     int first_ = 1;
+    CursorState last_cursor_;
 };
 
 }  // namespace orva

@@ -145,6 +145,7 @@ struct TerminalPlatform::State {
     void draw_everything();
     void draw_cursor();
     void draw_hidden_row_note();
+    int hidden_row_note_row() const;
     void show_too_small();
     void redraw();
     void resize();
@@ -486,16 +487,20 @@ void TerminalPlatform::State::draw_status() {
     }
 }
 
+// Over the edge away from the hidden row, which is seldom the one the tour draws on.
+int TerminalPlatform::State::hidden_row_note_row() const {
+    return rows_in_sight.hidden() == kRows ? first_row : first_row + RowsInSight::kRowsShown - 1;
+}
+
 void TerminalPlatform::State::draw_hidden_row_note() {
     if (!partial || !hidden_row_note_until) return;
     const int hidden = rows_in_sight.hidden();
-    const std::string note = " Row " + std::to_string(hidden) +
-                             " is out of sight: this terminal has 24 lines, one more shows all 25";
-    std::string line = note;
+    std::string line = " Row " + std::to_string(hidden) + " is out of sight " +
+                       (hidden == kRows ? "below" : "above") +
+                       ": a terminal of 25 lines or more shows every row";
     line.resize(kColumns, ' ');
-    const std::uint8_t attribute = make_attribute(colour::kWhite, colour::kBlue, false);
-    set_pen(attribute);
-    move_to(hidden == kRows ? top + RowsInSight::kRowsShown - 1 : top, left);
+    set_pen(make_attribute(colour::kWhite, colour::kBlue, false));
+    move_to(terminal_row(hidden_row_note_row()), left);
     for (const char c : line) put_glyph(static_cast<std::uint8_t>(c));
 }
 
@@ -503,7 +508,7 @@ void TerminalPlatform::State::end_hidden_row_note() {
     if (!hidden_row_note_until) return;
     hidden_row_note_until.reset();
     if (!partial) return;
-    draw_row(rows_in_sight.hidden() == kRows ? first_row + RowsInSight::kRowsShown - 1 : first_row);
+    draw_row(hidden_row_note_row());
     draw_cursor();
     flush();
 }
