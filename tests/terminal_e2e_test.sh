@@ -32,8 +32,8 @@ start_demo() {
     rm -f "$run"/{pid,status,modes_before,modes_after}
     tmux_ kill-server 2>/dev/null || true
     runs=$((runs + 1))
-    tmux_ new-session -d -x 100 -y 30 -e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy \
-        "cd '$run'; stty -g >modes_before; bash -c 'echo \$\$ >pid; exec \"$program\" --dir . $extra' 2>stderr;
+    tmux_ new-session -d -x 100 -y 30 -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy \
+        "cd '$run'; export TERM=xterm-256color; stty -g >modes_before; bash -c 'echo \$\$ >pid; exec \"$program\" --dir . $extra' 2>stderr;
          echo \$? >status; stty -g >modes_after; exec sleep 600"
     wait_for "the program to start" test -s "$run/pid"
 }

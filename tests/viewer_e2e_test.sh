@@ -9,7 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(back chapters auto auto_defaults loop sound c_locale suspend no_alternate_screen enlarge no_sound_device no_printer printer bursts captions off_path type_ahead kiosk)
+test_groups=(back chapters auto auto_defaults loop sound c_locale suspend no_alternate_screen enlarge leave_notice small_terminal colours cursor no_sound_device no_printer printer bursts captions off_path type_ahead kiosk)
 
 program="$demo_dir/orvademo"
 tmux_server_prefix=orva-viewer
@@ -28,17 +28,20 @@ new_run() {
     echo "$run"
 }
 
-# Starts orvademo with ARGS in a fresh 100 x 30 terminal in directory RUN; ENV holds extra
-# variables (NAME=VALUE ...). Notes the terminal modes before and after and the exit status.
+# Starts orvademo with ARGS in a fresh 100 x 30 terminal (columns x lines when set) in directory
+# RUN; ENV holds extra variables (NAME=VALUE ...). Notes the terminal modes before and after and the exit status.
 start_demo() {
     local run=$1 env=$2
     shift 2
-    local -a env_args=(-e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy)
+    local -a env_args=(-e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy)
     for assignment in $env; do env_args+=(-e "$assignment"); done
+    # tmux gives its panes a TERM of its own: the one asked for is set in the pane's shell.
+    local term=xterm-256color
+    for assignment in $env; do [[ $assignment == TERM=* ]] && term=${assignment#TERM=}; done
     tmux_ kill-server 2>/dev/null || true
     runs=$((runs + 1))
-    tmux_ new-session -d -x 100 -y 30 "${env_args[@]}" \
-        "cd '$run'; export PATH='$run/bin':\"\$PATH\"; stty -g >modes_before; sleep 0.3;
+    tmux_ new-session -d -x "${columns:-100}" -y "${lines:-30}" "${env_args[@]}" \
+        "cd '$run'; export TERM='$term' PATH='$run/bin':\"\$PATH\"; stty -g >modes_before; sleep 0.3;
          '$program' $* 2>stderr;
          echo \$? >status; stty -g >modes_after; exec sleep 600"
 }
@@ -283,6 +286,100 @@ at_pause 2 || fail "keys typed at the enlarge notice reached the tour (now at pa
 step_on 2
 tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC after the notice"
+}
+
+group_leave_notice() {
+# 9b. ESC and q leave the "enlarge" notice, which says so; on a stand they do not.
+for key in Escape q; do
+    run=$(new_run)
+    columns=70 lines=20 start_demo "$run" ""
+    wait_for "the enlarge notice" screen_has "Please enlarge the terminal"
+    screen_has "ESC or q ends the demonstration" || fail "the notice does not say how to leave it"
+    tmux_ send-keys -t 0 "$key"
+    check_ending "$run" 0 "$key at the enlarge notice"
+done
+run=$(new_run)
+columns=70 lines=20 start_demo "$run" "" --kiosk
+wait_for "the enlarge notice on a stand" screen_has "Please enlarge the terminal"
+screen_has "ESC or q" && fail "a stand's notice offers to end it"
+tmux_ send-keys -t 0 Escape q
+sleep 0.5
+[ -s "$run/status" ] && fail "ESC or q ended a stand at the notice"
+tmux_ send-keys -t 0 C-c
+check_ending "$run" 130 "Ctrl-C at a stand's notice"
+}
+
+group_small_terminal() {
+# 9c. 80 x 24, where the terminal (tmux) does not take the request to grow: the tour runs in 24
+# lines, the rows it draws on in sight, a note saying which row is out of sight until a key; the
+# size is asked for and the terminal left at its size.
+run=$(new_run)
+columns=80 lines=24 start_demo "$run" ""
+tmux_ pipe-pane -o -t 0 "cat >>'$run/raw'"
+wait_for "the title at 80 x 24" screen_has "Press any key to begin"
+screen_has "Row 25 is out of sight below" || fail "80 x 24: no note of the row out of sight"
+[ "$(tmux_ capture-pane -p | sed -n 1p)" = "$(tmux_ capture-pane -p | sed -n 1p | grep 'Row 25')" ] ||
+    fail "80 x 24: the note is not on the top line"
+screen_has "Please enlarge" && fail "80 x 24: the enlarge notice instead of the tour"
+tmux_ send-keys -t 0 "$(path_key 1)"
+wait_for "the notice after the title" screen_has "THIS IS A DEMO PROGRAM"
+screen_has "out of sight" && fail "80 x 24: the note stays after a key"
+# On the database screen the tour writes its command bar's row 25: the rows 2..25 are in sight.
+for n in 2 3; do tmux_ send-keys -t 0 "$(path_key $n)"; sleep 0.4; done
+wait_for "the command bar on the last line" bash -c \
+    "tmux -L orva-viewer-$$-$runs capture-pane -p | sed -n 24p | grep -qF 'Find->'"
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC at 80 x 24"
+pane_size_is "24 80" || fail "80 x 24: the terminal's size changed"
+LC_ALL=C grep -qF $'\e[8;26;80t' "$run/raw" || fail "80 x 24: the larger size was not asked for"
+}
+
+group_colours() {
+# 9d. Where terminfo says 8 colours but the terminal (tmux) answers as one that has 16, bright
+# colours are sent as SGR 90..97, never as bold; --colours 8 takes bold; the status line's grey.
+for type in xterm screen linux; do
+    run=$(new_run)
+    start_demo "$run" "TERM=$type"
+    wait_for "the title with TERM=$type" at_pause 1
+    # The title's logo is yellow (CGA 14) on blue, its frame light cyan (11).
+    line=$(screen | grep -F "██████" | head -1)
+    grep -qF $'\e[93m' <<<"$line" || fail "TERM=$type: yellow not sent as bright yellow (93)"
+    grep -qF $'\e[96m' <<<"$line" || fail "TERM=$type: light cyan not sent as 96"
+    screen | grep -qF $'\e[1m' && fail "TERM=$type: bold used for a bright colour"
+    status=$(screen | grep -F "pause 1 of" | head -1)
+    grep -qF $'\e[37m' <<<"$status" || fail "TERM=$type: the status line is not in the palette's grey"
+    tmux_ send-keys -t 0 Escape
+    check_ending "$run" 0 "ESC with TERM=$type"
+done
+run=$(new_run)
+start_demo "$run" "TERM=xterm" --colours 8
+wait_for "the title with --colours 8" at_pause 1
+screen | grep -F "██████" | head -1 | grep -qF $'\e[1m' || fail "--colours 8: no bold for bright"
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC with --colours 8"
+run=$(new_run)
+start_demo "$run" ""
+wait_for "the title with 256 colours" at_pause 1
+screen | grep -F "pause 1 of" | head -1 | grep -qF $'\e[38;5;244m' ||
+    fail "256 colours: the status line is not grey 244"
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC with 256 colours"
+}
+
+group_cursor() {
+# 9e. The cursor as the PC's: at the title a blinking underline (DECSCUSR 3) where the PC's
+# cursor stands, and the terminal's own shape (0, the one it was set up with) again at exit.
+run=$(new_run)
+start_demo "$run" ""
+tmux_ pipe-pane -o -t 0 "cat >>'$run/raw'"
+wait_for "the title" at_pause 1
+sleep 0.3
+[ "$(tmux_ display -p '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden at the title"
+LC_ALL=C grep -qF $'\e[3 q' "$run/raw" || fail "the cursor is not made an underline"
+tmux_ send-keys -t 0 Escape
+check_ending "$run" 0 "ESC after the cursor"
+shapes=$(LC_ALL=C grep -ao $'\e\[[0-9] q' "$run/raw" | tail -1)
+[ "$shapes" = $'\e[0 q' ] || fail "the terminal's own cursor shape is not given back"
 }
 
 group_no_sound_device() {
