@@ -41,7 +41,7 @@ class Demo {
             execl("./orvademo", "orvademo", static_cast<char*>(nullptr));
             _exit(127);
         }
-        last_output_ = drain(500'000);
+        last_output_ = drain(kQuiet);
     }
     ~Demo() {
         if (pid_ > 0) {
@@ -57,6 +57,10 @@ class Demo {
         if (write(terminal_, bytes.data(), bytes.size()) < 0) std::abort();
     }
 
+    // Quiet for this long, the screen is complete: a little less than a blink's phase, as the
+    // program draws each phase of a blinking screen anew.
+    static constexpr Micros kQuiet = 250'000;
+
     // Reads output until none has come for `quiet`; returns when the last of it came.
     Micros drain(Micros quiet) {
         std::array<char, 65536> buffer{};
@@ -69,12 +73,24 @@ class Demo {
         return last;
     }
 
+    // Reads the output as a terminal does, for `duration`.
+    void read_for(Micros duration) {
+        std::array<char, 65536> buffer{};
+        const Micros until = monotonic_micros() + duration;
+        for (Micros now = monotonic_micros(); now < until; now = monotonic_micros()) {
+            pollfd watched{terminal_, POLLIN, 0};
+            if (poll(&watched, 1, static_cast<int>((until - now + 999) / 1000)) > 0 &&
+                read(terminal_, buffer.data(), buffer.size()) <= 0)
+                break;
+        }
+    }
+
     // A key, and the time from typing it to the last of the screen it brought.
     Micros key_to_screen(const std::string& key) {
         drain(50'000);
         const Micros typed = monotonic_micros();
         type(key);
-        const Micros shown = drain(300'000);
+        const Micros shown = drain(kQuiet);
         return shown == 0 ? 0 : shown - typed;
     }
 
@@ -133,16 +149,19 @@ class Demo {
     Micros last_output_ = 0;
 };
 
-// An idle key wait at the title, measured over two seconds once any sound device has had its
-// second of silence.
-void BM_IdleKeyWait(benchmark::State& state, const char* audio_driver) {
+// An idle key wait, measured over two seconds once any sound device has had its second of
+// silence: at the title, whose "Press any key" blinks (the program draws the blink, so it wakes
+// for each of its phases, 3.75 a second), and at the first framed window, where nothing blinks.
+void BM_IdleKeyWait(benchmark::State& state, const char* audio_driver, std::size_t pause) {
     Demo demo(audio_driver);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (std::size_t step = 1; step < pause; ++step)
+        demo.key_to_screen(std::string(orva::kGuidedPath[step - 1]->path_key));
+    demo.read_for(1'500'000);
     double wakeups = 0, cpu = 0;
     for (auto _ : state) {
         const auto [switches_before, cpu_before] = demo.usage();
         const Micros start = monotonic_micros();
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        demo.read_for(2'000'000);
         const auto [switches_after, cpu_after] = demo.usage();
         const double seconds = static_cast<double>(monotonic_micros() - start) / 1e6;
         wakeups =
@@ -153,11 +172,21 @@ void BM_IdleKeyWait(benchmark::State& state, const char* audio_driver) {
     state.counters["wakeups_per_s"] = wakeups;
     state.counters["cpu_percent"] = cpu;
 }
-BENCHMARK_CAPTURE(BM_IdleKeyWait, no_sound_device, "no-such-driver")
+const std::size_t kTitle = orva::guided_step("title");
+const std::size_t kWelcome = orva::guided_step("welcome");
+BENCHMARK_CAPTURE(BM_IdleKeyWait, no_sound_device_title_blinking, "no-such-driver", kTitle)
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_IdleKeyWait, dummy_sound_device, "dummy")
+BENCHMARK_CAPTURE(BM_IdleKeyWait, no_sound_device_welcome, "no-such-driver", kWelcome)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IdleKeyWait, dummy_sound_device_title_blinking, "dummy", kTitle)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IdleKeyWait, dummy_sound_device_welcome, "dummy", kWelcome)
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

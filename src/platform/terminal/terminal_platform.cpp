@@ -50,6 +50,8 @@ constexpr Micros kHiddenRowNoteTime = 5'000'000;
 constexpr Micros kAnswerWait = 300'000;
 // How long a terminal may take to resize its window when asked.
 constexpr Micros kResizeWait = 400'000;
+// How long a terminal may take nothing before what was drawn for it is dropped.
+constexpr Micros kStuckTerminalWait = 1'000'000;
 // What the whole screen takes: the PC's rows and the status line under them.
 constexpr int kWantedRows = kRows + 1;
 // DECSCUSR shapes: blinking, as the PC's cursor blinks.
@@ -73,20 +75,6 @@ std::optional<TerminalSize> size_of(int fd) {
 // xterm's window operation: the text area's size in characters.
 std::string size_request(const TerminalSize& size) {
     return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
-}
-
-void send_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t sent = write(fd, bytes.data(), bytes.size());
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && errno == EAGAIN) {
-            pollfd writable{fd, POLLOUT, 0};
-            poll(&writable, 1, 100);
-            continue;
-        }
-        if (sent <= 0) return;  // the terminal has gone; the next read says so
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
-    }
 }
 
 // The terminal's modes as the program found them, given back whenever it lets go of the terminal.
@@ -192,6 +180,8 @@ struct TerminalPlatform::State {
     bool line_set = false;
     int out_row = -1, out_column = -1;  // where the terminal's cursor stands, -1 when unknown
     int cursor_mode = -1;
+    // Bytes for it were dropped: it is drawn again in full.
+    bool screen_lost = false;
 
     // What the terminal shows of the console, and where.
     std::array<std::uint8_t, kPageShownBytes> shown{};
@@ -271,9 +261,43 @@ TerminalPlatform::State::~State() {
     audio.reset();
 }
 
+// Sends what was drawn. A terminal that takes nothing for a while (stopped, or its window frozen)
+// must not keep keys and signals from the program: the bytes are dropped then, and the screen is
+// drawn again in full at the next chance.
 void TerminalPlatform::State::flush() {
-    send_all(options.output_fd, out);
+    const Micros until = monotonic_micros() + kStuckTerminalWait;
+    std::string_view rest = out;
+    while (!rest.empty()) {
+        std::array<pollfd, 3> watched = {{{options.output_fd, POLLOUT, 0},
+                                          {options.input_fd, POLLIN, 0},
+                                          {signals.fd(), POLLIN, 0}}};
+        const Micros wait = std::max<Micros>(0, until - monotonic_micros());
+        const timespec limit = {static_cast<time_t>(wait / 1'000'000),
+                                static_cast<long>(wait % 1'000'000) * 1000};
+        const int ready = ppoll(watched.data(), watched.size(), &limit, nullptr);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready > 0 && (watched[0].revents & POLLOUT) != 0) {
+            // A little at a time: a blocking terminal takes what fits and waits for the rest.
+            const ssize_t sent =
+                write(options.output_fd, rest.data(), std::min<std::size_t>(rest.size(), 512));
+            if (sent > 0) {
+                rest.remove_prefix(static_cast<std::size_t>(sent));
+                continue;
+            }
+            if (sent < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            break;  // the terminal has gone; the next read says so
+        }
+        if (ready > 0 && (watched[0].revents & (POLLERR | POLLHUP)) != 0) break;
+        screen_lost = true;
+        break;
+    }
     out.clear();
+    if (screen_lost) {
+        pen = -1;
+        line_set = false;
+        out_row = out_column = -1;
+        cursor_mode = -1;
+    }
 }
 
 // Asked once at start: the terminal's size where it is too small, what it is (the device
@@ -569,6 +593,7 @@ void TerminalPlatform::State::show_too_small() {
 }
 
 void TerminalPlatform::State::redraw() {
+    screen_lost = false;
     const bool was_partial = partial;
     fits = lines >= kRows && columns >= kColumns;
     partial = !fits && lines == RowsInSight::kRowsShown && columns >= kColumns;
@@ -733,6 +758,7 @@ void TerminalPlatform::State::take_input(std::optional<Micros> deadline) {
                 decoder.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)),
                              monotonic_micros());
         }
+        if (screen_lost) redraw();
         // Woken for the program's own reasons only, the wait goes on to its limit.
         if (signalled || typed || (deadline && monotonic_micros() >= *deadline)) break;
     }
@@ -786,8 +812,9 @@ void TerminalPlatform::present(std::span<const std::uint8_t, kPageShownBytes> pa
     s.rows_in_sight.follow(s.shown, page0, cursor);
     s.shown_cursor = cursor;
     s.have_shown = true;
-    if (!s.fits && !s.partial) {
+    if ((!s.fits && !s.partial) || s.screen_lost) {
         std::copy(page0.begin(), page0.end(), s.shown.begin());
+        if (s.screen_lost) s.redraw();
         return;
     }
     if (s.partial && s.rows_in_sight.first() != first_before) {
