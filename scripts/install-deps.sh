@@ -26,6 +26,7 @@ if [ "$group" = all ]; then
     esbuild  # the one-file page bundles the page's modules
     python3-pyte ffmpeg
     xvfb xdotool dbus-daemon  # the desktop window on an X server of its own, with and without its bus
+    xterm  # the terminal test in a real terminal emulator (on that X server)
   )
 fi
 
