@@ -16,21 +16,23 @@ std::optional<int> number_at(std::string_view text) {
     return value;
 }
 
-// Where a string sequence (DCS, OSC) that starts at `start` ends, just past its terminator (ST or
-// BEL); npos while it is still arriving.
-std::size_t string_end(std::string_view bytes, std::size_t start) {
-    for (std::size_t i = start + 2; i < bytes.size(); ++i) {
-        if (bytes[i] == kBell) return i + 1;
-        if (bytes[i] == kEsc) return i + 1 < bytes.size() ? i + 2 : std::string_view::npos;
-    }
-    return std::string_view::npos;
-}
+struct StringEnd {
+    std::size_t body_end;  // where the body stops
+    std::size_t end;       // just past the terminator
+};
 
-// The body of a string sequence: between its introducer and its terminator.
-std::string_view string_body(std::string_view sequence) {
-    sequence.remove_prefix(2);
-    sequence.remove_suffix(sequence.back() == kBell ? 1 : 2);
-    return sequence;
+// Where a string sequence (DCS, OSC) that starts at `start` ends: at ST or BEL, or before an ESC
+// that starts something else (rxvt-unicode ends its answers with a lone ESC); nothing while it is
+// still arriving.
+std::optional<StringEnd> string_end(std::string_view bytes, std::size_t start) {
+    for (std::size_t i = start + 2; i < bytes.size(); ++i) {
+        if (bytes[i] == kBell) return StringEnd{i, i + 1};
+        if (bytes[i] != kEsc) continue;
+        if (i + 1 >= bytes.size()) return std::nullopt;
+        if (bytes[i + 1] == '\\') return StringEnd{i, i + 2};
+        return StringEnd{i, i + 1};
+    }
+    return std::nullopt;
 }
 
 void read_cursor_shape(std::string_view body, TerminalAnswers& answers) {
@@ -72,15 +74,15 @@ std::string take_answers(std::string& bytes, TerminalAnswers& answers) {
                 continue;
             }
         } else if (kind == 'P' || kind == ']') {
-            const std::size_t end = string_end(text, at);
-            if (end == std::string_view::npos) break;
-            const std::string_view body = string_body(text.substr(at, end - at));
+            const auto end = string_end(text, at);
+            if (!end) break;
+            const std::string_view body = text.substr(at + 2, end->body_end - at - 2);
             if (kind == 'P') {
                 read_cursor_shape(body, answers);
             } else {
                 read_palette(body, answers);
             }
-            at = end;
+            at = end->end;
             continue;
         }
         others += text[at++];
