@@ -119,7 +119,7 @@ struct TerminalPlatform::State {
     void read_answers_until(int device_answers, Micros deadline);
     void ask_for_size();
     void give_back_size();
-    void flush();
+    void flush(bool for_good = false);
 
     // Drawing into `out`.
     void move_to(int row, int column);
@@ -262,15 +262,15 @@ TerminalPlatform::State::~State() {
 }
 
 // Sends what was drawn. A terminal that takes nothing for a while (stopped, or its window frozen)
-// must not keep keys and signals from the program: the bytes are dropped then, and the screen is
-// drawn again in full at the next chance.
-void TerminalPlatform::State::flush() {
+// must not keep signals from the program: the bytes are dropped when one comes, or after a
+// second, and the screen is drawn again in full at the next chance. What gives the terminal back
+// (`for_good`) waits out its second whatever comes.
+void TerminalPlatform::State::flush(bool for_good) {
     const Micros until = monotonic_micros() + kStuckTerminalWait;
     std::string_view rest = out;
     while (!rest.empty()) {
-        std::array<pollfd, 3> watched = {{{options.output_fd, POLLOUT, 0},
-                                          {options.input_fd, POLLIN, 0},
-                                          {signals.fd(), POLLIN, 0}}};
+        std::array<pollfd, 2> watched = {{{options.output_fd, POLLOUT, 0},
+                                          {signals.fd(), for_good ? short{0} : short{POLLIN}, 0}}};
         const Micros wait = std::max<Micros>(0, until - monotonic_micros());
         const timespec limit = {static_cast<time_t>(wait / 1'000'000),
                                 static_cast<long>(wait % 1'000'000) * 1000};
@@ -419,7 +419,7 @@ void TerminalPlatform::State::give_back_terminal(bool with_size) {
     } else {
         out += cursor_to(type, 0, 0);
     }
-    flush();
+    flush(true);
     modes.give_back();
     pen = -1;
     cursor_mode = -1;
