@@ -133,7 +133,34 @@ printed_has "$run" "pause 1 of" || fail "26 lines: no status line"
 type_keys Escape
 check_ending "$run" 0 "ESC after growing"
 
-# 3. SIGTERM while grown gives the size back too.
+# 3. Ctrl-Z while grown gives the size back while the program is stopped; fg asks for it again.
+run="$work/stopped"
+mkdir -p "$run"
+LC_ALL=C.UTF-8 xterm -geometry 80x24 -xrm "XTerm*allowWindowOps: true" \
+    -e env -u DISPLAY TERM=xterm LANG=C.UTF-8 SDL_AUDIODRIVER=dummy PS1='$ ' \
+    bash --norc --noprofile -i &
+xterm_pid=$!
+window=$(xdotool search --sync --pid "$xterm_pid" | head -1)
+xdotool windowfocus --sync "$window"
+sleep 0.5
+xdotool type --delay 20 "cd '$work'; tty >'$run/tty'; '$program'"
+type_keys Return
+wait_for "the shell's terminal" test -s "$run/tty"
+grown() { [ "$(size_of_terminal "$run")" = "26 80" ]; }
+at_old_size() { [ "$(size_of_terminal "$run")" = "24 80" ]; }
+wait_for "the terminal to grow" grown
+type_keys ctrl+z
+wait_for "the old size while stopped" at_old_size
+xdotool type --delay 20 "fg"
+type_keys Return
+wait_for "the terminal to grow again after fg" grown
+type_keys Escape
+wait_for "the old size after ESC" at_old_size
+xdotool type --delay 20 "exit"
+type_keys Return
+wait "$xterm_pid" 2>/dev/null
+
+# 4. SIGTERM while grown gives the size back too.
 run="$work/terminated"
 start_xterm "$run" xterm "allowWindowOps: true" || finish
 wait_for "the terminal to grow" bash -c "[ \"\$(stty -F $(cat "$run/tty") size)\" = '26 80' ]"
