@@ -49,7 +49,7 @@ check_tree "$work/prefix" installed
 if deb=$(make_package "$build" "$work/package"); then
     video_deb=$(find "$work/package" -maxdepth 1 -name 'orvademo-video_*.deb' | head -n 1)
     depends=$(dpkg-deb -f "$deb" Depends 2>/dev/null)
-    for library in libc6 libncursesw6 libsdl2 libpng16; do
+    for library in libc6 libtinfo6 libsdl2 libpng16; do
         [[ $depends == *"$library"* ]] || fail "the package does not depend on $library ($depends)"
     done
     [[ $depends == *libav* || $depends == *libsw* ]] &&
