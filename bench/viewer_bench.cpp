@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/host_clock.hpp"
@@ -67,10 +68,18 @@ class Demo {
         pollfd watched{terminal_, POLLIN, 0};
         Micros last = 0;
         while (poll(&watched, 1, static_cast<int>(quiet / 1000)) > 0) {
-            if (read(terminal_, buffer.data(), buffer.size()) <= 0) break;
+            const ssize_t count = read(terminal_, buffer.data(), buffer.size());
+            if (count <= 0) break;
+            answer(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
             last = monotonic_micros();
         }
         return last;
+    }
+
+    // Answers the program's question at start as a VT100 does (a terminal that did not would cost
+    // it its wait for the answer).
+    void answer(std::string_view output) {
+        if (output.find("\x1b[c") != std::string_view::npos) type("\x1b[?1;2c");
     }
 
     // Reads the output as a terminal does, for `duration`.
