@@ -60,7 +60,7 @@ mkdir -p "$out"
 page="$root/src/platform/web/page"
 cp "$page"/{index.html,page.css,main.js,screen.js,scaling.js,keys.js,sound.js} \
     "$page"/{printing.js,replay_api.js,controls.js,touch.js,page_start.js,tone_worklet.js} \
-    "$page"/{screen_text.js,announcer.js,access_controls.js,captions.js,address.js} "$out/"
+    "$page"/{screen_text.js,announcer.js,access_controls.js,captions.js,address.js,options.js} "$out/"
 cp "$wasm"/page/* "$out/"
 step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
 # ORVA_WEB_DATA names another folder of data files (the tests change one byte of one).

@@ -24,23 +24,24 @@ const controls = {
   options: null,
   path: null,          // { chapters, steps } from the program
   status: null,        // the viewer's last status
-  shape: 'exact',
+  shape: 'auto',       // the picture's scaling mode (scaling.js's MODES)
+  scaling: 'auto',     // the 16:10 scaling the shape control goes back to
   ended: false,
   delayMs: null,       // auto mode's delay as the control shows it (the options', else the viewer's default)
   copiedTimer: 0,
 };
 
-const SHAPE_LABELS = { exact: 'Exact pixels', '4:3': 'Monitor 4:3' };
 
 // actions: { startAgain(startPause), setSound(on), setShape(mode), request(text), pressKey(key) };
-// options: { shape, replay, params, kiosk, autoMs (null: not known yet), virtualTime, waitingForInput() }.
+// options: { shape, replay, embed, kiosk, autoMs (null: not known yet), virtualTime, waitingForInput() }.
 export function setUpControls(actions, options) {
   Object.assign(controls, { actions, options, shape: options.shape, delayMs: options.autoMs });
+  if (options.shape !== '4:3') controls.scaling = options.shape;
   document.body.classList.toggle('replay', options.replay);
-  document.body.classList.toggle('embed', options.params.has('embed'));
+  document.body.classList.toggle('embed', options.embed);
   document.body.classList.toggle('kiosk', options.kiosk);
   byId('shape').addEventListener('click', () => {
-    controls.shape = controls.shape === 'exact' ? '4:3' : 'exact';
+    controls.shape = controls.shape === '4:3' ? controls.scaling : '4:3';
     showShape();
     actions.setShape(controls.shape);
   });
@@ -325,7 +326,7 @@ function showDelay() {
 
 // The button names the shape shown and is pressed in the 4:3 mode.
 function showShape() {
-  byId('shape').textContent = SHAPE_LABELS[controls.shape];
+  byId('shape').textContent = controls.shape === '4:3' ? 'Monitor 4:3' : 'PC pixels 16:10';
   byId('shape').setAttribute('aria-pressed', String(controls.shape === '4:3'));
 }
 

@@ -1,11 +1,8 @@
 // The page around the demonstration, loaded by page_start.js once the first screen is shown:
 // connects the program's calls to the screen, keys, sound, printing and replay modules, and runs
 // the tour.
-// The guided player by default (the viewer's controls around the tour; see controls.js for its
-// addresses and options); ?virtual&clock=YYYY-MM-DDTHH:MM:SS replays on the virtual clock for
-// tests; ?aspect=4:3 shows the monitor's shape; ?text shows the screen as text; ?clock= starts the
-// live tour's clock there. A clock is what orvademo's --clock takes (YYYY-MM-DD HH:MM:SS), with a T
-// for the blank as an address writes it; the program reads it, the whole value.
+// The guided player by default (the viewer's controls around the tour, controls.js); options.js
+// reads and documents the address's options (?virtual replays on the virtual clock for tests).
 import * as screen from './screen.js';
 import * as screenText from './screen_text.js';
 import * as announcer from './announcer.js';
@@ -18,28 +15,15 @@ import * as controls from './controls.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
 import createOrvaModule from './orvademo.js';
+import { DEFAULT, pageOptions } from './options.js';
 
-const params = new URLSearchParams(location.search);
+const options = pageOptions();
 const byId = (id) => document.getElementById(id);
 
-// An option given bare (?auto, ?kiosk): the program's default, known once it has loaded.
-const DEFAULT = 'default';
-
-// Seconds from an option such as ?auto=2.5, in ms: DEFAULT when given bare, null when absent.
-function optionMs(name, low, high) {
-  if (!params.has(name)) return null;
-  const seconds = Number(params.get(name));
-  if (params.get(name) === '' || !Number.isFinite(seconds)) return DEFAULT;
-  return Math.min(high, Math.max(low, seconds)) * 1000;
-}
-
-// The auto delay's slider holds the page's bounds for it.
-const delayRange = () => [Number(byId('delay').min), Number(byId('delay').max)];
-
 const page = {
-  replay: params.has('virtual'),
+  replay: options.virtual,
   // The replay's clock starts at ?clock (UTC); the live page runs on the browser's clock unless given.
-  clock: params.get('clock') || (params.has('virtual') ? '1991-10-01T14:30:00' : ''),
+  clock: options.clock || (options.virtual ? '1991-10-01T14:30:00' : ''),
   program: null,   // the Emscripten module, once loaded
   ended: false,
   path: null,      // the guided path from the program: { chapters, steps }
@@ -48,12 +32,12 @@ const page = {
   earlierStarts: 0, // the tour's starts from the title by the players before it
   options: {
     // As orvademo's --auto [SECONDS], --loop, --mute and --kiosk [SECONDS].
-    autoMs: optionMs('auto', ...delayRange()),
-    loop: params.has('loop'),
-    muted: params.has('mute'),
-    kioskIdleMs: optionMs('kiosk', 1, 3600),
+    autoMs: options.auto,
+    loop: options.loop,
+    muted: options.mute,
+    kioskIdleMs: options.kiosk,
     // The player's clock jumps over its waits as the replay's does (tests, the benchmark).
-    virtualTime: params.has('virtual-time'),
+    virtualTime: options['virtual-time'],
   },
 };
 
@@ -265,7 +249,7 @@ async function start({ compiledProgram, dataFiles }) {
 
 const shape = screen.scalingMode();
 screenText.setUpTextView({ view: byId('text-view'), lines: byId('text-lines'), stage: byId('stage') });
-screenText.showTextView(params.has('text'));
+screenText.showTextView(options.text);
 announcer.setUpAnnouncer(byId('reader'));
 captions.setUpCaptions({
   shown: byId('caption'), region: byId('caption-reader'), replay: page.replay || page.options.virtualTime,
@@ -274,7 +258,7 @@ captions.setUpCaptions({
 controls.setUpControls(
   { startAgain, setSound: (on) => { sound.setSoundOn(on); startSound(); }, setShape: screen.setScalingMode,
     request: keys.queueRequest, pressKey: (key) => { startSound(); pcKeyPressed(key); } },
-  { shape, replay: page.replay, params, virtualTime: page.options.virtualTime,
+  { shape, replay: page.replay, embed: options.embed, virtualTime: page.options.virtualTime,
     kiosk: page.options.kioskIdleMs !== null, waitingForInput: keys.waitingForInput,
     // Until the program's defaults come, a bare ?auto's delay is not known.
     autoMs: typeof page.options.autoMs === 'number' ? page.options.autoMs : null });
@@ -282,7 +266,7 @@ access.setUpAccessControls(
   { text: byId('text'), read: byId('read'), blink: byId('blink') },
   { showText: screenText.showTextView, readScreen: () => announcer.readScreen(screenText.currentRows()),
     setBlinking: screen.setBlinking },
-  params.has('text'));
+  options.text);
 access.showBlinking(screen.blinkingOn());
 screen.listenToBlinking(access.showBlinking);
 sound.listenToSpeaker(controls.showSpeaker);
@@ -298,7 +282,7 @@ if (page.replay) {
   });
 }
 if (!page.replay) {
-  replayApi.probeWaits(params.has('probe'));
+  replayApi.probeWaits(options.probe);
   // For the tests: the page shown, the record of tones and commands (on the virtual clock), and
   // the functions on the stack at the waits (?probe).
   Object.assign(window.orvaplayer, {
@@ -313,7 +297,7 @@ if (!page.replay) {
 }
 if (page.replay) {
   replayApi.offerReplayApi({
-    isValidScript, finalScreen: screen.shownPage, probe: params.has('probe'),
+    isValidScript, finalScreen: screen.shownPage, probe: options.probe,
     keyName: (event) => keys.pcKey({ ctrlKey: false, metaKey: false, altKey: false, ...event }),
   });
 }

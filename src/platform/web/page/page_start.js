@@ -8,6 +8,7 @@
 import * as screen from './screen.js';
 import { cellPainter, glyphAtlas, firstScreen, pauseLabels } from './screen_parts.js';
 import { labelOfAddress } from './address.js';
+import { pageOptions, scalingModeOf } from './options.js';
 
 async function fetched(name) {
   const response = await fetch(name);
@@ -56,7 +57,7 @@ async function showPoster(label) {
 const fromBase64 = (text) => (Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
   : Uint8Array.from(atob(text), (character) => character.charCodeAt(0)));
 
-const params = new URLSearchParams(location.search);
+const options = pageOptions();
 const showFailure = (failure) => {
   document.getElementById('status').textContent = `The demonstration could not start: ${failure.message}`;
 };
@@ -64,14 +65,14 @@ let screenSetUp = false;
 try {
   screen.setUpScreen({
     canvas: document.getElementById('screen'), stage: document.getElementById('stage'),
-    mode: params.get('aspect') === '4:3' ? '4:3' : 'exact', painter: fromBase64(cellPainter),
+    mode: scalingModeOf(options), painter: fromBase64(cellPainter),
   });
   screen.setFont(fromBase64(glyphAtlas));
   screenSetUp = true;
   // The replay shows only what the program presents. The player starts where the address
   // says: at the first pause the program presents the same screen once it runs, which changes
   // nothing; at another, that pause's own screen, never another's.
-  if (!params.has('virtual')) {
+  if (!options.virtual) {
     const pause = pauseLabels.indexOf(labelOfAddress(location.hash));
     if (pause <= 0) {
       screen.present(fromBase64(firstScreen));

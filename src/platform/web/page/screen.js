@@ -30,8 +30,10 @@ const screen = {
   onBlinkChange: () => {},
   phaseChanges: 0,             // how often the blinking cells changed phase (the tests read it)
   firstScreenShown: false,
-  mode: 'exact',
-  fit: null,
+  mode: 'auto',                 // the scaling asked for (scaling.js's MODES)
+  fit: null,                   // how the picture is drawn now
+  box: null,                   // the canvas's CSS box in the stage
+  corrections: 0,              // mends of the box since it was placed
   resolutionQuery: null,
 };
 
@@ -62,6 +64,11 @@ export function setUpScreen({ canvas, stage, mode, painter }) {
   // The observer's first call, after the first frame's layout and before its paint, fits the
   // picture: fitting now would lay out the page once more before that frame.
   new ResizeObserver(fitScreen).observe(stage);
+  try {
+    new ResizeObserver(checkDevicePixels).observe(canvas, { box: 'device-pixel-content-box' });
+  } catch {
+    // A browser without device-pixel boxes lays out as placed.
+  }
   addEventListener('resize', fitScreen);
   followResolution();
   followMotionPreference();
@@ -225,9 +232,9 @@ export function fitScreen() {
   const { fit, box } = placePicture(room, ratio, screen.mode);
   const same = screen.fit && screen.fit.width === fit.width && screen.fit.height === fit.height &&
                screen.fit.mode === fit.mode;
-  Object.assign(canvas.style, {
-    left: `${box.left}px`, top: `${box.top}px`, width: `${box.width}px`, height: `${box.height}px`,
-  });
+  screen.box = box;
+  screen.corrections = 0;
+  placeCanvas(box);
   canvas.dataset.mode = fit.mode;
   if (same) return;
   screen.fit = fit;
@@ -239,6 +246,47 @@ export function fitScreen() {
     screen.prescaled.height = HEIGHT * fit.prescaleY;
   }
   paint(0, HEIGHT);
+}
+
+function placeCanvas(box) {
+  Object.assign(screen.canvas.style, {
+    left: `${box.left}px`, top: `${box.top}px`, width: `${box.width}px`, height: `${box.height}px`,
+  });
+}
+
+// Layout rounds in ways a page cannot see beforehand; the canvas's size in device pixels, as
+// the browser reports it, must be the backing store's, else the browser resamples the picture
+// and a row or column of device pixels is lost or blended. A size that came out a device pixel
+// off is mended by that much, at most a few times (each a new layout).
+const MAX_CORRECTIONS = 4;
+function checkDevicePixels(entries) {
+  const { canvas, fit, box } = screen;
+  const entry = entries[entries.length - 1];
+  if (!fit || !box || !entry.devicePixelContentBoxSize) return;
+  const { inlineSize: width, blockSize: height } = entry.devicePixelContentBoxSize[0];
+  canvas.dataset.devicePixels = `${width}x${height}`;
+  // A report of a box placed before the latest is not this box's.
+  const laidOut = entry.contentRect;
+  if (Math.abs(laidOut.width - box.width) > 0.05 || Math.abs(laidOut.height - box.height) > 0.05) return;
+  if ((width === fit.width && height === fit.height) || screen.corrections >= MAX_CORRECTIONS) return;
+  // Rounding is off by a device pixel or two; more is a browser that reports in other units (an
+  // emulated ratio counts CSS pixels), whose layout is not to be mended by it.
+  if (Math.abs(width - fit.width) > 2 || Math.abs(height - fit.height) > 2) return;
+  screen.corrections += 1;
+  const ratio = devicePixelRatio || 1;
+  const mended = (css, got, wanted) => {
+    if (got === wanted) return css;
+    const grid = Math.ceil((css + (wanted - got) / ratio) * 64 - 1e-6) / 64;
+    return grid !== css ? grid : css + Math.sign(wanted - got) / 64;
+  };
+  const corrected = { ...box, width: mended(box.width, width, fit.width), height: mended(box.height, height, fit.height) };
+  // In the next frame: a change in this observer's own call would be one more of the same depth,
+  // which the browser reports as a loop. Only the size changes; the corner stays.
+  requestAnimationFrame(() => {
+    if (screen.box !== box) return;
+    screen.box = corrected;
+    placeCanvas(corrected);
+  });
 }
 
 // A change of the device pixel ratio (zoom, another monitor) fires no resize on the room itself.

@@ -1,0 +1,86 @@
+// Every option the page's address takes (?name or ?name=value), each with its default, the
+// values it takes and what it does, in one list: the page reads them here alone, and the list of
+// controls and the README show this list. A value the option does not take is ignored with one
+// warning on the console: the page goes on as if it had not been given.
+
+// An option given bare where it could take seconds (?auto, ?kiosk): the program's default, known
+// once it has loaded.
+export const DEFAULT = 'default';
+
+const flag = { values: '', parse: () => true };
+const seconds = (low, high) => ({
+  values: `S (${low} to ${high})`,
+  // In ms; bare: the program's default. Outside the range: its nearest end.
+  parse: (text) => {
+    if (text === '') return DEFAULT;
+    const value = Number(text);
+    if (!/^[0-9]+(\.[0-9]+)?$/.test(text) || !Number.isFinite(value)) return undefined;
+    return Math.min(high, Math.max(low, value)) * 1000;
+  },
+});
+const oneOf = (...choices) => ({
+  values: choices.join(' | '),
+  parse: (text) => (choices.includes(text) ? text : undefined),
+});
+// As orvademo's --clock, with a T for the blank as an address writes it.
+const CLOCK = /^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$/;
+const clock = {
+  values: 'YYYY-MM-DDTHH:MM:SS',
+  parse: (text) => {
+    if (!CLOCK.test(text)) return undefined;
+    const [date, time] = text.split('T');
+    const [, month, day] = date.split('-').map(Number);
+    const [hour, minute, second] = time.split(':').map(Number);
+    const valid = month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 && second < 60;
+    return valid ? text : undefined;
+  },
+};
+
+// name: { values (as the documentation shows them), parse(text) -> value or undefined for a
+// value it does not take, absent (the value when not given), doc, shown (false: for tests) }.
+export const OPTIONS = {
+  auto: { ...seconds(0.5, 10), absent: null, doc: 'plays by itself, a pause every S seconds (bare: the default delay)' },
+  loop: { ...flag, absent: false, doc: 'starts again at the end' },
+  mute: { ...flag, absent: false, doc: 'starts with the speaker off' },
+  kiosk: { ...seconds(1, 3600), absent: null, doc: 'a stand: auto play, resuming after S seconds idle; ESC does not end' },
+  embed: { ...flag, absent: false, doc: 'for a frame: no heading, and the embedding messages' },
+  text: { ...flag, absent: false, doc: 'shows the screen as text' },
+  aspect: { ...oneOf('16:10', '4:3'), absent: '16:10', doc: "the picture's shape: the PC's pixels, or the monitor's 4:3" },
+  scale: { ...oneOf('auto', 'sharp', 'exact'), absent: 'auto', doc: 'sharp: as large as the room allows; exact: whole device pixels a PC pixel; auto: exact where it is nearly as large' },
+  clock: { ...clock, absent: '', doc: "starts the tour's clock there" },
+  virtual: { ...flag, absent: false, doc: 'a replay on the virtual clock (tests)', shown: false },
+  'virtual-time': { ...flag, absent: false, doc: "the player's clock jumps over its waits (tests)", shown: false },
+  probe: { ...flag, absent: false, doc: 'notes the functions on the stack at each wait (tests)', shown: false },
+};
+
+// The options of an address's query: every name of OPTIONS with its value. Unknown names and
+// values an option does not take are each warned about once and ignored.
+export function readOptions(search, warn = (text) => console.warn(text)) {
+  const params = new URLSearchParams(search);
+  const options = {};
+  for (const [name, option] of Object.entries(OPTIONS)) {
+    options[name] = option.absent;
+    if (!params.has(name)) continue;
+    const text = params.get(name);
+    const value = option.parse(text);
+    if (value === undefined) {
+      warn(`orvademo: ?${name}=${text} ignored: ${name} takes ${option.values || 'no value'}`);
+      continue;
+    }
+    options[name] = value;
+  }
+  for (const name of new Set(params.keys())) {
+    if (!(name in OPTIONS)) warn(`orvademo: ?${name} ignored: the page has no such option`);
+  }
+  return options;
+}
+
+// The scaling mode the screen takes (scaling.js's MODES).
+export const scalingModeOf = (options) => (options.aspect === '4:3' ? '4:3' : options.scale);
+
+let read = null;
+// The page's own address's options, read once (so each warning comes once).
+export function pageOptions() {
+  read ||= readOptions(location.search);
+  return read;
+}
