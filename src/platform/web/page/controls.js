@@ -45,7 +45,29 @@ export function setUpControls(actions, options) {
     showShape();
     actions.setShape(controls.shape);
   });
+  byId('scaling').addEventListener('click', () => {
+    controls.scaling = controls.scaling === 'exact' ? 'sharp' : 'exact';
+    if (controls.shape !== '4:3') controls.shape = controls.scaling;
+    showShape();
+    actions.setShape(controls.shape);
+  });
   byId('full').addEventListener('click', toggleFullScreen);
+  byId('settings-button').addEventListener('click', () => showSettings(byId('settings').hidden));
+  byId('captions-shown').addEventListener('click', () => {
+    const shown = byId('captions-shown').getAttribute('aria-pressed') !== 'true';
+    byId('captions-shown').setAttribute('aria-pressed', String(shown));
+    document.body.classList.toggle('no-captions', !shown);
+  });
+  // The menu closes on ESC within it and on a click elsewhere.
+  byId('settings').addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    event.stopPropagation();
+    showSettings(false);
+    byId('settings-button').focus();
+  });
+  addEventListener('pointerdown', (event) => {
+    if (!byId('settings').hidden && !event.target.closest('#settings, #settings-button')) showSettings(false);
+  });
   showShape();
   if (options.replay) {
     byId('sound').addEventListener('click', () => {
@@ -77,7 +99,7 @@ export function setUpControls(actions, options) {
     if (status && (status.auto || status.autoPaused)) actions.request(`delay ${controls.delayMs}`);
   });
   byId('copy').addEventListener('click', copyLink);
-  byId('help-button').addEventListener('click', () => showHelp(true));
+  byId('help-button').addEventListener('click', () => { showSettings(false); showHelp(true); });
   byId('help-close').addEventListener('click', () => showHelp(false));
   byId('again').addEventListener('click', () => actions.startAgain(1));
   addEventListener('hashchange', () => {
@@ -243,7 +265,8 @@ export function showViewerStatus(status) {
   }
   showSound(!status.muted && status.soundDevice);
   const play = byId('play');
-  play.textContent = status.auto ? '\u23F8 Pause' : '\u25B6 Auto play';
+  play.setAttribute('aria-label', status.auto ? 'Pause' : 'Auto play');
+  play.title = status.auto ? 'Pause auto play' : 'Auto play';
   play.setAttribute('aria-pressed', String(status.auto));
   byId('back').disabled = status.waiting && status.waitsBefore === 0;
   byId('countdown').textContent = status.autoPaused && status.resumesInMs !== null
@@ -305,9 +328,19 @@ export function gesture(text) {
   controls.actions.request(text);
 }
 
+// The list opens at its top, its own focus there.
 function showHelp(shown) {
-  byId('help').hidden = !shown;
-  if (shown) byId('help-close').focus();
+  const help = byId('help');
+  help.hidden = !shown;
+  if (shown) {
+    help.scrollTop = 0;
+    help.focus();
+  }
+}
+
+function showSettings(shown) {
+  byId('settings').hidden = !shown;
+  byId('settings-button').setAttribute('aria-expanded', String(shown));
 }
 
 export function showStatus(text) {
@@ -316,7 +349,7 @@ export function showStatus(text) {
 
 function showSound(on) {
   const sound = byId('sound');
-  sound.textContent = on ? 'Sound on' : 'Sound off';
+  sound.title = on ? 'Sound on (F9)' : 'Sound off (F9)';
   sound.setAttribute('aria-pressed', String(on));
 }
 
@@ -328,6 +361,7 @@ function showDelay() {
 function showShape() {
   byId('shape').textContent = controls.shape === '4:3' ? 'Monitor 4:3' : 'PC pixels 16:10';
   byId('shape').setAttribute('aria-pressed', String(controls.shape === '4:3'));
+  byId('scaling').setAttribute('aria-pressed', String(controls.scaling === 'exact'));
 }
 
 // Full screen holds the screen alone, in the shape chosen, centred on black.
