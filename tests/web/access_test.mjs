@@ -139,6 +139,7 @@ async function guidedPath(browser, url, replayedCaptions) {
       await page.keyboard.up('Shift');
       await page.keyboard.up('Alt');
     } else {
+      if (await page.$eval('#settings', (menu) => menu.hidden)) await page.click('#settings-button');
       await page.focus('#read');
       await page.keyboard.press('Enter');
     }
@@ -185,6 +186,7 @@ async function blinking(browser, url) {
   check(still.changes.length === 0, `reduced motion: the title changed at ${still.changes.map(Math.round)} ms`);
   check(await calm.page.$eval('#blink', (b) => b.getAttribute('aria-pressed')) === 'false',
         'reduced motion: the blinking control does not show the blink off');
+  await calm.page.click('#settings-button');
   await calm.page.click('#blink');
   const again = await canvasChanges(calm.page, 1000);
   check(again.changes.length >= 2, 'reduced motion: the blinking control does not turn the blink on');
@@ -198,6 +200,7 @@ async function blinking(browser, url) {
   check(seen.last === still.last, 'blink: stopped in the hidden phase, not the visible one');
   check(await page.$eval('#blink', (b) => b.getAttribute('aria-pressed')) === 'false',
         'blink: the blinking control does not show the blink stopped');
+  await page.click('#settings-button');
   await page.click('#blink');
   const resumed = await canvasChanges(page, 7000);
   check(resumed.changes.length >= 20, `blink: turned on, it changed phase only ${resumed.changes.length} times in 7 s`);
@@ -223,6 +226,8 @@ const contrast = (a, b) => {
 async function keyboard(browser, url) {
   const { page } = await openPlayer(browser, url, { query: `virtual-time&clock=${CLOCK}` });
   await atPause(page, 1);
+  // The settings' controls too, in their menu.
+  await page.click('#settings-button');
   await page.focus('#screen');
   // Every control shown and enabled, in the page's order, after the screen.
   const expected = await page.evaluate(() => {
@@ -295,6 +300,7 @@ async function keyboard(browser, url) {
   const text = () => live.$eval('#text-lines', (p) => p.textContent);
   await live.waitForFunction(() => document.getElementById('text-lines').textContent.includes('Press any key'));
   const title = await text();
+  await live.click('#settings-button');
   await live.focus('#text');
   await live.keyboard.press('Enter');
   await new Promise((resolve) => setTimeout(resolve, 500));

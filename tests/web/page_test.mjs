@@ -42,6 +42,8 @@ const CASES = [
   { name: 'ESC late in the evening', keys: [...before(30), 'ESC'].join(','), clock: '1991-10-01T23:59:30' },
 ];
 
+// The page's screen module, by its name with its content's hash, as the page imported it.
+const SCREEN_MODULE = fs.readdirSync(site).find((name) => /^screen(\.[0-9a-f]+)?\.js$/.test(name));
 const failures = [];
 function check(condition, message) {
   if (!condition) failures.push(message);
@@ -70,6 +72,10 @@ async function canvasPixels(page) {
 // The canvas against `orvabsv png` of the screen image file `screenFile` (a snapshot or
 // final.bsv), in every cell that does not blink.
 async function compareCanvas(name, page, screenFile) {
+  // The picture in whole device pixels a PC pixel, which hold the image tool's pixels exactly.
+  await page.evaluate(async (module) => {
+    (await import(`./${module}`)).setScalingMode('exact');
+  }, SCREEN_MODULE);
   const png = `${screenFile}.png`;
   execFileSync(path.join(demo, 'orvabsv'), ['png', screenFile, png]);
   const expected = readPng(png);

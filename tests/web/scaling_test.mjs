@@ -146,6 +146,108 @@ async function checkMonitorShape(name, page) {
   }
 }
 
+// A control of the settings' menu, which is closed again so that it hides none of the picture.
+async function fromSettings(page, selector) {
+  await page.click('#settings-button');
+  await page.click(selector);
+  await page.click('#settings-button');
+}
+
+// The pattern's picture scaled to width x height with area weighting: each device pixel the mean
+// of the source it covers.
+function areaScaled(block, width, height) {
+  const weights = (size, source) => Array.from({ length: size }, (_, i) => {
+    const from = (i * source) / size, to = ((i + 1) * source) / size, parts = [];
+    for (let s = Math.floor(from); s < to; ++s) parts.push([s, Math.min(to, s + 1) - Math.max(from, s)]);
+    return parts;
+  });
+  const across = weights(width, 640), down = weights(height, 400);
+  const colour = (x, y) => (((Math.floor(x / block) + Math.floor(y / block)) & 1) ? RED : GREEN);
+  const out = new Float32Array(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const sum = [0, 0, 0];
+      let total = 0;
+      for (const [sy, wy] of down[y]) {
+        for (const [sx, wx] of across[x]) {
+          const c = colour(sx, sy);
+          for (let k = 0; k < 3; ++k) sum[k] += c[k] * wx * wy;
+          total += wx * wy;
+        }
+      }
+      for (let k = 0; k < 3; ++k) out[3 * (y * width + x) + k] = sum[k] / total;
+    }
+  }
+  return out;
+}
+
+// Sharp mode: as large as the room allows, 16:10 within a device pixel, and every pixel within
+// the range the area-scaled picture has one device pixel around it (so no edge moved further).
+async function checkSharp(name, page) {
+  const block = 5;
+  await drawPattern(page, block);
+  const shot = await screenshot(page);
+  const space = await room(page);
+  const box = pictureBox(shot, space);
+  const wanted = Math.floor(Math.min(space.right - Math.ceil(space.left), (Math.floor(space.bottom) - Math.ceil(space.top)) * 1.6));
+  if (!check(Math.abs(box.width - wanted) <= 1 && Math.abs(box.height - box.width * 400 / 640) <= 1,
+             `${name}: sharp picture is ${box.width} x ${box.height} device pixels, not ${wanted} wide at 16:10`)) return;
+  const reference = areaScaled(block, box.width, box.height);
+  const TOLERANCE = 24;
+  let displaced = 0, first = '';
+  for (let y = 0; y < box.height; ++y) {
+    for (let x = 0; x < box.width; ++x) {
+      const pixel = pixelAt(shot, box.left + x, box.top + y);
+      let inRange = true;
+      for (let k = 0; k < 3 && inRange; ++k) {
+        let low = 255, high = 0;
+        for (let dy = -1; dy <= 1; ++dy) {
+          for (let dx = -1; dx <= 1; ++dx) {
+            const [u, v] = [Math.min(box.width - 1, Math.max(0, x + dx)), Math.min(box.height - 1, Math.max(0, y + dy))];
+            const value = reference[3 * (v * box.width + u) + k];
+            low = Math.min(low, value);
+            high = Math.max(high, value);
+          }
+        }
+        inRange = pixel[k] >= low - TOLERANCE && pixel[k] <= high + TOLERANCE;
+      }
+      if (!inRange && displaced++ === 0) first = `${x},${y}`;
+    }
+  }
+  check(displaced === 0, `${name}: ${displaced} device pixels off the area-scaled picture by more than one pixel (first at ${first})`);
+}
+
+// The devices most people have (CSS pixels at a ratio): the screen at least 95 % of the largest
+// 16:10 box in the room the bar leaves, no scrolling, the bar within its height.
+const DEVICES = [
+  [390, 844, 3], [360, 800, 3], [412, 915, 2.625], [844, 390, 3], [768, 1024, 2], [1024, 768, 2],
+  [1280, 800, 1.5], [1366, 768, 1], [1440, 900, 2], [1920, 1080, 1], [2560, 1440, 1],
+];
+async function checkDevices(browser, url) {
+  for (const [width, height, ratio] of DEVICES) {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: width < 700 || height < 500, hasTouch: width < 700 });
+    await page.goto(`${url}index.html?virtual-time&clock=${CLOCK}`);
+    await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.waiting(), { timeout: 60000 });
+    const name = `${width} x ${height} @ ${ratio}`;
+    const layout = await page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      return { screen: box('screen').toJSON(), mode: document.getElementById('screen').dataset.mode, bar: box('bar').height, cue: box('cue').height,
+               scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight };
+    });
+    const roomHeight = height - layout.bar - layout.cue;
+    const largest = Math.min(width, roomHeight * 1.6);
+    // Exact pixels are taken where they give 90 % of that.
+    check(layout.screen.width >= (layout.mode === 'exact' ? 0.9 : 0.95) * largest,
+          `${name}: the screen is ${layout.screen.width.toFixed(1)} CSS px wide, under 95 % of ${largest.toFixed(1)}`);
+    check(layout.scrollWidth <= width && layout.scrollHeight <= height,
+          `${name}: the page scrolls (${layout.scrollWidth} x ${layout.scrollHeight})`);
+    const upright = width <= 700 && height > width;
+    check(layout.bar <= (upright ? 96 : 48), `${name}: the bar is ${layout.bar} CSS px high`);
+    await page.close();
+  }
+}
+
 async function setWindow(page, width, height) {
   const session = await page.createCDPSession();
   const { windowId } = await session.send('Browser.getWindowForTarget');
@@ -169,13 +271,14 @@ try {
     const browser = await launch([`--force-device-scale-factor=${ratio}`, `--window-size=${WINDOWS[0].join(',')}`],
                                  { defaultViewport: null });
     try {
-      for (const [query, mode] of [['', 'exact'], ['&aspect=4:3', '4:3']]) {
+      for (const [query, mode] of [['&scale=exact', 'exact'], ['&scale=sharp', 'sharp'], ['&aspect=4:3', '4:3']]) {
         const { page, errors } = await openPage(browser, server.url, query);
         check(await page.evaluate(() => devicePixelRatio) === ratio, `ratio ${ratio}: the page sees another ratio`);
         for (const [w, h] of WINDOWS) {
           await setWindow(page, w, h);
           const name = `ratio ${ratio}, ${w} x ${h}, ${mode}`;
           if (mode === 'exact') await checkExact(name, page);
+          else if (mode === 'sharp') await checkSharp(name, page);
           else await checkMonitorShape(name, page);
         }
         check(errors.length === 0, `ratio ${ratio} ${mode}: page errors ${errors.join('; ')}`);
@@ -186,15 +289,22 @@ try {
     }
   }
 
+  const devices = await launch();
+  try {
+    await checkDevices(devices, server.url);
+  } finally {
+    await devices.close();
+  }
+
   // At run time: the shape control, a change of the ratio, full screen.
   const browser = await launch(['--window-size=1000,720'], { defaultViewport: null });
   try {
-    const { page } = await openPage(browser, server.url, '');
-    await page.click('#shape');
+    const { page } = await openPage(browser, server.url, '&scale=exact');
+    await fromSettings(page, '#shape');
     check(await page.evaluate(() => document.getElementById('shape').getAttribute('aria-pressed')) === 'true',
           'the shape control does not show the 4:3 mode pressed');
     await checkMonitorShape('the 4:3 control', page);
-    await page.click('#shape');
+    await fromSettings(page, '#shape');
     await checkExact('the shape control back to exact pixels', page);
     await page.click('#full');
     const full = await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 })
@@ -219,4 +329,4 @@ if (failures.length) {
   for (const failure of failures) console.error(`FAIL ${failure}`);
   process.exit(1);
 }
-console.log(`scaling test: ${RATIOS.length} device pixel ratios, ${WINDOWS.length} window sizes, both modes`);
+console.log(`scaling test: ${RATIOS.length} device pixel ratios, ${WINDOWS.length} window sizes, every mode, ${DEVICES.length} devices`);
