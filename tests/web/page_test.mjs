@@ -471,7 +471,6 @@ const CLOCK_VALUES = [
   // Long values as long as the test's server takes in an address (16 KiB of headers).
   '1991-10-01TT14:30:00', 'x'.repeat(8000), '%E2%80%A6'.repeat(30), '',
 ];
-const CLOCK_REFUSED = 'clock wants YYYY-MM-DDTHH:MM:SS, not ';
 
 // Whether orvademo-replay takes the clock (given as the page reads it from its address).
 function nativeTakesClock(text) {
@@ -484,42 +483,46 @@ function nativeTakesClock(text) {
   return result.status === 0;
 }
 
-// The part of a refusal that shows the value, and whether it is at most 40 characters.
-function shownValueFits(message) {
-  return message.startsWith(CLOCK_REFUSED) && [...message.slice(CLOCK_REFUSED.length)].length <= 40;
-}
-
 const noSideScroll = () => document.documentElement.scrollWidth <= window.innerWidth;
 
+// A clock the native replay refuses is ignored with one warning that shows at most 40 characters of
+// it, and the tour runs on its default clock; one it takes is the tour's clock.
 async function clockOption(browser, url) {
+  const listen = (warnings) => async (page) => {
+    page.on('console', (message) => {
+      if (['warn', 'warning'].includes(message.type()) && /\?clock=/.test(message.text())) warnings.push(message.text());
+    });
+  };
   for (const value of CLOCK_VALUES) {
     const text = new URLSearchParams(`clock=${value}`).get('clock');
     // An empty ?clock is the replay's default clock.
     const taken = text === '' || nativeTakesClock(text);
-    const { page, state } = await replay(browser, url, [], value);
+    const warnings = [];
+    const { page, state } = await replay(browser, url, [], value, '', listen(warnings));
     const name = `clock ${JSON.stringify(value.slice(0, 60))}`;
+    check(state.status === 'waiting', `${name}: the page ${state.status} (${state.message.slice(0, 100)})`);
     if (taken) {
-      check(state.status === 'waiting', `${name}: the native replay takes it, the page ${state.status} ` +
-            `(${state.message.slice(0, 100)})`);
+      check(warnings.length === 0, `${name}: the native replay takes it, the page warns ${warnings[0]}`);
     } else {
-      check(state.status === 'fatal', `${name}: the native replay refuses it, the page ${state.status}`);
-      check(shownValueFits(state.message), `${name}: shown as ${JSON.stringify(state.message.slice(0, 200))}`);
+      check(warnings.length === 1, `${name}: the native replay refuses it, the page warns ${warnings.length} times`);
+      const shown = (warnings[0] || '').match(/\?clock=(.*) ignored:/s);
+      check(shown && [...shown[1]].length <= 40, `${name}: warned as ${JSON.stringify((warnings[0] || '').slice(0, 200))}`);
       check(await page.evaluate(noSideScroll), `${name}: the page scrolls sideways`);
     }
     await page.close();
   }
-  // The live page says the same in its status line.
+  // The live page goes on at its pause 1 too.
   for (const value of ['x'.repeat(8000), '1991-10-01T14:30:00%00junk']) {
     const page = await browser.newPage();
+    const warnings = [];
+    await listen(warnings)(page);
     await page.goto(`${url}?clock=${value}`);
-    const stopped = await page.waitForFunction(
-      () => /stopped/.test(document.getElementById('status').textContent), { timeout: 30000 },
+    const running = await page.waitForFunction(
+      () => /pause 1 of/.test(document.getElementById('status').textContent), { timeout: 30000 },
     ).then(() => true, () => false);
-    const shown = await page.evaluate(() => document.getElementById('status').textContent);
     const name = `live clock ${JSON.stringify(value.slice(0, 40))}`;
-    check(stopped, `${name}: the tour did not stop (${shown.slice(0, 100)})`);
-    const value40 = shown.replace(/^The demonstration stopped: /, '').replace(/\. Press ENTER to start again\.$/, '');
-    check(shownValueFits(value40), `${name}: shown as ${JSON.stringify(shown.slice(0, 200))}`);
+    check(running, `${name}: the tour did not start at its title`);
+    check(warnings.length === 1, `${name}: warned ${warnings.length} times`);
     check(await page.evaluate(noSideScroll), `${name}: the page scrolls sideways`);
     await page.close();
   }

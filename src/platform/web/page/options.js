@@ -22,19 +22,29 @@ const oneOf = (...choices) => ({
   values: choices.join(' | '),
   parse: (text) => (choices.includes(text) ? text : undefined),
 });
-// As orvademo's --clock, with a T for the blank as an address writes it.
-const CLOCK = /^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$/;
+// As orvademo's --clock, or with a T for the blank as an address writes it; empty: the default.
+const CLOCK = /^[0-9]{4}-[0-9]{2}-[0-9]{2}[T ][0-9]{2}:[0-9]{2}:[0-9]{2}$/;
 const clock = {
   values: 'YYYY-MM-DDTHH:MM:SS',
   parse: (text) => {
+    if (text === '') return text;
     if (!CLOCK.test(text)) return undefined;
-    const [date, time] = text.split('T');
-    const [, month, day] = date.split('-').map(Number);
+    const [date, time] = text.split(/[T ]/);
+    const [year, month, day] = date.split('-').map(Number);
     const [hour, minute, second] = time.split(':').map(Number);
-    const valid = month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 && second < 60;
+    const leap = year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0);
+    const days = [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1];
+    const valid = year >= 1 && day >= 1 && day <= days && hour < 24 && minute < 60 && second < 60;
     return valid ? text : undefined;
   },
 };
+
+// A value as a warning shows it: at most 40 characters, so that no address can flood the console.
+const LONGEST_SHOWN = 40;
+export function shownValue(text) {
+  const characters = [...text];
+  return characters.length <= LONGEST_SHOWN ? text : `${characters.slice(0, LONGEST_SHOWN - 1).join('')}…`;
+}
 
 // name: { values (as the documentation shows them), parse(text) -> value or undefined for a
 // value it does not take, absent (the value when not given), doc, shown (false: for tests) }.
@@ -64,13 +74,13 @@ export function readOptions(search, warn = (text) => console.warn(text)) {
     const text = params.get(name);
     const value = option.parse(text);
     if (value === undefined) {
-      warn(`orvademo: ?${name}=${text} ignored: ${name} takes ${option.values || 'no value'}`);
+      warn(`orvademo: ?${name}=${shownValue(text)} ignored: ${name} takes ${option.values || 'no value'}`);
       continue;
     }
     options[name] = value;
   }
   for (const name of new Set(params.keys())) {
-    if (!(name in OPTIONS)) warn(`orvademo: ?${name} ignored: the page has no such option`);
+    if (!(name in OPTIONS)) warn(`orvademo: ?${shownValue(name)} ignored: the page has no such option`);
   }
   return options;
 }
