@@ -14,6 +14,7 @@ packages=(
   build-essential cmake pkg-config
   libncurses-dev libsdl2-dev libpng-dev libcli11-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  espeak-ng  # speaks the pauses' descriptions, live and in the recordings' described track
 )
 if [ "$group" = all ]; then
   packages+=(

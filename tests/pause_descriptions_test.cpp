@@ -13,9 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "console/clock_text.hpp"
+#include "console/console.hpp"
 #include "console/regular_file.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
 #include "tour/guided_path.hpp"
+#include "tour/program_variables.hpp"
+#include "tour/tour.hpp"
+#include "tour/tour_waits.hpp"
 
 namespace orva {
 namespace {
@@ -70,10 +76,41 @@ std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
-// The words of the golden screen of a pause, row after row.
+// The keys that lead to each wait off the guided path, ending with a key taken there.
+std::string keys_to_off_path_wait(std::string_view label) {
+    if (label != waits::kMufChartFromTable.label)
+        throw std::runtime_error("no keys known to " + std::string(label));
+    std::string keys;
+    for (std::size_t i = 0; i + 1 < guided_step("wwv_table"); ++i)
+        keys += std::string(kGuidedPath[i]->path_key) + ",";
+    return keys + "M,ESC";
+}
+
+// The words of the screen at a wait, row after row: its golden screen on the path, else the
+// screen the tour shows there with the real images.
 std::vector<std::string> screen_words(std::string_view label) {
-    const std::string source =
-        read_bytes(fs::path(ORVA_SOURCE_DIR) / "tests/golden" / (std::string(label) + ".txt"));
+    const fs::path golden =
+        fs::path(ORVA_SOURCE_DIR) / "tests/golden" / (std::string(label) + ".txt");
+    if (!fs::exists(golden)) {
+        Micros start = 0;
+        EXPECT_TRUE(parse_utc_text("1991-10-01 14:30:00", start));
+        HeadlessPlatform platform(start, parse_key_script(keys_to_off_path_wait(label)));
+        Console console(platform, fs::path(ORVA_DEMO_DIR));
+        ProgramVariables vars;
+        try {
+            run_tour(console, vars);
+        } catch (const KeysExhausted&) {
+        }
+        const auto& page = platform.key_screens().back();
+        std::string rows;
+        for (std::size_t cell = 0; cell < page.size(); cell += 2) {
+            const auto code = page[cell];
+            rows += code < 0x80 && code >= 0x20 ? static_cast<char>(code) : ' ';
+            if ((cell / 2 + 1) % 80 == 0) rows += '\n';
+        }
+        return words_of(rows);
+    }
+    const std::string source = read_bytes(golden);
     const std::size_t glyphs = source.find("\nglyphs\n");
     const std::size_t colours = source.find("\ncolours\n");
     if (glyphs == std::string::npos || colours == std::string::npos)
@@ -94,15 +131,17 @@ std::size_t longest_shared_run(const std::vector<std::string>& a,
     return longest;
 }
 
-TEST(PauseDescriptions, TheDemoFolderDescribesEveryPauseOfThePathOnceInItsOrder) {
+TEST(PauseDescriptions, TheDemoFolderDescribesEveryWaitOfTheTourOnceInItsOrder) {
+    // Every wait, on the path or off it, and no label that is no wait's.
     const PauseDescriptions descriptions = read_pause_descriptions(kDemoFolder);
-    std::vector<std::string> path_labels, file_labels;
-    for (const KeyWait* step : kGuidedPath) path_labels.emplace_back(step->label);
+    std::vector<std::string> wait_labels, file_labels;
+    for (const KeyWait* wait : waits::kEveryWait) wait_labels.emplace_back(wait->label);
     for (const PauseDescription& description : descriptions.all())
         file_labels.push_back(description.label);
-    EXPECT_EQ(file_labels, path_labels);
+    EXPECT_EQ(file_labels, wait_labels);
     for (const KeyWait* step : kGuidedPath)
         EXPECT_TRUE(descriptions.find(step->label).has_value()) << step->label;
+    EXPECT_TRUE(descriptions.find(waits::kMufChartFromTable.label).has_value());
     // The build's copy is the one in the source tree.
     EXPECT_EQ(read_bytes(fs::path(ORVA_DEMO_DIR) / kPauseDescriptionsFile),
               read_bytes(fs::path(ORVA_SOURCE_DIR) / "assets" / kPauseDescriptionsFile));
@@ -146,8 +185,9 @@ TEST(PauseDescriptions, EachIsOneToThreeSentencesOfPlainTextUnder300Characters) 
 TEST(PauseDescriptions, NoneRepeatsFiveWordsOfItsScreenInARow) {
     const PauseDescriptions descriptions = read_pause_descriptions(kDemoFolder);
     for (const PauseDescription& description : descriptions.all()) {
-        const auto shared =
-            longest_shared_run(words_of(description.text), screen_words(description.label));
+        const std::vector<std::string> screen = screen_words(description.label);
+        EXPECT_GT(screen.size(), 20u) << description.label << ": no screen to hold it to";
+        const auto shared = longest_shared_run(words_of(description.text), screen);
         EXPECT_LT(shared, 5u) << description.label << ": " << description.text;
     }
 }

@@ -114,6 +114,20 @@ consteval bool guided_labels_are_unique() {
 }
 static_assert(guided_labels_are_unique(), "each pause of the guided path needs its own label");
 
+consteval bool every_wait_is_listed() {
+    for (const KeyWait* step : kGuidedPath) {
+        bool listed = false;
+        for (const KeyWait* wait : waits::kEveryWait) listed = listed || wait->label == step->label;
+        if (!listed) return false;
+    }
+    for (std::size_t i = 0; i < waits::kEveryWait.size(); ++i)
+        for (std::size_t j = i + 1; j < waits::kEveryWait.size(); ++j)
+            if (waits::kEveryWait[i]->label == waits::kEveryWait[j]->label) return false;
+    return true;
+}
+static_assert(every_wait_is_listed(),
+              "the list of every wait holds each pause of the path, and each label once");
+
 consteval bool chapters_follow_each_other() {
     for (std::size_t i = 1; i < kGuidedPath.size(); ++i) {
         const int step = kGuidedPath[i]->chapter - kGuidedPath[i - 1]->chapter;
