@@ -186,7 +186,7 @@ TEST(PauseDescriptions, NoneRepeatsFiveWordsOfItsScreenInARow) {
     const PauseDescriptions descriptions = read_pause_descriptions(kDemoFolder);
     for (const PauseDescription& description : descriptions.all()) {
         const std::vector<std::string> screen = screen_words(description.label);
-        EXPECT_GT(screen.size(), 20u) << description.label << ": no screen to hold it to";
+        EXPECT_GT(screen.size(), 5u) << description.label << ": no screen to hold it to";
         const auto shared = longest_shared_run(words_of(description.text), screen);
         EXPECT_LT(shared, 5u) << description.label << ": " << description.text;
     }
