@@ -37,13 +37,14 @@ constexpr const char* kSynopsis =
     "orvademo-replay --keys KEYS --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "                [--dir RUNDIR] [--pause SECONDS] [--wav FILE]\n"
     "                [--video FILE [--scale N] [--aspect SHAPE]] [--cast FILE]\n"
-    "                [--captions FILE]\n"
+    "                [--captions FILE] [--descriptions FILE [--wav-spoken]]\n"
     "orvademo-replay --guided-path";
 constexpr const char* kDescription =
     "Runs the demonstration without a terminal: scripted keys, a virtual clock, and\n"
     "every screen, tone and print command written to DIR (NNNN.bsv at each key taken,\n"
     "final.bsv, tones.tsv, commands.txt), and on request recorded as a WAV file, a\n"
-    "video, an asciicast and captions. --guided-path prints the tour's guided path\n"
+    "video, an asciicast, captions and the pauses' descriptions (a video then has a\n"
+    "second sound track with them spoken). --guided-path prints the tour's guided path\n"
     "instead: one line per pause, its key, label, chapter and chapter title,\n"
     "separated by tabs.";
 constexpr const char* kFooter =
@@ -192,6 +193,14 @@ int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
         std::cerr << "orvademo-replay: " << orva::printable_text(failure.what()) << "\n";
         return kFatal;
     }
+#if ORVA_REPLAY_RECORDINGS
+    // Spoken descriptions never cover a tone; where a pause is too short for its words, they say
+    // so.
+    if (const std::size_t cut = recordings.descriptions_cut_short(); cut > 0)
+        std::cerr << "orvademo-replay: " << cut << " of " << recordings.descriptions_spoken()
+                  << " spoken descriptions were cut short before the next tone or pause; a "
+                     "longer --pause gives them room\n";
+#endif
     if (!platform.file_problem().empty())
         std::cerr << "orvademo-replay: " << orva::printable_text(platform.file_problem()) << "\n";
     if (status == kFatal)

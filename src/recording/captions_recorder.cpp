@@ -3,18 +3,14 @@
 #include <cstdio>
 
 namespace orva {
-namespace {
 
-// HH:MM:SS.mmm, to the nearest millisecond.
-std::string cue_time(Micros at) {
+std::string webvtt_time(Micros at) {
     const long long millis = (at + 500) / 1000;
     char text[32];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", millis / 3'600'000,
                   millis / 60'000 % 60, millis / 1000 % 60, millis % 1000);
     return text;
 }
-
-}  // namespace
 
 std::string webvtt_payload(std::string_view text) {
     std::string out;
@@ -38,9 +34,9 @@ std::string webvtt_text(std::span<const SoundCaption> captions) {
     std::string out = "WEBVTT\n";
     for (const SoundCaption& caption : captions) {
         out += '\n';
-        out += cue_time(caption.start);
+        out += webvtt_time(caption.start);
         out += " --> ";
-        out += cue_time(caption.end);
+        out += webvtt_time(caption.end);
         out += '\n';
         out += webvtt_payload(caption.text);
         out += '\n';

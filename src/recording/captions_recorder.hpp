@@ -28,6 +28,8 @@ class CaptionsRecorder : public RunRecorder {
     std::vector<Tone> tones_;
 };
 
+// A cue's time as WebVTT writes it: HH:MM:SS.mmm, to the nearest millisecond.
+std::string webvtt_time(Micros at);
 // A caption's text as a WebVTT cue payload: "&", "<" and ">" escaped, one line.
 std::string webvtt_payload(std::string_view text);
 // The captions as a whole WebVTT file.

@@ -80,6 +80,7 @@ std::string colliding_outputs(const RecordingRequest& request, const fs::path& o
         {"--video", &request.video},
         {"--cast", &request.cast},
         {"--captions", &request.captions},
+        {"--descriptions", &request.descriptions},
     };
     for (const auto& [option, path] : asked)
         if (*path) recordings.push_back({option, **path, resolved(**path, false)});

@@ -12,9 +12,9 @@
 namespace orva {
 
 void add_recording_options(CLI::App& app, RecordingOptions& options) {
-    app.add_option("--wav", options.request.wav,
-                   "Write the sound as a WAV file (48 kHz, 16-bit, mono)")
-        ->type_name("FILE");
+    auto* wav = app.add_option("--wav", options.request.wav,
+                               "Write the sound as a WAV file (48 kHz, 16-bit, mono)")
+                    ->type_name("FILE");
     auto* video =
         app.add_option("--video", options.request.video,
                        "Write a video with its sound: .mp4 (H.264, AAC) or .webm (VP9, Opus)")
@@ -40,6 +40,15 @@ void add_recording_options(CLI::App& app, RecordingOptions& options) {
     app.add_option("--captions", options.request.captions,
                    "Write the captions of the sounds as a WebVTT file (a video has them too)")
         ->type_name("FILE");
+    auto* descriptions =
+        app.add_option("--descriptions", options.request.descriptions,
+                       "Write the pauses' descriptions as a WebVTT track of kind descriptions; a "
+                       "video gets a second sound track with them spoken (espeak-ng)")
+            ->type_name("FILE");
+    app.add_flag("--wav-spoken", options.request.wav_spoken,
+                 "Speak the descriptions in the WAV file too (espeak-ng)")
+        ->needs(wav)
+        ->needs(descriptions);
     app.add_option("--pause", options.pause_seconds,
                    "Virtual seconds the program waits before each scripted key (default 0.5)")
         ->type_name("SECONDS")

@@ -15,7 +15,8 @@ struct RecordingOptions {
     Micros pause() const { return static_cast<Micros>(pause_seconds * 1e6 + 0.5); }
 };
 
-// --wav, --video, --scale, --aspect, --cast, --captions and --pause.
+// --wav, --video, --scale, --aspect, --cast, --captions, --descriptions, --wav-spoken and
+// --pause.
 void add_recording_options(CLI::App& app, RecordingOptions& options);
 
 // Why the recordings asked for cannot hold a run whose `waited_keys` keys each come after the

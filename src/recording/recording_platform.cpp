@@ -68,6 +68,7 @@ std::string RecordingPlatform::read_key() {
         key_wait_ = wait_;
         key_ = key;
         moved_on_.key_taken(last_page_);
+        for (RunRecorder& recorder : recorders_) recorder.key_taken(monotonic_now());
     }
     return key;
 }

@@ -27,6 +27,8 @@ class RunRecorder {
     virtual void chapter_started(Micros, int) {}
     // The tour stands at the wait with this label, its screen complete, waiting.
     virtual void pause_reached(Micros, std::string_view /*label*/) {}
+    // The tour took a key (at a wait, or typed ahead).
+    virtual void key_taken(Micros) {}
     // The run is over at `end`: write out everything and put the file in place. Throws
     // OutputError; a recorder destroyed without finishing leaves no file.
     virtual void finish(Micros end) = 0;

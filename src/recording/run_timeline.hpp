@@ -4,6 +4,7 @@
 
 #include "console/file_lookup.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "recording/pause_spans.hpp"
 #include "recording/run_recorder.hpp"
 
 namespace orva {
@@ -22,10 +23,12 @@ struct ChapterMark {
 };
 
 // What a run holds from start to end, for a recording that must know it before it begins (a
-// video's chapters and captions go before its pictures): its chapters, its tones, its end.
+// video's chapters and captions go before its pictures, and its described sound is placed
+// against the tones to come): its chapters, its tones, its pauses, its end.
 struct RunTimeline {
     std::vector<ChapterMark> chapters;
     std::vector<Tone> tones;
+    std::vector<PauseSpan> pauses;
     Micros end = 0;
 };
 
@@ -39,12 +42,21 @@ class TimelineRecorder : public RunRecorder {
     void chapter_started(Micros at, int chapter) override {
         timeline_.chapters.push_back({at, chapter});
     }
-    void finish(Micros end) override { timeline_.end = end; }
+    void pause_reached(Micros at, std::string_view label) override {
+        pauses_.pause_reached(at, label);
+    }
+    void key_taken(Micros at) override { pauses_.key_taken(at); }
+    void finish(Micros end) override {
+        timeline_.end = end;
+        pauses_.finish(end);
+        timeline_.pauses = pauses_.spans();
+    }
 
     const RunTimeline& timeline() const { return timeline_; }
 
   private:
     RunTimeline timeline_;
+    PauseSpanCollector pauses_;
 };
 
 // The timeline of the run `plan` asks for, learnt by running the tour once on the virtual clock

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,14 +94,24 @@ constexpr std::int64_t kKeyFrameEvery = kKeyFrameSeconds * kVideoFramesPerSecond
 
 struct VideoRecorder::Encoder {
     Encoder(const std::filesystem::path& path, VideoSettings chosen, const Cp437Font& glyphs,
-            const RunTimeline& timeline);
+            const RunTimeline& timeline, const DescribedSound* described);
 
     [[noreturn]] void fail(const std::string& what, int code = 0) const;
     void check(int code, const char* what) const {
         if (code < 0) fail(what, code);
     }
     ffmpeg::CodecContext open_video(const AVCodec* codec, const Codecs& codecs);
-    ffmpeg::CodecContext open_audio(const AVCodec* codec, const Codecs& codecs);
+    // One sound track: its encoder, stream, sample conversion and the samples not yet encoded.
+    struct AudioTrack {
+        ffmpeg::CodecContext context;
+        AVStream* stream = nullptr;  // owned by the container
+        ffmpeg::Resampler resampler;
+        ffmpeg::Frame frame;
+        int frame_samples = 0;
+        std::vector<float> pending;
+        std::int64_t next_sample = 0;
+    };
+    AudioTrack open_audio(const AVCodec* codec, const Codecs& codecs);
     ffmpeg::CodecContext open_subtitles(const AVCodec* codec);
     AVStream* add_stream(const AVCodecContext& context);
     void add_chapters(const RunTimeline& timeline);
@@ -110,7 +121,9 @@ struct VideoRecorder::Encoder {
     void send_captions_before(Micros time);
     void update_pictures();
     void take_samples(std::span<const float> samples);
-    void send_audio_frame(std::span<const float> samples);
+    void take_samples(AudioTrack& track, std::span<const float> samples);
+    void send_audio_frame(AudioTrack& track, std::span<const float> samples);
+    void finish_audio(AudioTrack& track);
     void send(AVCodecContext& context, AVStream& stream, const AVFrame* frame);
     void finish(Micros end);
 
@@ -130,13 +143,16 @@ struct VideoRecorder::Encoder {
     MonitorShape shape = MonitorShape::kNone;
     int width = 0, height = 0;
     ffmpeg::CodecContext video;
-    ffmpeg::CodecContext audio;
     AVStream* video_stream = nullptr;  // owned by the container
-    AVStream* audio_stream = nullptr;
+    AudioTrack audio;
+    // The main sound with the pauses' descriptions spoken in it, when asked for.
+    const DescribedSound* spoken = nullptr;
+    std::optional<AudioTrack> described_audio;
+    std::vector<float> mixed_samples;
+    std::int64_t samples_taken = 0;
     ffmpeg::CodecContext subtitles;
     AVStream* subtitle_stream = nullptr;
     ffmpeg::Scaler scaler;
-    ffmpeg::Resampler resampler;
     ffmpeg::Packet packet;
 
     // The screen and its two blink phases as encoder pictures.
@@ -159,10 +175,6 @@ struct VideoRecorder::Encoder {
     std::vector<VideoChapter> mp4_chapters;
 
     Soundtrack soundtrack;
-    ffmpeg::Frame audio_frame;
-    int audio_frame_samples = 0;
-    std::vector<float> pending_samples;
-    std::int64_t next_sample = 0;
 };
 
 int VideoRecorder::Encoder::write_to_file(void* opaque, std::uint8_t* bytes, int size) {
@@ -200,10 +212,12 @@ std::int64_t VideoRecorder::Encoder::seek_in_file(void* opaque, std::int64_t off
 }
 
 VideoRecorder::Encoder::Encoder(const std::filesystem::path& path, VideoSettings chosen,
-                                const Cp437Font& glyphs, const RunTimeline& timeline)
+                                const Cp437Font& glyphs, const RunTimeline& timeline,
+                                const DescribedSound* described)
     : file(path),
       font(glyphs),
       settings(chosen),
+      spoken(described),
       soundtrack([this](std::span<const float> samples) { take_samples(samples); }) {
     // Problems are reported once, by the exception, on one line.
     av_log_set_level(AV_LOG_QUIET);
@@ -243,7 +257,15 @@ VideoRecorder::Encoder::Encoder(const std::filesystem::path& path, VideoSettings
     video = open_video(video_codec, codecs);
     video_stream = add_stream(*video);
     audio = open_audio(audio_codec, codecs);
-    audio_stream = add_stream(*audio);
+    if (spoken) {
+        av_dict_set(&audio.stream->metadata, "title", "Sound", 0);
+        described_audio.emplace(open_audio(audio_codec, codecs));
+        // Marked as the track for viewers who need the screen described, as players list it.
+        av_dict_set(&described_audio->stream->metadata, "title", "Sound with descriptions", 0);
+        av_dict_set(&described_audio->stream->metadata, "language", "eng", 0);
+        described_audio->stream->disposition =
+            AV_DISPOSITION_DESCRIPTIONS | AV_DISPOSITION_VISUAL_IMPAIRED;
+    }
     subtitles = open_subtitles(subtitle_codec);
     subtitle_stream = add_stream(*subtitles);
     av_dict_set(&subtitle_stream->metadata, "title", "Sounds", 0);
@@ -312,9 +334,11 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_video(const AVCodec* codec,
     return context;
 }
 
-ffmpeg::CodecContext VideoRecorder::Encoder::open_audio(const AVCodec* codec,
-                                                        const Codecs& codecs) {
-    ffmpeg::CodecContext context(avcodec_alloc_context3(codec));
+VideoRecorder::Encoder::AudioTrack VideoRecorder::Encoder::open_audio(const AVCodec* codec,
+                                                                      const Codecs& codecs) {
+    AudioTrack track;
+    ffmpeg::CodecContext& context = track.context;
+    context.reset(avcodec_alloc_context3(codec));
     if (!context) fail("out of memory");
     context->sample_rate = Soundtrack::kSampleRate;
     av_channel_layout_default(&context->ch_layout, 1);
@@ -332,19 +356,20 @@ ffmpeg::CodecContext VideoRecorder::Encoder::open_audio(const AVCodec* codec,
     check(swr_alloc_set_opts2(&raw_resampler, &mono, context->sample_fmt, context->sample_rate,
                               &mono, AV_SAMPLE_FMT_FLT, Soundtrack::kSampleRate, 0, nullptr),
           "cannot set up the sample conversion");
-    resampler.reset(raw_resampler);
-    check(swr_init(resampler.get()), "cannot set up the sample conversion");
+    track.resampler.reset(raw_resampler);
+    check(swr_init(track.resampler.get()), "cannot set up the sample conversion");
 
     const bool any_size = codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE;
-    audio_frame_samples = any_size || context->frame_size <= 0 ? 1024 : context->frame_size;
-    audio_frame.reset(av_frame_alloc());
-    if (!audio_frame) fail("out of memory");
-    audio_frame->format = context->sample_fmt;
-    audio_frame->sample_rate = context->sample_rate;
-    av_channel_layout_default(&audio_frame->ch_layout, 1);
-    audio_frame->nb_samples = audio_frame_samples;
-    check(av_frame_get_buffer(audio_frame.get(), 0), "cannot allocate sound frames");
-    return context;
+    track.frame_samples = any_size || context->frame_size <= 0 ? 1024 : context->frame_size;
+    track.frame.reset(av_frame_alloc());
+    if (!track.frame) fail("out of memory");
+    track.frame->format = context->sample_fmt;
+    track.frame->sample_rate = context->sample_rate;
+    av_channel_layout_default(&track.frame->ch_layout, 1);
+    track.frame->nb_samples = track.frame_samples;
+    check(av_frame_get_buffer(track.frame.get(), 0), "cannot allocate sound frames");
+    track.stream = add_stream(*context);
+    return track;
 }
 
 ffmpeg::CodecContext VideoRecorder::Encoder::open_subtitles(const AVCodec* codec) {
@@ -479,25 +504,46 @@ void VideoRecorder::Encoder::frames_before(Micros time) {
 }
 
 void VideoRecorder::Encoder::take_samples(std::span<const float> samples) {
-    pending_samples.insert(pending_samples.end(), samples.begin(), samples.end());
-    const auto whole = static_cast<std::size_t>(audio_frame_samples);
-    std::size_t used = 0;
-    for (; pending_samples.size() - used >= whole; used += whole)
-        send_audio_frame(std::span<const float>(pending_samples).subspan(used, whole));
-    pending_samples.erase(pending_samples.begin(),
-                          pending_samples.begin() + static_cast<std::ptrdiff_t>(used));
+    take_samples(audio, samples);
+    if (described_audio) {
+        mixed_samples.assign(samples.begin(), samples.end());
+        spoken->mix_into(samples_taken, mixed_samples);
+        take_samples(*described_audio, mixed_samples);
+    }
+    samples_taken += static_cast<std::int64_t>(samples.size());
 }
 
-void VideoRecorder::Encoder::send_audio_frame(std::span<const float> samples) {
-    check(av_frame_make_writable(audio_frame.get()), "cannot allocate sound frames");
-    audio_frame->nb_samples = static_cast<int>(samples.size());
+void VideoRecorder::Encoder::take_samples(AudioTrack& track, std::span<const float> samples) {
+    track.pending.insert(track.pending.end(), samples.begin(), samples.end());
+    const auto whole = static_cast<std::size_t>(track.frame_samples);
+    std::size_t used = 0;
+    for (; track.pending.size() - used >= whole; used += whole)
+        send_audio_frame(track, std::span<const float>(track.pending).subspan(used, whole));
+    track.pending.erase(track.pending.begin(),
+                        track.pending.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+void VideoRecorder::Encoder::send_audio_frame(AudioTrack& track, std::span<const float> samples) {
+    AVFrame& frame = *track.frame;
+    check(av_frame_make_writable(&frame), "cannot allocate sound frames");
+    frame.nb_samples = static_cast<int>(samples.size());
     const auto* input = reinterpret_cast<const std::uint8_t*>(samples.data());
-    const int converted = swr_convert(resampler.get(), audio_frame->data, audio_frame->nb_samples,
-                                      &input, audio_frame->nb_samples);
-    if (converted != audio_frame->nb_samples) fail("cannot convert the sound", converted);
-    audio_frame->pts = next_sample;
-    next_sample += converted;
-    send(*audio, *audio_stream, audio_frame.get());
+    const int converted =
+        swr_convert(track.resampler.get(), frame.data, frame.nb_samples, &input, frame.nb_samples);
+    if (converted != frame.nb_samples) fail("cannot convert the sound", converted);
+    frame.pts = track.next_sample;
+    track.next_sample += converted;
+    send(*track.context, *track.stream, &frame);
+}
+
+void VideoRecorder::Encoder::finish_audio(AudioTrack& track) {
+    if (!track.pending.empty()) {
+        // An encoder that cannot end on a short frame gets its last one filled with silence.
+        if (!(track.context->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME))
+            track.pending.resize(static_cast<std::size_t>(track.frame_samples), 0.0f);
+        send_audio_frame(track, track.pending);
+        track.pending.clear();
+    }
 }
 
 void VideoRecorder::Encoder::finish(Micros end) {
@@ -511,15 +557,11 @@ void VideoRecorder::Encoder::finish(Micros end) {
     }
     send_captions_before(std::numeric_limits<Micros>::max());
     soundtrack.render_until(end);
-    if (!pending_samples.empty()) {
-        // An encoder that cannot end on a short frame gets its last one filled with silence.
-        if (!(audio->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME))
-            pending_samples.resize(static_cast<std::size_t>(audio_frame_samples), 0.0f);
-        send_audio_frame(pending_samples);
-        pending_samples.clear();
-    }
+    finish_audio(audio);
+    if (described_audio) finish_audio(*described_audio);
     send(*video, *video_stream, nullptr);
-    send(*audio, *audio_stream, nullptr);
+    send(*audio.context, *audio.stream, nullptr);
+    if (described_audio) send(*described_audio->context, *described_audio->stream, nullptr);
     check(av_write_trailer(container.get()), "cannot finish the file");
     avio_flush(io.get());
     if (io->error < 0) fail("cannot write", io->error);
@@ -528,8 +570,9 @@ void VideoRecorder::Encoder::finish(Micros end) {
 }
 
 VideoRecorder::VideoRecorder(const std::filesystem::path& path, VideoSettings settings,
-                             const Cp437Font& font, const RunTimeline& timeline)
-    : encoder_(std::make_unique<Encoder>(path, settings, font, timeline)) {}
+                             const Cp437Font& font, const RunTimeline& timeline,
+                             const DescribedSound* spoken)
+    : encoder_(std::make_unique<Encoder>(path, settings, font, timeline, spoken)) {}
 
 VideoRecorder::~VideoRecorder() = default;
 
@@ -559,14 +602,15 @@ void VideoRecorder::finish(Micros end) {
 }
 
 std::unique_ptr<RunRecorder> make_video_recorder(const RecordingRequest& request,
-                                                 const RunTimeline& timeline) {
+                                                 const RunTimeline& timeline,
+                                                 const DescribedSound* spoken) {
     const auto format = video_format_for(*request.video);
     if (!format)
         throw OutputError("cannot write " + request.video->string() +
                           ": a video file's name ends in .mp4 or .webm");
     return std::make_unique<VideoRecorder>(
         *request.video, VideoSettings{*format, request.video_scale, request.video_shape},
-        load_unifont_cp437(request.font), timeline);
+        load_unifont_cp437(request.font), timeline, spoken);
 }
 
 }  // namespace orva

@@ -20,9 +20,10 @@ class VideoRecorder : public RunRecorder {
   public:
     // Creates the file and sets up the encoders at once, so that a bad path or a missing encoder
     // is reported before the run. Throws OutputError.
-    // The timeline gives the chapters and the captions of the sounds.
+    // The timeline gives the chapters and the captions of the sounds. With `spoken` (which must
+    // outlive this), a second sound track has the pauses' descriptions spoken in it.
     VideoRecorder(const std::filesystem::path& path, VideoSettings settings, const Cp437Font& font,
-                  const RunTimeline& timeline);
+                  const RunTimeline& timeline, const DescribedSound* spoken = nullptr);
     ~VideoRecorder() override;
 
     void screen_shown(Micros at, std::span<const std::uint8_t, kPageShownBytes> page0,
@@ -39,6 +40,7 @@ class VideoRecorder : public RunRecorder {
 // The video recorder a request asks for (a VideoRecorderMaker). Throws OutputError, and
 // std::runtime_error for a font that cannot be read.
 std::unique_ptr<RunRecorder> make_video_recorder(const RecordingRequest& request,
-                                                 const RunTimeline& timeline);
+                                                 const RunTimeline& timeline,
+                                                 const DescribedSound* spoken);
 
 }  // namespace orva

@@ -81,12 +81,19 @@ std::int16_t pcm16(float sample) {
     return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
 }
 
-WavRecorder::WavRecorder(const std::filesystem::path& path)
-    : file_(path), soundtrack_([this](std::span<const float> samples) { write_samples(samples); }) {
+WavRecorder::WavRecorder(const std::filesystem::path& path, const DescribedSound* spoken)
+    : file_(path),
+      spoken_(spoken),
+      soundtrack_([this](std::span<const float> samples) { write_samples(samples); }) {
     file_.write(wav_header(0, 0));
 }
 
 void WavRecorder::write_samples(std::span<const float> samples) {
+    if (spoken_) {
+        mixed_.assign(samples.begin(), samples.end());
+        spoken_->mix_into(data_bytes_ / kBytesPerSample, mixed_);
+        samples = mixed_;
+    }
     std::string bytes;
     bytes.reserve(samples.size() * kBytesPerSample);
     for (const float sample : samples) put16(bytes, static_cast<std::uint16_t>(pcm16(sample)));

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "recording/described_sound.hpp"
 #include "recording/new_output_file.hpp"
 #include "recording/run_recorder.hpp"
 #include "recording/soundtrack.hpp"
@@ -20,7 +21,8 @@ double longest_wav_seconds();
 class WavRecorder : public RunRecorder {
   public:
     // Creates the file at once, so that a bad path is reported before the run. Throws OutputError.
-    explicit WavRecorder(const std::filesystem::path& path);
+    // With `spoken`, the descriptions are spoken in the sound; it must outlive this.
+    explicit WavRecorder(const std::filesystem::path& path, const DescribedSound* spoken = nullptr);
 
     void screen_shown(Micros, std::span<const std::uint8_t, kPageShownBytes>,
                       const CursorState&) override {}
@@ -33,6 +35,8 @@ class WavRecorder : public RunRecorder {
     void write_samples(std::span<const float> samples);
 
     NewOutputFile file_;
+    const DescribedSound* spoken_;
+    std::vector<float> mixed_;
     Soundtrack soundtrack_;
     std::int64_t data_bytes_ = 0;
     std::vector<std::pair<std::int64_t, std::string>> cues_;  // sample, label
