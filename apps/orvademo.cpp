@@ -20,13 +20,14 @@
 #include "platform/window/window_platform.hpp"
 #include "render/png_render.hpp"
 #include "render/unifont.hpp"
+#include "tour/pause_descriptions.hpp"
 #include "viewer/viewer.hpp"
 
 namespace {
 
 constexpr const char* kSynopsis =
     "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]]\n"
-    "         [--mute] [--no-blink] [--captions] [--colours 8|16|256]\n"
+    "         [--mute] [--no-blink] [--captions] [--describe] [--colours 8|16|256]\n"
     "         [--window [--aspect exact|4:3]]";
 constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster\n"
@@ -50,6 +51,7 @@ struct Options {
     bool muted = false;
     bool no_blink = false;
     bool captions = false;
+    bool describe = false;
     std::optional<orva::TerminalColours> colours;
     bool window = false;
     orva::PixelShape aspect = orva::PixelShape::kExact;
@@ -92,6 +94,9 @@ void add_options(CLI::App& app, Options& options) {
     app.add_flag("--mute", options.muted, "Starts with the sound off");
     app.add_flag("--no-blink", options.no_blink,
                  "Shows blinking text steadily, in the phase it can be read in");
+    app.add_flag("--describe", options.describe,
+                 "Shows what each pause means on the status line while the tour waits (TAB "
+                 "pages on) and speaks it where espeak-ng is installed");
     app.add_flag("--captions", options.captions,
                  "Names each sound on the status line while it sounds (Morse spelt out); on "
                  "without a sound device");
@@ -144,11 +149,12 @@ struct Outcome {
 
 // The viewer on a device platform until the tour ends, keeping what is to be said after it.
 void run_viewer(orva::DevicePlatform& device, const orva::ViewerOptions& options, bool captions,
-                Outcome& outcome) {
+                const orva::PauseDescriptions* descriptions, Outcome& outcome) {
     outcome.sound_problem = device.sound_problem();
     // Without a sound device the line says what would be sounding, so that a sound's wait is not
     // a silent stop.
-    orva::DeviceFrontEnd front_end(device, captions || !outcome.sound_problem.empty());
+    orva::DeviceFrontEnd front_end(device, captions || !outcome.sound_problem.empty(),
+                                   descriptions);
     orva::Viewer viewer(front_end, options);
     try {
         viewer.run();
@@ -181,6 +187,11 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
     Outcome outcome;
     try {
         options.files = orva::find_file_folders(command_line.data_directory);
+        // Read before the terminal or window is taken, so that a missing file is one line.
+        std::optional<orva::PauseDescriptions> descriptions;
+        if (command_line.describe)
+            descriptions.emplace(orva::read_pause_descriptions(options.files));
+        const orva::PauseDescriptions* described = descriptions ? &*descriptions : nullptr;
         if (command_line.window) {
             const orva::Cp437Font font = orva::load_unifont_cp437(orva::kDefaultUnifontPath);
             orva::WindowOptions window;
@@ -196,7 +207,7 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
             window.files = options.files;
             window.muted = options.muted;
             orva::WindowPlatform platform(std::move(window));
-            run_viewer(platform, options, command_line.captions, outcome);
+            run_viewer(platform, options, command_line.captions, described, outcome);
             return outcome;
         }
         orva::TerminalOptions terminal;
@@ -207,7 +218,7 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
         // A stand's visitors are not to end it, at a notice either.
         terminal.keys_leave_notice = !options.kiosk_idle;
         orva::TerminalPlatform platform(terminal);
-        run_viewer(platform, options, command_line.captions, outcome);
+        run_viewer(platform, options, command_line.captions, described, outcome);
     } catch (const orva::WindowClosed&) {
     } catch (const orva::Interrupted& interrupted) {
         outcome.status = 128 + interrupted.signal_number;

@@ -4,12 +4,13 @@
 # alternate screen, keys at the "enlarge" notice, no sound device and nothing to print with, keys
 # that leave the guided path and keys typed while a sound plays, and a stand's status. Each
 # numbered case is a group of its own (one ctest entry each).
-# With --captions the status line names the sounds as they sound.
+# With --captions the status line names the sounds as they sound; with --describe it shows and
+# speaks what each pause means.
 # Usage: bash viewer_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR [GROUP]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(back chapters auto auto_defaults loop sound c_locale suspend no_alternate_screen enlarge leave_notice small_terminal colours cursor no_sound_device no_printer printer bursts captions off_path type_ahead kiosk)
+test_groups=(back chapters auto auto_defaults loop sound c_locale suspend no_alternate_screen enlarge leave_notice small_terminal colours cursor no_sound_device no_printer printer bursts captions describe off_path type_ahead kiosk)
 
 program="$demo_dir/orvademo"
 tmux_server_prefix=orva-viewer
@@ -22,7 +23,7 @@ new_run() {
     local run="$work/run$((runs + 1))"
     mkdir -p "$run/bin"
     cp "$demo_dir"/*.[Bb][Ss][Vv] "$run"/
-    cp "$demo_dir"/REGISTER.DOC "$demo_dir"/logbook.ex "$run"/ 2>/dev/null || true
+    cp "$demo_dir"/REGISTER.DOC "$demo_dir"/logbook.ex "$demo_dir"/descriptions.tsv "$run"/ 2>/dev/null || true
     printf '#!/bin/sh\necho "$@" >>"%s/printed"\n' "$run" >"$run/bin/lp"
     chmod +x "$run/bin/lp"
     echo "$run"
@@ -495,8 +496,64 @@ tmux_ send-keys -t 0 Escape
 check_ending "$run" 0 "ESC with captions"
 }
 
+group_describe() {
+# 15. --describe: at each pause the status line's row shows its description, cut between words,
+# TAB pages on and at the end shows the status again without reaching the tour; the description
+# is spoken (by a stand-in espeak-ng that notes what it is given) and the speech is ended, and
+# collected, when the wait ends and when the program ends.
+run=$(new_run)
+cat >"$run/bin/espeak-ng" <<SPEAKER
+#!/bin/sh
+echo \$\$ >>"$run/speakers"
+cat >>"$run/spoken"
+exec sleep 60
+SPEAKER
+chmod +x "$run/bin/espeak-ng"
+start_demo "$run" "" --describe
+local title notice
+title=$(grep -P '^title\t' "$demo_dir/descriptions.tsv" | cut -f2)
+notice=$(grep -P '^notice\t' "$demo_dir/descriptions.tsv" | cut -f2)
+wait_for "the title's description" screen_has "${title:0:40}"
+at_pause 1 && fail "--describe: the status shows over the description at the title"
+local row
+row=$(tmux_ capture-pane -p | grep -F -- "${title:0:40}")
+[ "${#row}" -le 100 ] || fail "--describe: the description's row is wider than the terminal"
+grep -qF -- "→ TAB" <<<"$row" || fail "--describe: the row does not say that TAB shows more: $row"
+# The row's words are whole words of the description.
+local shown=${row%% → TAB*}
+shown=$(sed 's/^ *//' <<<"$shown")
+[[ "$title" == "$shown "* ]] || fail "--describe: the first page is not cut between words: \"$shown\""
+# TAB pages through the description to the status, and the tour stays at the title.
+local pages=0
+while ! at_pause 1 && [ $pages -lt 8 ]; do
+    tmux_ send-keys -t 0 Tab
+    pages=$((pages + 1))
+    sleep 0.3
+done
+at_pause 1 || fail "--describe: TAB never showed the status at the title"
+[ $pages -ge 2 ] || fail "--describe: the title's description was shown on one page only"
+wait_for "the title spoken" grep -qF -- "${title:0:40}" "$run/spoken"
+local first_speaker
+first_speaker=$(head -1 "$run/speakers")
+tmux_ send-keys -t 0 "$(path_key 1)"
+wait_for "the notice's description" screen_has "${notice:0:40}"
+wait_for "the notice spoken" grep -qF -- "${notice:0:40}" "$run/spoken"
+# The title's speech was stopped and collected: no process, not even a zombie, is left of it.
+wait_for "the title's speech gone" bash -c "! kill -0 $first_speaker 2>/dev/null"
+# On to the welcome, where ESC ends the tour.
+local welcome last_speaker
+welcome=$(grep -P '^welcome\t' "$demo_dir/descriptions.tsv" | cut -f2)
+tmux_ send-keys -t 0 "$(path_key 2)"
+wait_for "the welcome spoken" grep -qF -- "${welcome:0:40}" "$run/spoken"
+last_speaker=$(tail -1 "$run/speakers")
+tmux_ send-keys -t 0 Escape
+wait_for "the program to end" test -s "$run/status"
+wait_for "the last speech gone" bash -c "! kill -0 $last_speaker 2>/dev/null"
+check_ending "$run" 0 "ESC with descriptions"
+}
+
 group_off_path() {
-# 15. Keys that leave the guided path: at every wait reached the status line is that wait's
+# 16. Keys that leave the guided path: at every wait reached the status line is that wait's
 # (its pause, or "off the path", its chapter and what its keys do), and BKSP shows the screen of
 # the wait seen before.
 run=$(new_run)
@@ -588,7 +645,7 @@ check_ending "$run" 0 "ESC after leaving the path"
 }
 
 group_type_ahead() {
-# 16. Keys typed together, or while a sound plays: one goes to the wait the tour is at or comes
+# 17. Keys typed together, or while a sound plays: one goes to the wait the tour is at or comes
 # to next, one more is kept for the wait after it, the rest are dropped, so that no pause passes
 # unseen and the status stays that of the screen.
 run=$(new_run)
@@ -635,7 +692,7 @@ check_ending "$run" 0 "ESC after the keys typed ahead"
 }
 
 group_kiosk() {
-# 17. At a stand the status names what ESC does: it pauses, it never ends the tour.
+# 18. At a stand the status names what ESC does: it pauses, it never ends the tour.
 run=$(new_run)
 start_demo "$run" "" --kiosk 30 --auto 30
 wait_for "the title" at_pause 1

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "alerts/sound_captions.hpp"
 #include "platform/device_platform.hpp"
+#include "platform/sound/speech.hpp"
+#include "tour/pause_descriptions.hpp"
 #include "viewer/front_end.hpp"
 #include "viewer/status_line.hpp"
 
@@ -13,10 +16,15 @@ namespace orva {
 
 // The viewer's front end on a platform with a real screen, keyboard and speaker (the terminal,
 // the desktop window): the status is the line under the screen. With `captions`, the line names
-// each sound while it sounds (and a moment after), and shows the status again after it.
+// each sound while it sounds (and a moment after), and shows the status again after it. With
+// `descriptions` (which must outlive this), the line shows the wait's description while the tour
+// waits, a page at a time (TAB pages on, and after the last page shows the status), and the
+// description is spoken where espeak-ng is installed and the sound is on, until the wait ends.
 class DeviceFrontEnd final : public FrontEnd {
   public:
-    explicit DeviceFrontEnd(DevicePlatform& device, bool captions = false) : device_(device) {
+    explicit DeviceFrontEnd(DevicePlatform& device, bool captions = false,
+                            const PauseDescriptions* descriptions = nullptr)
+        : device_(device), descriptions_(descriptions) {
         if (captions) captions_.emplace();
     }
 
@@ -27,7 +35,18 @@ class DeviceFrontEnd final : public FrontEnd {
         show_line();
         device_.present(page0, cursor);
     }
-    std::string read_key() override { return device_.read_key(); }
+    std::string read_key() override {
+        std::string key = device_.read_key();
+        // The description's paging key is the viewer's alone: the tour never sees it.
+        while (descriptions_ && key == kDescriptionPageKey) {
+            if (!pages_.empty()) {
+                page_ = (page_ + 1) % (pages_.size() + 1);
+                show_line();
+            }
+            key = device_.read_key();
+        }
+        return key;
+    }
     void wait_for_key() override {
         if (const auto change = caption_change())
             device_.wait_for_key_until(*change);
@@ -69,6 +88,7 @@ class DeviceFrontEnd final : public FrontEnd {
     }
     void show_status(const ViewerStatus& status) override {
         status_ = status_line(status);
+        if (descriptions_) describe(status);
         show_line();
     }
     void set_muted(bool muted) override { device_.set_muted(muted); }
@@ -81,11 +101,34 @@ class DeviceFrontEnd final : public FrontEnd {
         return captions_ ? captions_->next_change(device_.monotonic_now()) : std::nullopt;
     }
 
-    // The caption standing, else the status; a caption too long for the line keeps its end,
-    // where Morse is being spelt.
+    // A new wait is described from its first page and spoken; the description goes when the
+    // wait ends (or the chapter list covers it), and its speech with it, or with the sound.
+    void describe(const ViewerStatus& status) {
+        const bool described = status.waiting && !status.chapter_list_open;
+        if (!described) {
+            described_.clear();
+            pages_.clear();
+            speech_.reset();
+            return;
+        }
+        if (status.muted || !status.sound_device) speech_.reset();
+        if (status.label == described_) return;
+        described_ = std::string(status.label);
+        speech_.reset();
+        pages_.clear();
+        page_ = 0;
+        const auto text = descriptions_->find(status.label);
+        if (!text) return;
+        pages_ = description_pages(*text);
+        if (!status.muted && status.sound_device) speech_.emplace(*text);
+    }
+
+    // The caption standing, else the description's page, else the status; a caption too long
+    // for the line keeps its end, where Morse is being spelt.
     void show_line() {
         std::string line = captions_ ? captions_->standing(device_.monotonic_now()) : std::string();
         if (line.size() > kLineWidth) line.erase(0, line.size() - kLineWidth);
+        if (line.empty() && page_ < pages_.size()) line = pages_[page_];
         if (line.empty()) line = status_;
         if (line == shown_) return;
         shown_ = line;
@@ -96,6 +139,11 @@ class DeviceFrontEnd final : public FrontEnd {
     std::optional<LiveSoundCaptions> captions_;
     std::string status_;
     std::string shown_;
+    const PauseDescriptions* descriptions_;
+    std::string described_;           // the label of the wait described
+    std::vector<std::string> pages_;  // its description's pages on the line
+    std::size_t page_ = 0;            // the page shown; pages_.size(): the status
+    std::optional<SpokenText> speech_;
 };
 
 }  // namespace orva

@@ -1,6 +1,7 @@
 #include "viewer/status_line.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -109,6 +110,55 @@ std::string status_line(const ViewerStatus& status) {
     std::string line = without_title;
     line.resize(std::min(line.size(), kWidth));
     return line;
+}
+
+namespace {
+
+// The description's characters as code page 437, blanks of every kind as one blank.
+std::string description_glyphs(std::string_view text) {
+    std::string glyphs;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (code == ' ' || code == 0xA0) {
+            if (!glyphs.empty() && glyphs.back() != ' ') glyphs += ' ';
+            continue;
+        }
+        const auto glyph = code >= 0x20 && code < 0x7F ? std::optional<std::uint8_t>(code)
+                                                       : unicode_to_cp437(code);
+        glyphs += glyph && *glyph >= 0x20 ? static_cast<char>(*glyph) : '?';
+    }
+    return glyphs;
+}
+
+}  // namespace
+
+std::vector<std::string> description_pages(std::string_view text) {
+    const std::string more(glyph_text<" ", glyph::kRightArrow, " TAB">);
+    const std::size_t room = kWidth - more.size();
+    const std::string glyphs = description_glyphs(text);
+    std::vector<std::string> pages;
+    std::string_view rest = glyphs;
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    while (!rest.empty()) {
+        std::size_t cut = rest.size();
+        if (cut > room) {
+            // The last blank that leaves the page within its room; a word longer than a page is
+            // cut where the room ends.
+            cut = rest.substr(0, room + 1).find_last_of(' ');
+            if (cut == std::string_view::npos || cut == 0) cut = room;
+        }
+        std::string page(rest.substr(0, cut));
+        while (!page.empty() && page.back() == ' ') page.pop_back();
+        pages.push_back(page + more);
+        rest.remove_prefix(cut);
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+    return pages;
 }
 
 }  // namespace orva
