@@ -44,8 +44,8 @@ constexpr const char* kDescription =
     "every screen, tone and print command written to DIR (NNNN.bsv at each key taken,\n"
     "final.bsv, tones.tsv, commands.txt), and on request recorded as a WAV file, a\n"
     "video, an asciicast, captions and the pauses' descriptions (a video then has a\n"
-    "second sound track with them spoken). --guided-path prints the tour's guided path\n"
-    "instead: one line per pause, its key, label, chapter and chapter title,\n"
+    "second sound track with them spoken). --guided-path prints the tour's guided\n"
+    "path instead: one line per pause, its key, label, chapter and chapter title,\n"
     "separated by tabs.";
 constexpr const char* kFooter =
     "KEYS is a comma-separated list: a character types itself, or ESC, ENTER, SPACE,\n"
