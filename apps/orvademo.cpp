@@ -27,8 +27,8 @@ namespace {
 
 constexpr const char* kSynopsis =
     "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]]\n"
-    "         [--mute] [--no-blink] [--captions] [--describe] [--colours 8|16|256]\n"
-    "         [--window [--aspect exact|4:3]]";
+    "         [--mute] [--no-blink] [--captions] [--describe]\n"
+    "         [--colours 8|16|256] [--window [--aspect exact|4:3]]";
 constexpr const char* kDescription =
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster\n"
     "program, in this terminal (80 x 25 or more; at 80 x 24 one row is out of sight)\n"

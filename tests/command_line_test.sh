@@ -93,7 +93,8 @@ done
 
 # Every option of every --help, given alone and with a value: the synopsis says whether it takes
 # a value, may take one or takes none, and the parser must agree. Each line names a command, the
-# arguments it needs besides (options as --name=value, dropped while that option is the one tried)
+# arguments it needs besides (options as --name=value, dropped while that option is the one tried;
+# an option listed as only with others gets each of them)
 # and options that stand for each other (one of them is dropped while the other is tried).
 forms() {  # forms HELP_FILE: "OPTION KIND VALUE NEEDED" a line, from the synopsis and the list
     python3 - "$1" <<'PY'
@@ -122,8 +123,8 @@ for entry in re.finditer(r"^  (?:-\w,)?(--[a-z][a-z-]*)([^\n]*)((?:\n {10,}[^\n]
     described = " ".join(words)
     form = tail.split("  ")[0].strip()
     kind = "flag" if not form else "optional" if form.startswith("[") else "required"
-    needed = re.search(r"(?:^|\(only with |\bWith )(--[a-z-]+)", described)
-    listed[name] = (kind, needed.group(1) if needed else "-")
+    needed = re.findall(r"(?:^|\(only with |\bWith )(--[a-z-]+)", described)
+    listed[name] = (kind, ",".join(dict.fromkeys(needed)) or "-")
 for name, (kind, needed) in listed.items():
     if name in ("--help", "--version"):
         continue
@@ -193,9 +194,11 @@ for entry in "${commands[@]}"; do
             args+=("$word")
         done
         if [[ $needed != - ]]; then
-            args+=("$needed")
-            needed_value=$(grep "^$needed " < <(forms "$work/capture/help") | cut -d' ' -f3)
-            [[ $needed_value != - ]] && args+=("$(sample_value "$needed" "$needed_value")")
+            for one in ${needed//,/ }; do
+                args+=("$one")
+                needed_value=$(grep "^$one " < <(forms "$work/capture/help") | cut -d' ' -f3)
+                [[ $needed_value != - ]] && args+=("$(sample_value "$one" "$needed_value")")
+            done
         fi
         # Where the replay's option is its own usage, it goes alone.
         [[ $program == orvademo-replay && $option == --guided-path ]] && args=()
