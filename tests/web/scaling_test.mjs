@@ -184,14 +184,28 @@ function areaScaled(block, width, height) {
 // Sharp mode: as large as the room allows, 16:10 within a device pixel, and every pixel within
 // the range the area-scaled picture has one device pixel around it (so no edge moved further).
 async function checkSharp(name, page) {
+  // A loaded machine may show a frame or two of the old picture after a resize before the
+  // smoothed one: the picture is judged once it has stood still, and given a few looks.
+  let result = {};
+  for (let look = 0; look < 4; ++look) {
+    if (look > 0) await new Promise((resolve) => setTimeout(resolve, 500));
+    result = await lookSharp(page);
+    if (result.fits && result.displaced === 0) break;
+  }
+  if (!check(result.fits, `${name}: ${result.size}`)) return;
+  check(result.displaced === 0, `${name}: ${result.displaced} device pixels off the area-scaled picture by more than one pixel (first at ${result.first})`);
+}
+
+async function lookSharp(page) {
   const block = 5;
   await drawPattern(page, block);
+  await settled(page);
   const shot = await screenshot(page);
   const space = await room(page);
   const box = pictureBox(shot, space);
   const wanted = Math.floor(Math.min(space.right - Math.ceil(space.left), (Math.floor(space.bottom) - Math.ceil(space.top)) * 1.6));
-  if (!check(Math.abs(box.width - wanted) <= 1 && Math.abs(box.height - box.width * 400 / 640) <= 1,
-             `${name}: sharp picture is ${box.width} x ${box.height} device pixels, not ${wanted} wide at 16:10`)) return;
+  const size = `sharp picture is ${box.width} x ${box.height} device pixels, not ${wanted} wide at 16:10`;
+  if (!(Math.abs(box.width - wanted) <= 1 && Math.abs(box.height - box.width * 400 / 640) <= 1)) return { fits: false, size };
   const reference = areaScaled(block, box.width, box.height);
   const TOLERANCE = 24;
   let displaced = 0, first = '';
@@ -214,7 +228,7 @@ async function checkSharp(name, page) {
       if (!inRange && displaced++ === 0) first = `${x},${y}`;
     }
   }
-  check(displaced === 0, `${name}: ${displaced} device pixels off the area-scaled picture by more than one pixel (first at ${first})`);
+  return { fits: true, displaced, first };
 }
 
 // The devices most people have (CSS pixels at a ratio): the screen at least 95 % of the largest
@@ -254,6 +268,29 @@ async function setWindow(page, width, height) {
   await session.send('Browser.setWindowBounds', { windowId, bounds: { width, height } });
   await session.detach();
   await new Promise((resolve) => setTimeout(resolve, 300));
+  await settled(page);
+}
+
+// Waits until the room and the canvas have stood still for five frames: a loaded machine may take
+// more than one frame to lay out a resize, fit the picture and mend its device-pixel size.
+function settled(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const canvas = document.getElementById('screen');
+    const shape = () => {
+      const box = canvas.getBoundingClientRect();
+      return [innerWidth, innerHeight, canvas.width, canvas.height, box.left, box.top, box.width, box.height].join();
+    };
+    let last = shape(), still = 0;
+    const started = performance.now();
+    const look = () => {
+      const now = shape();
+      still = now === last ? still + 1 : 0;
+      last = now;
+      if (still >= 5 || performance.now() - started > 10000) resolve();
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }));
 }
 
 async function openPage(browser, url, query) {
