@@ -182,6 +182,20 @@ const canvasChanges = (page, ms) => page.evaluate((duration) => new Promise((res
 // reduced motion; the control turns it on again either way.
 async function blinking(browser, url) {
   const calm = await replay(browser, url, [], CLOCK, '', REDUCED_MOTION);
+  // The canvas's size may be mended a frame after it is fitted (late on a loaded machine): the
+  // blink is watched once the canvas stands still, which a blink would never let it do.
+  await calm.page.evaluate(() => new Promise((resolve) => {
+    const canvas = document.getElementById('screen');
+    const shape = () => [canvas.width, canvas.height, canvas.getBoundingClientRect().width].join();
+    let last = shape(), still = 0;
+    const look = () => {
+      const now = shape();
+      still = now === last ? still + 1 : 0;
+      last = now;
+      if (still >= 5) resolve(); else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }));
   const still = await canvasChanges(calm.page, 1500);
   check(still.changes.length === 0, `reduced motion: the title changed at ${still.changes.map(Math.round)} ms`);
   check(await calm.page.$eval('#blink', (b) => b.getAttribute('aria-pressed')) === 'false',
