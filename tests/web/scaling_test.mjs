@@ -297,6 +297,8 @@ async function openPage(browser, url, query) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  // The title's blinking cells would be drawn again over the test pattern at each blink turn.
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   await page.goto(`${url}index.html?virtual&clock=${CLOCK}${query}`);
   await page.waitForFunction(() => window.orvademo && window.orvademo.status() === 'waiting', { timeout: 60000 });
   return { page, errors };
