@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_line/command_line.hpp"
+#include "console/portable_files.hpp"
 #include "console/printable_text.hpp"
 #include "console/regular_file.hpp"
 #include "console/screen_image.hpp"
@@ -27,7 +28,7 @@ constexpr const char* kSynopsis =
 struct Arguments {
     std::string input, output;
     std::string colours = "24";
-    std::string font = orva::kDefaultUnifontPath;
+    std::string font = orva::path_text(orva::default_unifont_path());
     int scale = 1;
     orva::PixelShape aspect = orva::PixelShape::kExact;
 };
@@ -73,9 +74,9 @@ Commands add_commands(CLI::App& app, Arguments& arguments) {
         ->required()
         ->type_name("");
     commands.png
-        ->add_option("--font", arguments.font,
-                     std::string("The glyphs, a GNU Unifont .hex file (default ") +
-                         orva::kDefaultUnifontPath + ")")
+        ->add_option(
+            "--font", arguments.font,
+            std::string("The glyphs, a GNU Unifont .hex file (default ") + arguments.font + ")")
         ->type_name("UNIFONT.hex");
     commands.png
         ->add_option("--scale", arguments.scale, "Each pixel drawn this many times (default 1)")
@@ -134,7 +135,7 @@ void decompile(const Arguments& arguments) {
     const std::filesystem::path input = arguments.input;
     const std::string name = input.filename().string();
     if (!orva::is_image_name(name))
-        throw std::runtime_error(orva::printable_text(input.string()) +
+        throw std::runtime_error(orva::printable_text(orva::path_text(input)) +
                                  ": file name cannot stand on an 'image' line");
     const std::string text = orva::write_image_source(name, orva::read_screen_image_file(input));
     if (!arguments.output.empty()) {

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "console/portable_files.hpp"
 #include "console/printable_text.hpp"
 
 #ifndef ORVA_VERSION
@@ -173,6 +175,9 @@ void set_synopsis(CLI::App& app, const std::string& synopsis) {
 
 void set_up_command_line(CLI::App& app, const std::string& synopsis) {
     set_synopsis(app, synopsis);
+    // The options are the same on every system: on Windows too, "/work" is a folder, not an
+    // option written /work.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", top_level(app).get_name() + " " + ORVA_VERSION,
                          "Print the version and exit");
 }
@@ -227,9 +232,16 @@ int usage_error(const CLI::App& app, const std::string& message) {
 int run_program(int argc, const char* const* argv, const std::string& name,
                 const std::function<void(CLI::App&)>& add_options,
                 const std::function<int(CLI::App&)>& run) {
+    use_binary_standard_streams();
     CLI::App app{"", name};
     add_options(app);
-    if (const auto stop = parse_command_line(app, argc, argv)) return *stop;
+    const std::vector<std::string> arguments = program_arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+    pointers.push_back(nullptr);
+    if (const auto stop =
+            parse_command_line(app, static_cast<int>(arguments.size()), pointers.data()))
+        return *stop;
     try {
         return run(app);
     } catch (const UsageError& error) {

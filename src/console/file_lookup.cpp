@@ -5,12 +5,14 @@
 #include "console/errors.hpp"
 
 #include "console/letter_case.hpp"
+#include "console/portable_files.hpp"
 
 namespace orva {
 namespace {
 
 bool is_plain_name(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
+    return !name.empty() && name.find_first_of(kPathSeparators) == std::string_view::npos &&
+           name != "." && name != "..";
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ std::optional<std::filesystem::path> find_file_in(const FileFolders& folders,
 std::string file_not_found_text(const FileFolders& folders, std::string_view name) {
     std::string text = std::string(kFileNotFound) + ": " + std::string(name) + " (looked in ";
     for (std::size_t i = 0; i < folders.search.size(); ++i)
-        text += (i == 0 ? "" : ", ") + folders.search[i].string();
+        text += (i == 0 ? "" : ", ") + path_text(folders.search[i]);
     return text + ")";
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/errors.hpp"
 #include "console/file_lookup.hpp"
+#include "console/portable_files.hpp"
 #include "console/printable_text.hpp"
 
 namespace orva {
@@ -40,7 +41,7 @@ RecordFile::RecordFile(const FileFolders& folders, std::string_view file_name, i
         // Nowhere to make it: the run goes on with an empty file, and says where it tried.
         if (opened.problem != FileProblem::kNone) {
             creation_problem_ = std::string(file_name) + " could not be created in " +
-                                printable_text(folders.new_files.string()) + " (" +
+                                printable_text(path_text(folders.new_files)) + " (" +
                                 describe_problem(opened.problem, opened.error) +
                                 "); it was taken as empty";
             return;

@@ -1,6 +1,5 @@
 #include "console/regular_file.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "console/portable_files.hpp"
 #include "console/printable_text.hpp"
 #include "console/temporary_names.hpp"
 
@@ -16,7 +16,7 @@ namespace orva {
 namespace {
 
 [[noreturn]] void fail(const std::filesystem::path& path, const std::string& reason) {
-    throw std::runtime_error(printable_text(path.string()) + ": " + reason);
+    throw std::runtime_error(printable_text(path_text(path)) + ": " + reason);
 }
 
 OpenedFile checked_regular(FileDescriptor fd) {
@@ -32,8 +32,7 @@ OpenedFile checked_regular(FileDescriptor fd) {
         return opened;
     }
     // Reads and writes of a regular file wait for nothing; the descriptor goes back to blocking.
-    const int flags = fcntl(fd.get(), F_GETFL);
-    if (flags >= 0) fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    allow_blocking(fd.get());
     opened.fd = std::move(fd);
     opened.size = status.st_size;
     return opened;
@@ -54,7 +53,7 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
 }
 
 OpenedFile open_regular_file(const std::filesystem::path& path) {
-    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(open_for_reading(path));
     if (!fd) {
         OpenedFile failed;
         failed.error = errno;
@@ -65,9 +64,7 @@ OpenedFile open_regular_file(const std::filesystem::path& path) {
 }
 
 OpenedFile create_new_regular_file(const std::filesystem::path& path) {
-    FileDescriptor fd(
-        open(path.c_str(),
-             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+    FileDescriptor fd(create_new_file(path));
     if (!fd) {
         OpenedFile failed;
         failed.error = errno;
@@ -81,20 +78,14 @@ bool create_private_folders(const std::filesystem::path& folder, int& error) {
     std::filesystem::path made;
     for (const auto& part : folder) {
         made /= part;
-        if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        if (make_private_folder(made) == 0 || errno == EEXIST) continue;
         error = errno;
         return false;
     }
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) {
-        error = errno;
-        return false;
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        error = ENOTDIR;
-        return false;
-    }
-    return true;
+    std::error_code status;
+    if (std::filesystem::is_directory(folder, status)) return true;
+    error = status ? status.value() : ENOTDIR;
+    return false;
 }
 
 std::string describe_problem(FileProblem problem, int error) {
@@ -146,15 +137,11 @@ std::string read_bounded_file(const std::filesystem::path& path, std::size_t lim
 
 void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
     const auto refuse_what_is_in_the_way = [&path] {
-        struct stat status {};
-        if (lstat(path.c_str(), &status) == 0) {
-            if (!S_ISREG(status.st_mode))
-                fail(path, S_ISLNK(status.st_mode)
-                               ? "is a symbolic link; not written"
-                               : "exists and is not a regular file; not written");
-        } else if (errno != ENOENT) {
-            fail(path, std::strerror(errno));
-        }
+        PathKind kind = PathKind::kMissing;
+        if (!path_kind(path, kind)) fail(path, std::strerror(errno));
+        if (kind == PathKind::kLink) fail(path, "is a symbolic link; not written");
+        if (kind != PathKind::kRegular && kind != PathKind::kMissing)
+            fail(path, "exists and is not a regular file; not written");
     };
     refuse_what_is_in_the_way();
     // Written whole under a hidden name beside it, then renamed over the old one: the folder holds
@@ -170,7 +157,7 @@ void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
         name += path.filename().string();
         // Appended piece by piece: GCC 12 warns falsely on "." + a temporary string (-Wrestrict).
         name += '.';
-        name += std::to_string(getpid());
+        name += std::to_string(process_number());
         name += '-';
         name += std::to_string(attempt);
         name += ".part";
@@ -193,13 +180,13 @@ void write_new_file(const std::filesystem::path& path, std::string_view bytes) {
         try {
             refuse_what_is_in_the_way();
         } catch (...) {
-            unlink(temporary.c_str());
+            remove_file(temporary);
             throw;
         }
-        if (rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+        if (replace_file(temporary, path) != 0) error = errno;
     }
     if (error != 0) {
-        unlink(temporary.c_str());
+        remove_file(temporary);
         fail(path, std::strerror(error));
     }
 }

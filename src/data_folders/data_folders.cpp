@@ -1,11 +1,9 @@
 #include "data_folders/data_folders.hpp"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <system_error>
 #include <utility>
 
+#include "console/portable_files.hpp"
 #include "tour/tour.hpp"
 
 #ifndef ORVA_DATA_FROM_PROGRAM
@@ -19,15 +17,8 @@ namespace orva {
 namespace {
 
 std::filesystem::path user_data_folder() {
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    // XDG_DATA_HOME counts only when it is an absolute path; anything else falls back to HOME,
-    // which must be one too.
-    if (data_home != nullptr && data_home[0] == '/')
-        return std::filesystem::path(data_home) / "orvademo";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/')
-        return std::filesystem::path(home) / ".local/share/orvademo";
-    return {};
+    const std::filesystem::path home = user_data_home();
+    return home.empty() ? home : home / "orvademo";
 }
 
 }  // namespace
@@ -38,9 +29,12 @@ DataPlaces data_places(std::optional<std::filesystem::path> given) {
     places.given = std::move(given);
     places.current = std::filesystem::current_path(error);
     if (error) places.current = ".";
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
+    const std::filesystem::path program = program_file();
+    if (!program.empty()) {
         places.installed = (program.parent_path() / ORVA_DATA_FROM_PROGRAM).lexically_normal();
+        // The program's own folder (Windows) is named without a separator at its end.
+        if (places.installed.filename().empty()) places.installed = places.installed.parent_path();
+    }
     places.built = ORVA_BUILD_DEMO_DIR;
     places.user_data = user_data_folder();
     return places;
@@ -70,7 +64,7 @@ FileFolders choose_file_folders(const DataPlaces& places,
 
 FileFolders find_file_folders(std::optional<std::filesystem::path> given) {
     return choose_file_folders(data_places(std::move(given)), [](const std::filesystem::path& f) {
-        return ::access(f.c_str(), W_OK) == 0;
+        return may_create_files_in(f);
     });
 }
 

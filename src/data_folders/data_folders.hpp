@@ -15,9 +15,9 @@ namespace orva {
 struct DataPlaces {
     std::optional<std::filesystem::path> given;  // --dir
     std::filesystem::path current;               // the folder the program was started in
-    std::filesystem::path installed;             // share/orvademo beside the program's bin/
-    std::filesystem::path built;                 // the build tree's demo folder
-    std::filesystem::path user_data;             // $XDG_DATA_HOME/orvademo
+    std::filesystem::path installed;  // share/orvademo beside the program's bin/ (Windows: its own)
+    std::filesystem::path built;      // the build tree's demo folder
+    std::filesystem::path user_data;  // $XDG_DATA_HOME/orvademo (Windows: %LOCALAPPDATA%\orvademo)
 };
 
 // The places for this run of this program: `given` is the --dir option, if any.

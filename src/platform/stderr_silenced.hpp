@@ -1,7 +1,8 @@
 #pragma once
 
-#include <fcntl.h>
 #include <unistd.h>
+
+#include "console/portable_files.hpp"
 
 namespace orva {
 
@@ -11,7 +12,7 @@ namespace orva {
 class StderrSilenced {
   public:
     StderrSilenced() : saved_(dup(STDERR_FILENO)) {
-        const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const int null_device = open_null_device();
         if (saved_ >= 0 && null_device >= 0) dup2(null_device, STDERR_FILENO);
         if (null_device >= 0) close(null_device);
     }

@@ -1,6 +1,5 @@
 #include "render/image_source.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "console/attribute.hpp"
 #include "console/cp437.hpp"
+#include "console/portable_files.hpp"
 #include "console/printable_text.hpp"
 #include "console/regular_file.hpp"
 #include "console/screen_image.hpp"
@@ -285,7 +285,7 @@ std::string write_image_source(std::string_view name, const ScreenPage& page) {
 ScreenPage read_screen_image_file(const std::filesystem::path& path) {
     const std::string file = read_bounded_file(path, kLongestScreenImageFile);
     const std::vector<std::uint8_t> bytes(file.begin(), file.end());
-    const std::string shown = printable_text(path.string());
+    const std::string shown = printable_text(path_text(path));
     if (bytes.size() < kScreenImageHeaderBytes)
         throw std::runtime_error(shown + ": not a screen image (shorter than its " +
                                  std::to_string(kScreenImageHeaderBytes) + "-byte header)");
@@ -301,8 +301,7 @@ ScreenPage read_screen_image_file(const std::filesystem::path& path) {
     const long start = static_cast<long>(header.segment) * 16 + header.offset -
                        static_cast<long>(kColourTextSegment) * 16;
     if (start < 0 || start + header.length > static_cast<long>(kDisplayMemoryBytes))
-        throw std::runtime_error(path.string() +
-                                 ": not a screen image (it loads outside display memory)");
+        throw std::runtime_error(shown + ": not a screen image (it loads outside display memory)");
     std::array<std::uint8_t, kDisplayMemoryBytes> memory{};
     place_screen_image(bytes, memory);
     ScreenPage page;
@@ -311,13 +310,13 @@ ScreenPage read_screen_image_file(const std::filesystem::path& path) {
 }
 
 void write_file_whole(const std::filesystem::path& path, std::string_view bytes) {
-    const std::string shown = printable_text(path.string());
+    const std::string shown = printable_text(path_text(path));
     // Only a regular file is replaced: a device, FIFO, folder or link given as output is refused.
-    struct stat status {};
-    if (lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    PathKind kind = PathKind::kMissing;
+    if (path_kind(path, kind) && kind != PathKind::kMissing && kind != PathKind::kRegular)
         throw std::runtime_error(shown + ": exists and is not a regular file; not written");
-    const std::filesystem::path temporary =
-        path.string() + ".part" + std::to_string(static_cast<long>(::getpid()));
+    std::filesystem::path temporary = path;
+    temporary += ".part" + std::to_string(process_number());
     OpenedFile out = create_new_regular_file(temporary);
     if (out.problem != FileProblem::kNone)
         throw std::runtime_error(shown + ": cannot write file (" +
@@ -330,10 +329,9 @@ void write_file_whole(const std::filesystem::path& path, std::string_view bytes)
         if (written) done += static_cast<std::size_t>(count);
     }
     written = ::close(out.fd.release()) == 0 && written;
-    std::error_code error;
-    if (written) std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
+    written = written && replace_file(temporary, path) == 0;
+    if (!written) {
+        remove_file(temporary);
         throw std::runtime_error(shown + ": cannot write file");
     }
 }

@@ -2,9 +2,11 @@
 
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 
 #include "console/cp437.hpp"
+#include "console/portable_files.hpp"
 #include "console/printable_text.hpp"
 #include "console/regular_file.hpp"
 
@@ -19,6 +21,16 @@ int hex_digit(char c) {
 }
 
 }  // namespace
+
+std::filesystem::path default_unifont_path() {
+    const std::filesystem::path program = program_file();
+    if (!program.empty()) {
+        const std::filesystem::path beside = program.parent_path() / kUnifontFileName;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(beside, error)) return beside;
+    }
+    return kDefaultUnifontPath;
+}
 
 Cp437Font load_unifont_cp437(const std::filesystem::path& path) {
     std::unordered_map<char32_t, int> wanted;  // code point -> how many codes still need it
@@ -56,7 +68,7 @@ Cp437Font load_unifont_cp437(const std::filesystem::path& path) {
         const auto glyph = found.find(code_point);
         if (glyph == found.end()) {
             std::ostringstream message;
-            message << printable_text(path.string()) << ": no 8x16 glyph for code " << code
+            message << printable_text(path_text(path)) << ": no 8x16 glyph for code " << code
                     << " (U+" << std::hex << std::uppercase
                     << static_cast<unsigned long>(code_point) << ")";
             throw std::runtime_error(message.str());

@@ -18,6 +18,11 @@ using Cp437Font = std::array<GlyphRows, 256>;
 inline constexpr std::size_t kLongestFontFile = std::size_t{16} << 20;
 
 inline constexpr const char* kDefaultUnifontPath = "/usr/share/unifont/unifont.hex";
+inline constexpr const char* kUnifontFileName = "unifont.hex";
+
+// The font the programs draw with when none is named: unifont.hex beside the program where it
+// comes with one (the Windows programs' folder), else the system's (kDefaultUnifontPath).
+std::filesystem::path default_unifont_path();
 
 // Reads the glyphs of all 256 codes from a GNU Unifont .hex file. Throws std::runtime_error when
 // the file cannot be read or lacks an 8x16 glyph for one of them.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/portable_files.hpp"
 #include "console/regular_file.hpp"
 #include "console/screen_image.hpp"
 
@@ -45,7 +46,7 @@ std::string make_output_folder(const std::filesystem::path& directory) {
     const std::string reason = error       ? error.message()
                                : not_there ? not_there.message()
                                            : "it is not a folder";
-    return "cannot create " + directory.string() + ": " + reason;
+    return "cannot create " + path_text(directory) + ": " + reason;
 }
 
 void write_key_screen(const std::filesystem::path& directory, std::size_t number,

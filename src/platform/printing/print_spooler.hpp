@@ -15,7 +15,8 @@ namespace orva {
 // nullopt for any other command line.
 std::optional<std::string> print_command_file(std::string_view command_line);
 
-enum class SpoolResult { kQueued, kNoSpooler, kNotStarted, kRefused, kInterrupted };
+// kNoPrinting: the system has no way for the program to print (Windows, for now).
+enum class SpoolResult { kQueued, kNoSpooler, kNotStarted, kRefused, kInterrupted, kNoPrinting };
 
 struct SpoolOutcome {
     SpoolResult result = SpoolResult::kQueued;
@@ -34,7 +35,8 @@ struct SpoolWatch {
     Micros grace = 2'000'000;
 };
 
-// Hands `file` to the host's print spooler (lp), without a shell, and waits for it. The spooler
+// Hands `file` to the host's print spooler (lp), without a shell, and waits for it (on Windows:
+// kNoPrinting). The spooler
 // runs in a process group of its own, reads nothing from the terminal and runs with no signal
 // blocked. A signal taken meanwhile is passed on to the spooler's group, which is killed when it
 // has not ended within the grace time; the outcome is then kInterrupted with that signal.

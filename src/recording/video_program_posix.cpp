@@ -8,14 +8,15 @@
 #include <iostream>
 #include <system_error>
 
+#include "console/portable_files.hpp"
 #include "console/printable_text.hpp"
 
 namespace orva {
 
 int hand_over_to_video_program(char** argv) {
-    std::error_code error;
-    const std::filesystem::path folder =
-        std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    const std::filesystem::path self = program_file();
+    const bool error = self.empty();
+    const std::filesystem::path folder = self.parent_path();
     const std::filesystem::path candidates[] = {
         folder / kVideoProgramName,
         (folder / ORVA_VIDEO_PROGRAM_FROM_PROGRAM / kVideoProgramName).lexically_normal(),
