@@ -16,12 +16,43 @@
 #include "data_folders/data_folders.hpp"
 #include "front_ends/device_front_end.hpp"
 #include "platform/device_platform.hpp"
-#include "platform/terminal/terminal_platform.hpp"
 #include "platform/window/window_platform.hpp"
 #include "render/png_render.hpp"
 #include "render/unifont.hpp"
 #include "tour/pause_descriptions.hpp"
 #include "viewer/viewer.hpp"
+
+// The text console: Windows' own, or the terminal.
+#ifdef _WIN32
+#include "platform/terminal/terminal_colours.hpp"
+#include "platform/windows_console/windows_console_platform.hpp"
+namespace {
+using TextConsolePlatform = orva::WindowsConsolePlatform;
+using TextConsoleOptions = orva::WindowsConsoleOptions;
+// The console's colours are the PC's own sixteen: a terminal's colours are not asked.
+void take_colours(TextConsoleOptions&, const std::optional<orva::TerminalColours>&) {}
+// Started from Explorer, the program has a console of its own, which closes with it: the window
+// shows the tour better. The console is let go, so that it does not stand empty behind it.
+bool window_suits_better() {
+    if (!orva::console_is_the_programs_own()) return false;
+    orva::leave_console();
+    return true;
+}
+}  // namespace
+#else
+#include "platform/terminal/terminal_platform.hpp"
+namespace {
+using TextConsolePlatform = orva::TerminalPlatform;
+using TextConsoleOptions = orva::TerminalOptions;
+void take_colours(TextConsoleOptions& options,
+                  const std::optional<orva::TerminalColours>& colours) {
+    options.colours = colours;
+}
+bool window_suits_better() {
+    return false;
+}
+}  // namespace
+#endif
 
 namespace {
 
@@ -193,7 +224,7 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
             descriptions.emplace(orva::read_pause_descriptions(options.files));
         const orva::PauseDescriptions* described = descriptions ? &*descriptions : nullptr;
         if (command_line.window) {
-            const orva::Cp437Font font = orva::load_unifont_cp437(orva::kDefaultUnifontPath);
+            const orva::Cp437Font font = orva::load_unifont_cp437(orva::default_unifont_path());
             orva::WindowOptions window;
             window.painter = painter_with(font, !command_line.no_blink);
             window.stretcher = [](const std::vector<std::uint8_t>& picture, int width, int height,
@@ -210,14 +241,14 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
             run_viewer(platform, options, command_line.captions, described, outcome);
             return outcome;
         }
-        orva::TerminalOptions terminal;
+        TextConsoleOptions terminal;
         terminal.files = options.files;
         terminal.muted = options.muted;
         terminal.blink = !command_line.no_blink;
-        terminal.colours = command_line.colours;
+        take_colours(terminal, command_line.colours);
         // A stand's visitors are not to end it, at a notice either.
         terminal.keys_leave_notice = !options.kiosk_idle;
-        orva::TerminalPlatform platform(terminal);
+        TextConsolePlatform platform(terminal);
         run_viewer(platform, options, command_line.captions, described, outcome);
     } catch (const orva::WindowClosed&) {
     } catch (const orva::Interrupted& interrupted) {
@@ -232,8 +263,10 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
     return outcome;
 }
 
-int run(CLI::App& app, const Options& options) {
+int run(CLI::App& app, Options& options) {
     std::setlocale(LC_ALL, "");
+    // Without arguments, where the console would not serve, the window opens instead.
+    if (app.count_all() == 0 && window_suits_better()) options.window = true;
     const Outcome outcome = run_demonstration(
         options, viewer_options(options, app.count("--auto") > 0, app.count("--kiosk") > 0));
     // After the terminal is back, so that these stay readable.
