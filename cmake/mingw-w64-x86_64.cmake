@@ -33,3 +33,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # prefix of the build's own so that the user's is never touched.
 set(ORVA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "The Wine prefix the build's tools run in")
 set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${ORVA_WINE_PREFIX} WINEDEBUG=-all wine)
+
+# The ZIP's programs are stripped by the cross toolchain's own strip.
+set(CMAKE_STRIP ${ORVA_MINGW_TRIPLET}-strip CACHE FILEPATH "")

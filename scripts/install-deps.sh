@@ -2,20 +2,30 @@
 # Installs the Debian packages the build, the demo and the tests need, when any is missing.
 set -euo pipefail
 
-# usage: install-deps.sh [demo|all]: "demo" is what building and running the programs needs,
-# "all" (the default) adds the tests', the benchmarks' and the web page's tools.
+# usage: install-deps.sh [demo|windows|all]: "demo" is what building and running the programs
+# needs, "windows" what cross-building the Windows programs and running them under Wine needs
+# (scripts/build-windows.sh), "all" (the default) both with the tests', the benchmarks' and the
+# web page's tools.
 group=${1:-all}
 case "$group" in
-  demo|all) ;;
-  *) echo "install-deps: unknown group \"$group\" (demo or all)" >&2; exit 2 ;;
+  demo|windows|all) ;;
+  *) echo "install-deps: unknown group \"$group\" (demo, windows or all)" >&2; exit 2 ;;
 esac
 
-packages=(
+# The cross compiler, Wine to run what it builds, dpkg-source to unpack Debian's sources of the
+# libraries built for it, the font shipped with them, the command line's headers.
+windows_packages=(
+  cmake ninja-build pkg-config g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev unifont
+  libcli11-dev
+)
+packages=()
+[ "$group" = demo ] || packages+=("${windows_packages[@]}")
+[ "$group" = windows ] || packages+=(
   build-essential cmake pkg-config
   libncurses-dev libsdl2-dev libpng-dev libcli11-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   espeak-ng  # speaks the pauses' descriptions, live and in the recordings' described track
-)
+  )
 if [ "$group" = all ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -38,7 +48,7 @@ for package in "${packages[@]}"; do
   fi
 done
 # The browser tests' JavaScript comes with npm; a node installed from elsewhere brings its own.
-[ "$group" = demo ] || command -v npm >/dev/null 2>&1 || missing+=(npm)
+[ "$group" != all ] || command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
