@@ -58,10 +58,17 @@ int open_for_reading(const std::filesystem::path& path) {
     return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
-// CREATE_NEW (what _O_EXCL asks for) fails on any name that exists, a link included.
+// CREATE_NEW fails on any name that exists, a link included. Shareable for deleting, so that a
+// temporary can be removed while it is being written (see temporary_names_windows.cpp); the
+// handle is not inherited.
 int create_new_file(const std::filesystem::path& path) {
-    return ::_wopen(path.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                    _S_IREAD | _S_IWRITE);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return failed_with_last_error();
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+    if (fd < 0) CloseHandle(file);
+    return fd;
 }
 
 int open_unnamed_file(const std::filesystem::path&) {

@@ -1,7 +1,5 @@
 #include "recording/new_output_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <random>
 #include <string>
+
+#include "console/portable_files.hpp"
 
 namespace orva {
 namespace {
@@ -19,17 +19,15 @@ std::string reason_of(int error) {
 
 // An existing final path must be a regular file of its own, never a link to somewhere else.
 void check_final_path(const std::filesystem::path& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT) return;
-        throw OutputError("cannot write " + path.string() + ": " + reason_of(errno));
-    }
-    if (S_ISLNK(status.st_mode))
-        throw OutputError("cannot write " + path.string() + ": it is a symbolic link");
-    if (S_ISDIR(status.st_mode))
-        throw OutputError("cannot write " + path.string() + ": it is a folder");
-    if (!S_ISREG(status.st_mode))
-        throw OutputError("cannot write " + path.string() + ": it is not a regular file");
+    PathKind kind = PathKind::kMissing;
+    if (!path_kind(path, kind))
+        throw OutputError("cannot write " + path_text(path) + ": " + reason_of(errno));
+    if (kind == PathKind::kLink)
+        throw OutputError("cannot write " + path_text(path) + ": it is a symbolic link");
+    if (kind == PathKind::kFolder)
+        throw OutputError("cannot write " + path_text(path) + ": it is a folder");
+    if (kind == PathKind::kOther)
+        throw OutputError("cannot write " + path_text(path) + ": it is not a regular file");
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ std::filesystem::path NewOutputFile::temporary_name() const {
 
 NewOutputFile::NewOutputFile(std::filesystem::path path) : path_(std::move(path)) {
     if (path_.filename().empty())
-        throw OutputError("cannot write " + path_.string() + ": it names a folder");
+        throw OutputError("cannot write " + path_text(path_) + ": it names a folder");
     check_final_path(path_);
     folder_ = path_.parent_path().empty() ? "." : path_.parent_path();
     // A file without a name, so that a run killed half way leaves nothing at all; it gets its
@@ -54,35 +52,35 @@ NewOutputFile::NewOutputFile(std::filesystem::path path) : path_(std::move(path)
     // ORVADEMO_NO_UNNAMED_FILES=1 takes the other way, to test it where unnamed files work.
     const char* no_unnamed = std::getenv("ORVADEMO_NO_UNNAMED_FILES");
     if (no_unnamed == nullptr || std::strcmp(no_unnamed, "1") != 0) {
-        fd_ = ::open(folder_.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+        fd_ = open_unnamed_file(folder_);
         if (fd_ >= 0) return;
     } else {
         errno = EOPNOTSUPP;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR)
-        throw OutputError("cannot write " + path_.string() + ": " + reason_of(errno));
+        throw OutputError("cannot write " + path_text(path_) + ": " + reason_of(errno));
     // A file system without unnamed files: a hidden temporary name instead.
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = temporary_name();
         // Listed before it exists, so that no moment leaves it unknown to the signal handler.
         listed_ = ListedTemporary(temporary_);
-        fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd_ = create_new_file(temporary_);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
             const int error = errno;
             listed_.forget();
             temporary_.clear();
-            throw OutputError("cannot write " + path_.string() + ": " + reason_of(error));
+            throw OutputError("cannot write " + path_text(path_) + ": " + reason_of(error));
         }
     }
 }
 
 NewOutputFile::~NewOutputFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!committed_ && !temporary_.empty()) remove_file(temporary_);
 }
 
 void NewOutputFile::fail(std::string_view reason) const {
-    throw OutputError("cannot write " + path_.string() + ": " + std::string(reason));
+    throw OutputError("cannot write " + path_text(path_) + ": " + std::string(reason));
 }
 
 void NewOutputFile::write(std::string_view bytes) {
@@ -96,7 +94,7 @@ void NewOutputFile::write(std::string_view bytes) {
 
 void NewOutputFile::write_at(std::int64_t offset, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), offset);
+        const std::int64_t written = orva::write_at(fd_, bytes.data(), bytes.size(), offset);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) fail(reason_of(written < 0 ? errno : EIO));
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -107,12 +105,10 @@ void NewOutputFile::write_at(std::int64_t offset, std::string_view bytes) {
 void NewOutputFile::commit() {
     if (temporary_.empty()) {
         // The unnamed file gets a hidden name of its own first, then takes the final one.
-        const std::string descriptor_path = "/proc/self/fd/" + std::to_string(fd_);
         for (int attempt = 0; temporary_.empty(); ++attempt) {
             const std::filesystem::path name = temporary_name();
             listed_ = ListedTemporary(name);
-            if (::linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, name.c_str(),
-                         AT_SYMLINK_FOLLOW) == 0) {
+            if (name_unnamed_file(fd_, name) == 0) {
                 temporary_ = name;
             } else if (errno != EEXIST || attempt > 100) {
                 fail(reason_of(errno));
@@ -124,7 +120,7 @@ void NewOutputFile::commit() {
     fd_ = -1;
     if (::close(fd) != 0) fail(reason_of(errno));
     check_final_path(path_);
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) fail(reason_of(errno));
+    if (replace_file(temporary_, path_) != 0) fail(reason_of(errno));
     committed_ = true;
     listed_.forget();
 }
