@@ -4,7 +4,8 @@
 # shared parts sit between apps and those: front_ends (the viewer on each platform), recording
 # (on the headless platform, the sound and the renderer), render, command_line, data_folders.
 # Inside platform each front end and each service is a layer of its own folder: web -> headless,
-# terminal -> sound and printing, window -> sound and printing (never the terminal), and the files
+# terminal -> sound and printing, windows_console -> sound and printing, window -> sound and
+# printing (never a text console), and the files
 # beside those folders are shared by all of them. Tests, bench and fuzz may include anything. A made-up tree first shows that the check finds what it must.
 # Usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
@@ -26,6 +27,8 @@ declare -A may_include=(
     [platform/sound]="platform/sound platform console"
     [platform/printing]="platform/printing platform console"
     [platform/terminal]="platform/terminal platform/sound platform/printing platform console"
+    [platform/windows_console]="platform/windows_console platform/sound platform/printing platform
+        console"
     [platform/window]="platform/window platform/sound platform/printing platform console"
     [platform/web]="platform/web platform/headless platform console"
     [viewer]="viewer tour windows alerts propagation platform/headless platform console"
@@ -38,7 +41,7 @@ declare -A may_include=(
         platform/printing platform/terminal platform/window platform/web platform console"
     [apps]="apps front_ends recording render command_line data_folders viewer tour windows alerts
         propagation platform platform/headless platform/sound platform/printing platform/terminal
-        platform/window platform/web console"
+        platform/windows_console platform/window platform/web console"
 )
 project_folders=" console windows alerts propagation tour platform viewer render command_line"
 project_folders+=" data_folders recording front_ends apps tests bench fuzz "
@@ -138,6 +141,14 @@ write src/platform/headless/bad_sound.cpp '#include "platform/sound/tone_synth.h
 write src/platform/web/bad_terminal.cpp '#include "platform/terminal/terminal_keys.hpp"'
 write src/platform/web/bad_sound.cpp '#include "platform/sound/sdl_audio.hpp"'
 write src/platform/terminal/bad_window.cpp '#include "platform/window/window_platform.hpp"'
+write src/platform/terminal/bad_windows_console.cpp '#include "platform/windows_console/windows_console_keys.hpp"'
+write src/platform/windows_console/bad_terminal.cpp '#include "platform/terminal/terminal_keys.hpp"'
+write src/platform/windows_console/bad_window.cpp '#include "platform/window/full_screen.hpp"'
+write src/platform/windows_console/bad_headless.cpp '#include "platform/headless/headless_platform.hpp"'
+write src/platform/windows_console/good_sound.cpp '#include "platform/sound/sdl_audio.hpp"'
+write src/platform/windows_console/good_printing.cpp '#include "platform/printing/print_spooler.hpp"'
+write src/platform/window/bad_windows_console.cpp '#include "platform/windows_console/windows_console_platform.hpp"'
+write apps/good_windows_console.cpp '#include "platform/windows_console/windows_console_platform.hpp"'
 write src/viewer/bad_terminal.cpp '#include "platform/terminal/terminal_platform.hpp"'
 write src/platform/new_front/bad_undeclared.cpp '#include "console/platform.hpp"'
 write src/platform/good_shared.hpp '#include "console/platform.hpp"'
