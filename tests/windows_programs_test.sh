@@ -23,7 +23,6 @@ windows_build=${ORVA_WINDOWS_BUILD:-$(dirname "$scratch_root")/windows}
 windows_demo="$windows_build/demo"
 export WINEPREFIX="$windows_build/wine" WINEDEBUG=-all
 make_scratch windows_programs
-at_exit 'wineserver -k 2>/dev/null || true'
 
 # Runs a Windows program under Wine; its standard streams as the caller gives them.
 wine_run() { wine "$windows_demo/$1" "${@:2}"; }
@@ -138,6 +137,17 @@ group_replay() {
     # A folder given as an absolute path beginning with a slash is a folder, not an option.
     both slash_dir orvademo-replay --keys "a,ESC" --out @OUT@ --dir "$demo_dir/"
     same_on_both slash_dir
+    # A message names a folder as Windows writes it: backslashes, each shown once.
+    mkdir -p "$work/empty"
+    wine_run orvademo-replay.exe --keys a --out "$work/none" --dir "$work/empty" \
+        </dev/null >/dev/null 2>"$work/missing.err"
+    check "a missing image: status 1" [ $? = 1 ]
+    check "a missing image names the folder with backslashes, not doubled" \
+        grep -qF "File not found: intro.BSV (looked in ${work//\//\\}\\empty)" "$work/missing.err"
+    # A folder named outside ASCII is made by its name.
+    wine_run orvademo-replay.exe --keys a,ESC --out "$work/ünï ço" --dir "$demo_dir" \
+        </dev/null >/dev/null 2>&1
+    check "a folder named outside ASCII" [ -f "$work/ünï ço/final.bsv" ]
     # No video on Windows: said on one line, status 1, nothing made.
     wine_run orvademo-replay.exe --keys a --out "$work/video" --video "$work/tour.mp4" \
         </dev/null >"$work/video.out" 2>"$work/video.err"

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "console/portable_files.hpp"
 #include "console/printable_text.hpp"
@@ -235,13 +234,7 @@ int run_program(int argc, const char* const* argv, const std::string& name,
     use_binary_standard_streams();
     CLI::App app{"", name};
     add_options(app);
-    const std::vector<std::string> arguments = program_arguments(argc, argv);
-    std::vector<const char*> pointers;
-    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
-    pointers.push_back(nullptr);
-    if (const auto stop =
-            parse_command_line(app, static_cast<int>(arguments.size()), pointers.data()))
-        return *stop;
+    if (const auto stop = parse_command_line(app, argc, argv)) return *stop;
     try {
         return run(app);
     } catch (const UsageError& error) {

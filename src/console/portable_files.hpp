@@ -12,15 +12,17 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orva {
 
 // The characters that would make a file name reach into another folder (a drive, on Windows).
+// On Windows the backslash separates a path's folders, so a message shows it as it is.
 #ifdef _WIN32
 inline constexpr std::string_view kPathSeparators = "/\\:";
+inline constexpr bool kBackslashSeparates = true;
 #else
 inline constexpr std::string_view kPathSeparators = "/";
+inline constexpr bool kBackslashSeparates = false;
 #endif
 
 // Opens an existing file for reading. The open never waits, whatever the path names (a FIFO, a
@@ -79,10 +81,6 @@ std::filesystem::path user_data_home();
 
 // A path as the system writes it in its own messages (UTF-8; on Windows with backslashes).
 std::string path_text(const std::filesystem::path& path);
-
-// The program's arguments in UTF-8 (on Windows as the system gave them, wide, whatever the code
-// page; elsewhere `argv` as it is).
-std::vector<std::string> program_arguments(int argc, const char* const* argv);
 
 // The standard streams carry bytes as they are: no line ends changed on the way.
 void use_binary_standard_streams();

@@ -95,10 +95,6 @@ std::string path_text(const std::filesystem::path& path) {
     return path.string();
 }
 
-std::vector<std::string> program_arguments(int argc, const char* const* argv) {
-    return std::vector<std::string>(argv, argv + argc);
-}
-
 void use_binary_standard_streams() {}
 
 }  // namespace orva

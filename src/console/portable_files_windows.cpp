@@ -1,8 +1,5 @@
 #include <windows.h>
 
-// After windows.h, which it needs.
-#include <shellapi.h>
-
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -167,22 +164,6 @@ std::string path_text(const std::filesystem::path& path) {
     shown.make_preferred();
     const std::u8string text = shown.u8string();
     return std::string(text.begin(), text.end());
-}
-
-std::vector<std::string> program_arguments(int argc, const char* const* argv) {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr || count != argc) {
-        if (wide != nullptr) LocalFree(wide);
-        return std::vector<std::string>(argv, argv + argc);
-    }
-    std::vector<std::string> arguments;
-    for (int index = 0; index < count; ++index) {
-        const std::u8string text = std::filesystem::path(wide[index]).u8string();
-        arguments.emplace_back(text.begin(), text.end());
-    }
-    LocalFree(wide);
-    return arguments;
 }
 
 void use_binary_standard_streams() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "console/portable_files.hpp"
+
 namespace orva {
 namespace {
 
@@ -114,7 +116,9 @@ std::string printable_text(std::string_view text) {
                 out += "\\e";
                 break;
             case '\\':
-                out += "\\\\";
+                // Doubled, so that it cannot be read as an escape; but not where it separates
+                // the folders of every path shown (a Windows name holds no control character).
+                out += kBackslashSeparates ? "\\" : "\\\\";
                 break;
             default:
                 if (byte < 0x20 || byte == 0x7F) {
