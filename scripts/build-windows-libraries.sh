@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the Windows programs link (zlib, libpng, SDL2) with MinGW-w64 from Debian's
-# own source packages, into PREFIX; the sources are fetched into WORK. Nothing goes into the source
+# Builds the libraries the Windows programs link (zlib, libpng, SDL2), and GoogleTest for their
+# tests, with MinGW-w64 from Debian's own source packages, into PREFIX; the sources are fetched into WORK. Nothing goes into the source
 # tree. A prefix already built from the same source versions is kept as it is.
 # usage: build-windows-libraries.sh PREFIX WORK
 set -euo pipefail
@@ -11,7 +11,7 @@ prefix=$(cd "$1" && pwd)
 work=$(cd "$2" && pwd)
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 jobs=${ORVA_JOBS:-4}
-sources=(zlib libpng1.6 libsdl2)
+sources=(zlib libpng1.6 libsdl2 googletest)
 
 # apt's source lists for Debian's own archive, kept in WORK: the host's apt configuration is
 # neither read for deb-src nor changed. The archive is the one the host's deb lines name.
@@ -107,6 +107,7 @@ cp "$work/sources/zlib/zlib.h" "$work/builds/zlib/zconf.h" "$prefix/include/"
 build libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+build googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -DBUILD_SHARED_LIBS=OFF
 
 # The programs have main() of their own (SDL_MAIN_HANDLED) and are console programs: SDL's
 # pkg-config file would add the GUI subsystem and the start-up library MinGW's GUI programs use.

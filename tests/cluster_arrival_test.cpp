@@ -2,6 +2,7 @@
 // held by the golden screens.
 #include <gtest/gtest.h>
 
+#include "console/portable_files.hpp"
 #include "tests/whole_tour.hpp"
 #include "tour/scenes.hpp"
 
@@ -83,7 +84,7 @@ TEST(ClusterArrivalKeys, AMissingClusterImageIsFatal) {
     std::filesystem::remove(run.directory() / "CLUSTER.BSV");
     EXPECT_EQ(run.run(), RunEnd::kFatal);
     EXPECT_EQ(run.fatal_message(),
-              "File not found: CLUSTER.BSV (looked in " + run.directory().string() + ")");
+              "File not found: CLUSTER.BSV (looked in " + path_text(run.directory()) + ")");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "alerts/klaxon.hpp"
 #include "alerts/morse.hpp"
 #include "alerts/siren.hpp"
+#include "console/portable_files.hpp"
 #include "tests/whole_tour.hpp"
 #include "tour/scenes.hpp"
 
@@ -133,7 +134,7 @@ TEST(ClusterTourKeys, EscAfterAltLEndsBeforeTheLogScreensAreLoaded) {
     std::filesystem::remove(on.directory() / "view.bsv");
     EXPECT_EQ(on.run(), RunEnd::kFatal);
     EXPECT_EQ(on.fatal_message(),
-              "File not found: view.bsv (looked in " + on.directory().string() + ")");
+              "File not found: view.bsv (looked in " + path_text(on.directory()) + ")");
 }
 
 TEST(ClusterTourKeys, EscInTheWindowsGoesOnAndEscAtACommandEnds) {

@@ -13,6 +13,7 @@
 #include "console/display_memory.hpp"
 #include "console/errors.hpp"
 #include "console/floor_division.hpp"
+#include "console/portable_files.hpp"
 #include "console/screen_image.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
@@ -314,7 +315,7 @@ TEST_F(ConsoleTest, LoadScreenImageFindsAnyCaseAndKeepsCursorAndColours) {
     EXPECT_EQ(console_.cursor().row, 12);
     EXPECT_EQ(console_.foreground(), 5);
     // The message names the file and where it was looked for.
-    const std::string looked_in = " (looked in " + directory_.path().string() + ")";
+    const std::string looked_in = " (looked in " + path_text(directory_.path()) + ")";
     EXPECT_EQ(fatal_message([&] { console_.load_screen_image("missing.bsv"); }),
               "File not found: missing.bsv" + looked_in);
     EXPECT_EQ(fatal_message([&] { console_.load_screen_image("../CLUSTER.BSV"); }),

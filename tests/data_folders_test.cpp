@@ -10,6 +10,7 @@
 
 #include "console/console.hpp"
 #include "console/errors.hpp"
+#include "console/portable_files.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
 #include "tour/tour.hpp"
@@ -93,8 +94,8 @@ TEST_F(DataFolders, NoPlaceHoldingTheImagesMeansEveryPlaceIsNamed) {
         ADD_FAILURE() << "a missing image loaded";
     } catch (const FatalError& error) {
         EXPECT_EQ(std::string(error.what()), "File not found: intro.BSV (looked in " +
-                                                 places_.current.string() + ", " +
-                                                 places_.installed.string() + ")");
+                                                 path_text(places_.current) + ", " +
+                                                 path_text(places_.installed) + ")");
     }
 }
 

@@ -176,7 +176,7 @@ TEST_F(PngRenderTest, DrawsGlyphsInBothColoursAndJoinsBoxLines) {
     // Read the file back so the test checks what a viewer sees.
     png_image read{};
     read.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&read, png_path.c_str())) << read.message;
+    ASSERT_TRUE(png_image_begin_read_from_file(&read, png_path.string().c_str())) << read.message;
     read.format = PNG_FORMAT_RGB;
     RgbPicture picture{static_cast<int>(read.width), static_cast<int>(read.height), {}};
     picture.pixels.resize(PNG_IMAGE_SIZE(read));

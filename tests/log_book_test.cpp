@@ -101,7 +101,9 @@ struct ListingRun {
         : log_path(run.directory() / file_name) {
         if (file_bytes) {
             std::ofstream(log_path, std::ios::binary) << *file_bytes;
-            time_before = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+            // In whole seconds, which every file system keeps exactly (NTFS keeps 100 ns).
+            time_before = std::chrono::floor<std::chrono::seconds>(
+                fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
             fs::last_write_time(log_path, time_before);
             bytes_before = *file_bytes;
         }

@@ -1,6 +1,7 @@
 // The opening's keys and waits; its screens are held by the golden screens.
 #include <gtest/gtest.h>
 
+#include "console/portable_files.hpp"
 #include "tests/whole_tour.hpp"
 
 namespace orva::testing {
@@ -47,7 +48,7 @@ TEST(OpeningTour, ExtendedKeysGoOnAndAMissingImageIsFatal) {
     std::filesystem::remove(missing.directory() / "FILE.BSV");
     EXPECT_EQ(missing.run(), RunEnd::kFatal);
     EXPECT_EQ(missing.fatal_message(),
-              "File not found: FILE.BSV (looked in " + missing.directory().string() + ")");
+              "File not found: FILE.BSV (looked in " + path_text(missing.directory()) + ")");
 }
 
 }  // namespace

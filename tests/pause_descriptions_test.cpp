@@ -15,6 +15,7 @@
 
 #include "console/clock_text.hpp"
 #include "console/console.hpp"
+#include "console/portable_files.hpp"
 #include "console/regular_file.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "tests/scratch_folder.hpp"
@@ -280,7 +281,7 @@ TEST(PauseDescriptions, TheFileIsTheFirstOfTheFoldersInAnyLetterCase) {
         read_pause_descriptions(FileFolders{{odd.path(), holder.path()}, odd.path()});
         ADD_FAILURE() << "read through a folder";
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(error.what(), (odd / "descriptions.tsv").string() + ": " +
+        EXPECT_EQ(error.what(), path_text(odd / "descriptions.tsv") + ": " +
                                     describe_problem(FileProblem::kNotRegular, 0));
     }
 }

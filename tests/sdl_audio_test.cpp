@@ -58,7 +58,7 @@ Recording record(const std::function<void(Console&)>& sequence) {
     ScratchFolder folder("sdl_audio");
     const auto file = folder.path() / "speaker.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", file.string().c_str(), 1);
     unsetenv("SDL_DISKAUDIODELAY");
     Recording recording;
     {

@@ -343,7 +343,7 @@ TEST(SdlAudio, DiskDriverPlaysMorseAtItsFrequencyAndLength) {
     const testing::ScratchFolder folder("disk-audio");
     const auto file = folder / "audio.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", file.string().c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     int rate = 0;
     std::vector<Tone> tones;

@@ -3,14 +3,15 @@
 # runs) and holds them under Wine to the Linux build: the replay's outputs and exit statuses byte
 # for byte over a table of key scripts (the whole guided path at several clocks and pauses, ESC and
 # stray keys at pauses, keys running out, keys typed ahead, the recordings), the other programs'
-# outputs, and the console front end in a tmux terminal: the title as its golden screen, the
-# guided keys to the last pause, BKSP, F12, F9, Ctrl-C, ESC. Skipped (77) where the cross
-# compiler or Wine is missing; scripts/install-deps.sh installs both.
+# outputs, the C++ test programs (all but those of what Windows has not, see tests/CMakeLists.txt,
+# and the cases listed below), and the console front end in a tmux terminal: the title as its
+# golden screen, the guided keys to the last pause, BKSP, F12, F9, Ctrl-C, ESC. Skipped (77)
+# where the cross compiler or Wine is missing; scripts/install-deps.sh installs both.
 # Usage: bash windows_programs_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR [GROUP]
 set -u
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(build replay tools console)
+test_groups=(build replay tools unit console)
 test_setup=build
 
 for tool in x86_64-w64-mingw32-g++-posix wine wineserver; do
@@ -64,7 +65,7 @@ same_on_both() {
 group_build() {
     # The first build takes a few minutes (the libraries from Debian's sources); later ones only
     # what changed.
-    if "$source_dir/scripts/build-windows.sh" "$windows_build" >"$work/build.log" 2>&1; then
+    if "$source_dir/scripts/build-windows.sh" --tests "$windows_build" >"$work/build.log" 2>&1; then
         pass
     else
         fail "scripts/build-windows.sh failed: $(tail -n 20 "$work/build.log")"
@@ -148,6 +149,10 @@ group_replay() {
     wine_run orvademo-replay.exe --keys a,ESC --out "$work/ünï ço" --dir "$demo_dir" \
         </dev/null >/dev/null 2>&1
     check "a folder named outside ASCII" [ -f "$work/ünï ço/final.bsv" ]
+    # Started from anywhere without --dir, the programs find the tour's files beside them.
+    (cd "$work" && wine_run orvademo-replay.exe --keys ESC --out "$work/beside" </dev/null \
+        >/dev/null 2>&1)
+    check "the tour's files found beside the program" [ -f "$work/beside/final.bsv" ]
     # No video on Windows: said on one line, status 1, nothing made.
     wine_run orvademo-replay.exe --keys a --out "$work/video" --video "$work/tour.mp4" \
         </dev/null >"$work/video.out" 2>"$work/video.err"
@@ -184,6 +189,40 @@ group_tools() {
     same_on_both decompile
     both decompile_stdout orvabsv decompile "$demo_dir/talk.bsv"
     same_on_both decompile_stdout
+}
+
+# The test programs' cases that do not run under Wine, each with its reason.
+declare -A cases_left_out=(
+    # share/orvademo beside bin/ and $XDG_DATA_HOME are Linux's places (the replay group holds
+    # the Windows program to its own folder).
+    [data_folders_test]="DataPlacesOfThisProgram.FollowTheEnvironmentAndTheProgramsOwnPlace"
+    # SDL is linked into the Windows programs: there is no library of its own to find loaded.
+    [window_test]="WindowLibraries.BringNoCursesWithoutTheTerminal"
+    # SDL's disk audio driver, which these read the speaker's samples back from, writes none
+    # under Wine.
+    [tone_synth_test]="SdlAudio.DiskDriverPlaysMorseAtItsFrequencyAndLength"
+    [sdl_audio_test]="SdlAudioDisk.*"
+    # These check that no second file was made beside one named in another letter case, which
+    # a file system that ignores letter case (Windows') cannot tell apart.
+    [console_test]="ConsoleTest.RecordFileReadsWithoutWritingAndGivesBlanksPastTheEnd"
+    [log_book_test]="LogBook.TheDemonstrationLogShowsTenEntriesPastItsDeletedOnes"
+)
+
+group_unit() {
+    local program name filter
+    local -a programs
+    mapfile -t programs < <(ls "$windows_build"/tests/*_test.exe 2>/dev/null)
+    [ ${#programs[@]} -gt 20 ] || { fail "the Windows test programs are not built"; return; }
+    for program in "${programs[@]}"; do
+        name=$(basename "$program" .exe)
+        filter=${cases_left_out[$name]:+--gtest_filter=-${cases_left_out[$name]}}
+        if (cd "$work" && timeout 300 wine "$program" --gtest_brief=1 $filter </dev/null \
+            >"$work/$name.log" 2>&1); then
+            pass
+        else
+            fail "$name under Wine: $(grep -E '^\[  FAILED|Failure' -A4 "$work/$name.log" | head -12)"
+        fi
+    done
 }
 
 # --- The console front end in tmux ---------------------------------------------------------------

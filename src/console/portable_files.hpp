@@ -26,7 +26,8 @@ inline constexpr bool kBackslashSeparates = false;
 #endif
 
 // Opens an existing file for reading. The open never waits, whatever the path names (a FIFO, a
-// device); -1 with errno set when it fails.
+// device); -1 with errno set when it fails (EISDIR for a folder where the system cannot open
+// one).
 int open_for_reading(const std::filesystem::path& path);
 
 // Creates `path` as a new file for reading and writing: never through a link and never over

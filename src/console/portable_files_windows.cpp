@@ -50,9 +50,16 @@ int failed_with_last_error() {
 
 }  // namespace
 
-// Binary, so that no byte is changed on the way, and not inherited by a program started later.
+// Binary, so that no byte is changed on the way, and not inherited by a program started later. A
+// folder cannot be opened so: that is said as what it is (EISDIR), not as a lack of permission.
 int open_for_reading(const std::filesystem::path& path) {
-    return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0 && errno == EACCES) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            errno = EISDIR;
+    }
+    return fd;
 }
 
 // CREATE_NEW fails on any name that exists, a link included. Shareable for deleting, so that a

@@ -57,7 +57,9 @@ OpenedFile open_regular_file(const std::filesystem::path& path) {
     if (!fd) {
         OpenedFile failed;
         failed.error = errno;
-        failed.problem = errno == ENOENT ? FileProblem::kMissing : FileProblem::kNoAccess;
+        failed.problem = errno == ENOENT   ? FileProblem::kMissing
+                         : errno == EISDIR ? FileProblem::kNotRegular
+                                           : FileProblem::kNoAccess;
         return failed;
     }
     return checked_regular(std::move(fd));
