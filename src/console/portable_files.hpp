@@ -66,9 +66,13 @@ int remove_file(const std::filesystem::path& path);
 // Whether the program may create files in `folder`.
 bool may_create_files_in(const std::filesystem::path& folder);
 
-// Writes `size` bytes at `offset` without moving the descriptor's position; the count written,
-// or -1 with errno set.
-std::int64_t write_at(int fd, const void* bytes, std::size_t size, std::int64_t offset);
+// Writes `size` bytes at `offset` without moving the descriptor's position (pwrite); the count
+// written, or -1 with errno set.
+std::int64_t write_at_offset(int fd, const void* bytes, std::size_t size, std::int64_t offset);
+
+// Reads up to `size` bytes at `offset` without moving the descriptor's position (pread); the
+// count read (0 at the end of the file), or -1 with errno set.
+std::int64_t read_at_offset(int fd, void* bytes, std::size_t size, std::int64_t offset);
 
 // A number for this process, for names no other running program picks.
 long long process_number();

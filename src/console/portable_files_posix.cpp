@@ -67,8 +67,12 @@ bool may_create_files_in(const std::filesystem::path& folder) {
     return ::access(folder.c_str(), W_OK) == 0;
 }
 
-std::int64_t write_at(int fd, const void* bytes, std::size_t size, std::int64_t offset) {
+std::int64_t write_at_offset(int fd, const void* bytes, std::size_t size, std::int64_t offset) {
     return ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+}
+
+std::int64_t read_at_offset(int fd, void* bytes, std::size_t size, std::int64_t offset) {
+    return ::pread(fd, bytes, size, static_cast<off_t>(offset));
 }
 
 long long process_number() {

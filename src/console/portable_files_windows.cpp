@@ -133,8 +133,8 @@ bool may_create_files_in(const std::filesystem::path& folder) {
     return true;
 }
 
-// The descriptor's position is put back, as pwrite leaves it.
-std::int64_t write_at(int fd, const void* bytes, std::size_t size, std::int64_t offset) {
+// The descriptor's position is put back, as pwrite and pread leave it.
+std::int64_t write_at_offset(int fd, const void* bytes, std::size_t size, std::int64_t offset) {
     const std::int64_t position = ::_lseeki64(fd, 0, SEEK_CUR);
     if (position < 0 || ::_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
     const int written = ::_write(fd, bytes, static_cast<unsigned>(size));
@@ -142,6 +142,16 @@ std::int64_t write_at(int fd, const void* bytes, std::size_t size, std::int64_t 
     ::_lseeki64(fd, position, SEEK_SET);
     errno = error;
     return written;
+}
+
+std::int64_t read_at_offset(int fd, void* bytes, std::size_t size, std::int64_t offset) {
+    const std::int64_t position = ::_lseeki64(fd, 0, SEEK_CUR);
+    if (position < 0 || ::_lseeki64(fd, offset, SEEK_SET) < 0) return -1;
+    const int got = ::_read(fd, bytes, static_cast<unsigned>(size));
+    const int error = errno;
+    ::_lseeki64(fd, position, SEEK_SET);
+    errno = error;
+    return got;
 }
 
 long long process_number() {

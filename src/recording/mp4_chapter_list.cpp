@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "console/portable_files.hpp"
+
 namespace orva {
 namespace {
 
@@ -68,8 +70,8 @@ std::optional<std::vector<BoxPlace>> boxes_in(std::string_view bytes) {
 bool read_at(int fd, std::int64_t offset, std::size_t count, std::string& bytes) {
     bytes.assign(count, '\0');
     for (std::size_t done = 0; done < count;) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, count - done,
-                                    offset + static_cast<std::int64_t>(done));
+        const std::int64_t got = read_at_offset(fd, bytes.data() + done, count - done,
+                                                offset + static_cast<std::int64_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             if (got == 0) errno = EIO;

@@ -94,7 +94,7 @@ void NewOutputFile::write(std::string_view bytes) {
 
 void NewOutputFile::write_at(std::int64_t offset, std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::int64_t written = orva::write_at(fd_, bytes.data(), bytes.size(), offset);
+        const std::int64_t written = write_at_offset(fd_, bytes.data(), bytes.size(), offset);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) fail(reason_of(written < 0 ? errno : EIO));
         bytes.remove_prefix(static_cast<std::size_t>(written));
