@@ -26,8 +26,6 @@
 namespace orva {
 namespace {
 
-// The PC's blink: 1.875 Hz, so each phase lasts 4/15 of a second.
-constexpr Micros kBlinkPhase = 266'667;
 constexpr Micros kNoticeTime = 3'000'000;
 constexpr std::uint8_t kStatusAttribute = make_attribute(colour::kLightGrey, colour::kBlack, false);
 constexpr std::uint8_t kNoticeAttribute = make_attribute(colour::kWhite, colour::kRed, false);
@@ -145,10 +143,7 @@ struct WindowsConsolePlatform::State {
         redraw_all = true;
     }
 
-    bool blink_visible_at(Micros now) const {
-        if (!options.blink) return true;
-        return (now / kBlinkPhase) % 2 == 0;
-    }
+    bool blink_visible(Micros now) const { return !options.blink || blink_visible_at(now); }
 
     static CHAR_INFO cell(std::uint8_t code, std::uint8_t attribute, bool blink_visible) {
         CHAR_INFO info{};
@@ -235,7 +230,7 @@ struct WindowsConsolePlatform::State {
             redraw_all = false;
             return;
         }
-        const bool visible = blink_visible_at(monotonic_micros());
+        const bool visible = blink_visible(monotonic_micros());
         if (!redraw_all && !page_changed && !(blinking && visible != shown_phase) &&
             !status_changed)
             return;
@@ -258,7 +253,7 @@ struct WindowsConsolePlatform::State {
     // closing.
     std::optional<Micros> own_deadline(Micros now) const {
         std::optional<Micros> deadline;
-        if (blinking && fits) deadline = (now / kBlinkPhase + 1) * kBlinkPhase;
+        if (blinking && fits) deadline = next_blink_change(now);
         if (audio)
             if (const auto close = audio->close_time())
                 deadline = deadline ? std::min(*deadline, *close) : *close;
