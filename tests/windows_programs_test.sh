@@ -229,15 +229,17 @@ group_unit() {
 tmux_server_prefix=orva-windows
 at_exit 'tmux_ kill-server 2>/dev/null || true'
 at_pause() { screen_has "pause $1 of 72"; }
-# Starts orvademo.exe under Wine with ARGS in a fresh 80 x 26 terminal in a copy of the tour's
-# files, noting its exit status.
+# Starts orvademo.exe under Wine with ARGS in a fresh terminal (80 x 26, or $size as
+# COLUMNSxROWS) in a copy of the tour's files, noting its exit status.
 start_console() {
+    local shape=${size:-80x26}
+    local columns=${shape%x*} rows=${shape#*x}
     run="$work/console$((runs + 1))"
     mkdir -p "$run"
     cp "$demo_dir"/*.[Bb][Ss][Vv] "$demo_dir"/REGISTER.DOC "$demo_dir"/logbook.ex "$run"/
     tmux_ kill-server 2>/dev/null || true
     runs=$((runs + 1))
-    tmux_ new-session -d -x 80 -y 26 -e TERM=xterm-256color -e LANG=C.UTF-8 \
+    tmux_ new-session -d -x "$columns" -y "$rows" -e TERM=xterm-256color -e LANG=C.UTF-8 \
         -e SDL_AUDIODRIVER=dummy -e WINEPREFIX="$WINEPREFIX" -e WINEDEBUG=-all \
         "cd '$run'; wine '$windows_demo/orvademo.exe' $* 2>stderr; echo \$? >status;
          exec sleep 600"
@@ -321,6 +323,13 @@ group_console() {
     tmux_ send-keys -t 0 C-c
     ended_with 130 "Ctrl-C"
     check "nothing said after Ctrl-C" [ ! -s "$run/stderr" ]
+
+    # A console too small for the screen asks for more; q there ends the tour.
+    size=60x20 start_console ""
+    timeout=30 wait_for "the notice to enlarge the console" screen_has "(now 60 x 20)" || return
+    screen_has "ESC or q ends the demonstration" || fail "the notice does not say how to leave"
+    tmux_ send-keys -t 0 q
+    ended_with 0 "q at the notice"
 }
 
 run_groups
