@@ -124,9 +124,11 @@ std::optional<std::string> find_speech_program() {
     std::string_view folders = path ? path : "/usr/bin:/bin";
     while (true) {
         const std::size_t colon = folders.find(':');
-        std::string folder(folders.substr(0, colon));
-        if (folder.empty()) folder = ".";
-        const std::string candidate = folder + "/" + std::string(kSpeechProgram);
+        // An empty entry of PATH is the current folder.
+        const std::string_view folder =
+            colon == 0 || folders.empty() ? "." : folders.substr(0, colon);
+        std::string candidate;
+        candidate.append(folder).append("/").append(kSpeechProgram);
         struct stat status {};
         if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
             ::access(candidate.c_str(), X_OK) == 0)
