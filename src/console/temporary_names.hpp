@@ -25,6 +25,11 @@ class ListedTemporary {
     void forget();
 
   private:
+    // The system's own list (temporary_names_posix.cpp, temporary_names_windows.cpp): the slot
+    // `path` takes, or -1 when the list is full; giving back -1 does nothing.
+    static int list(const std::filesystem::path& path);
+    static void unlist(int slot);
+
     int slot_ = -1;
 };
 

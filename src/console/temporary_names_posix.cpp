@@ -112,25 +112,12 @@ static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads th
 
 }  // namespace
 
-ListedTemporary::ListedTemporary(const std::filesystem::path& path)
-    : slot_(TemporaryTable::table().claim(path)) {}
-
-ListedTemporary::~ListedTemporary() {
-    forget();
+int ListedTemporary::list(const std::filesystem::path& path) {
+    return TemporaryTable::table().claim(path);
 }
 
-ListedTemporary& ListedTemporary::operator=(ListedTemporary&& other) noexcept {
-    if (this != &other) {
-        forget();
-        slot_ = other.slot_;
-        other.slot_ = -1;
-    }
-    return *this;
-}
-
-void ListedTemporary::forget() {
-    TemporaryTable::table().give_back(slot_);
-    slot_ = -1;
+void ListedTemporary::unlist(int slot) {
+    TemporaryTable::table().give_back(slot);
 }
 
 }  // namespace orva
