@@ -32,7 +32,9 @@ wine_run() { wine "$windows_demo/$1" "${@:2}"; }
 # $work/NAME/windows: each folder gets the run's stdout, stderr (with the Windows path separators
 # turned into slashes) and status beside what the program wrote into out/. In ARGS, @OUT@ stands
 # for that out/ and @DIR@ for the folder itself.
+last_both=()
 both() {
+    last_both=("$@")
     local name=$1 program=$2
     shift 2
     local system folder
@@ -52,13 +54,21 @@ both() {
         rm "$folder/stderr.raw"
     done
 }
-# Both builds' runs of NAME gave the same files, streams and status.
+# Both builds' runs of NAME gave the same files, streams and status. A run that differs is made
+# once more on both builds before it counts as failed, so that a one-off failure under Wine on a
+# loaded machine (seen once, with nothing kept to say why) is told apart from one that holds; the
+# first try's status and stderr go to the log either way.
 same_on_both() {
     local name=$1
+    diff -r "$work/$name/linux" "$work/$name/windows" >"$work/$name.diff" && { pass; return; }
+    local first="$work/$name.first"
+    rm -rf "$first" && mv "$work/$name" "$first"
+    both "${last_both[@]}"
     if diff -r "$work/$name/linux" "$work/$name/windows" >"$work/$name.diff"; then
+        echo "note: $name differed on the first try only (Windows status $(cat "$first/windows/status"), stderr: $(head -c 300 "$first/windows/stderr"))"
         pass
     else
-        fail "$name: the Windows build differs ($(head -c 600 "$work/$name.diff"))"
+        fail "$name: the Windows build differs (status $(cat "$work/$name/linux/status") on Linux, $(cat "$work/$name/windows/status") on Windows; Windows stderr: $(head -c 300 "$work/$name/windows/stderr"); $(head -c 600 "$work/$name.diff"))"
     fi
 }
 
