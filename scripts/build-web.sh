@@ -56,11 +56,18 @@ step "the wasm build" cmake --build "$wasm" --parallel "$(nproc)"
 
 rm -rf "$out"
 mkdir -p "$out"
-# The page's own files; read_only_files.js is built into the program.
+# The page's own files: every module of the page's folder but the three that are not the page's
+# as served (read_only_files.js is built into the program; the service worker and the one-file
+# page's prelude are templates the release step fills in). The release step refuses a file that
+# nothing refers to, and the page's tests load every module, so a list kept by hand is not needed.
 page="$root/src/platform/web/page"
-cp "$page"/{index.html,page.css,main.js,screen.js,scaling.js,keys.js,sound.js} \
-    "$page"/{printing.js,replay_api.js,controls.js,touch.js,page_start.js,tone_worklet.js} \
-    "$page"/{screen_text.js,announcer.js,access_controls.js,captions.js,address.js,options.js} "$out/"
+cp "$page"/{index.html,page.css,orvademo.webmanifest} "$out/"
+for module in "$page"/*.js; do
+    case $(basename "$module") in
+        read_only_files.js | service-worker.js | one_file_prelude.js) ;;
+        *) cp "$module" "$out/" ;;
+    esac
+done
 cp "$wasm"/page/* "$out/"
 step "the glyph atlas" "$tools/tools/orvademo-glyphs" "$out/glyphs.bin"
 # ORVA_WEB_DATA names another folder of data files (the tests change one byte of one).
@@ -133,7 +140,6 @@ rm -r "$out/glyphs.bin" "$out/cell_painter.wasm" "$first"
 for side in 256 512; do
     step "the icons" "$tools/tools/orvademo-icon" "$tools/demo/intro.BSV" "$side" "$out/icon-$side.png"
 done
-cp "$page"/{orvademo.webmanifest,offline.js} "$out/"
 step "the page's release form" python3 "$root/scripts/web-page-release.py" "$out" \
     "$page/service-worker.js" "$page/one_file_prelude.js"
 echo "build-web: the page is in $out ($(du -cb "$out"/* | tail -1 | cut -f1) bytes)"

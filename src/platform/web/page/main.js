@@ -1,8 +1,10 @@
 // The page around the demonstration, loaded by page_start.js once the first screen is shown:
 // connects the program's calls to the screen, keys, sound, printing and replay modules, and runs
 // the tour.
-// The guided player by default (the viewer's controls around the tour, controls.js); options.js
-// reads and documents the address's options (?virtual replays on the virtual clock for tests).
+// The guided player by default: the viewer's controls around the tour (the bar, the settings
+// menu, the panels, the address, the embedding API and the test API, sharing player_state.js);
+// options.js reads and documents the address's options (?virtual replays on the virtual clock for
+// tests).
 import * as screen from './screen.js';
 import * as screenText from './screen_text.js';
 import * as announcer from './announcer.js';
@@ -11,7 +13,14 @@ import * as captions from './captions.js';
 import * as keys from './keys.js';
 import * as sound from './sound.js';
 import * as replayApi from './replay_api.js';
-import * as controls from './controls.js';
+import * as bar from './bar.js';
+import * as settings from './settings_menu.js';
+import * as panels from './panels.js';
+import { player, setUpPlayer } from './player_state.js';
+import { followAddress, pauseOfAddress, showAddress } from './address.js';
+import { setUpEmbedding, tellEmbedder } from './embedding_api.js';
+import { offerTestApi } from './test_api.js';
+import { STARTED, REPLAY_STARTED, couldNotStartText, endedText } from './status_words.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
 import createOrvaModule from './orvademo.js';
@@ -25,8 +34,6 @@ const page = {
   // The replay's clock starts at ?clock (UTC); the live page runs on the browser's clock unless given.
   clock: options.clock || (options.virtual ? '1991-10-01T14:30:00' : ''),
   program: null,   // the Emscripten module, once loaded
-  ended: false,
-  path: null,      // the guided path from the program: { chapters, steps }
   titleStacks: [], // the program's stack pointer at the last few title screens (for the tests)
   player: 0,       // the guided player running, if any
   earlierStarts: 0, // the tour's starts from the title by the players before it
@@ -42,16 +49,17 @@ const page = {
 };
 
 function run(startPause = 1) {
-  page.ended = false;
+  player.ended = false;
   announcer.forget();
   if (page.replay) {
-    controls.showStatus('Replay on the virtual clock.');
+    bar.showStatus(REPLAY_STARTED);
     // The program has read the clock before the tour first waits, so the text goes at once.
     withProgramText(page.clock, (at, length) => page.program.ccall('orva_run_tour', null,
       ['number', 'number'], [at, length], { async: true }));
     return;
   }
-  controls.tourStarted();
+  panels.showEndCard(false);
+  bar.showStatus(STARTED);
   const { autoMs, loop, muted, kioskIdleMs, virtualTime } = page.options;
   // At a stand without ?auto the viewer plays at its default delay.
   runPlayer([page.clock, virtualTime ? 1 : 0, autoMs ?? -1, loop ? 1 : 0, muted ? 1 : 0, kioskIdleMs ?? -1,
@@ -90,32 +98,41 @@ async function runPlayer(settings) {
 }
 
 function startAgain(startPause = 1) {
-  if (!page.ended || page.replay) return;
+  if (!player.ended || page.replay) return;
   run(startPause);
   byId(screenText.textViewShown() ? 'text-view' : 'screen').focus();
 }
 
 function tourStopped(status, message) {
-  page.ended = true;
+  player.ended = true;
   replayApi.replayStopped(status, message);
   sound.silence();
   captions.tourStopped();
-  if (page.replay) {
-    controls.showStatus(status === 'fatal'
-      ? `The demonstration stopped: ${message}. Press ENTER to start again.`
-      : 'The demonstration has ended. Press ENTER to start again.');
-    return;
-  }
-  controls.tourEnded(status === 'fatal' ? message : null);
+  const fatal = status === 'fatal' ? message : null;
+  bar.showStatus(endedText(fatal));
+  if (page.replay) return;
+  panels.showEndCard(true);
+  tellEmbedder({ event: 'ended', fatal });
+}
+
+// The viewer's status, at every change: the controls show it, the address follows the pauses of
+// the path (which an address can open) and the embedding page is told.
+function showViewerStatus(status) {
+  const before = player.status;
+  player.status = status;
+  bar.showBarStatus(status);
+  settings.showSettingsStatus(status);
+  if (status.pause > 0 && (!before || before.label !== status.label)) showAddress(status.label);
+  tellEmbedder({ event: 'status', ...status });
 }
 
 function pcKeyPressed(key) {
   if (page.replay) return;
-  if (page.ended) {
+  if (player.ended) {
     if (key === 'ENTER') startAgain();
     return;
   }
-  if (controls.takesKey(key)) return;
+  if (panels.takesKey(key)) return;
   keys.queueKey(key);
 }
 
@@ -198,7 +215,7 @@ const bridge = {
   showStatus: (json) => {
     const status = JSON.parse(json);
     announcer.setPlace(status);
-    controls.showViewerStatus(status);
+    showViewerStatus(status);
     // For the tests: where the program's stack stands each time the title shows, which the same
     // call path reaches every loop of a stand (it must not creep down).
     if (status.pause === 1) page.titleStacks = [...page.titleStacks.slice(-19), page.program.stackSave()];
@@ -238,13 +255,19 @@ async function start({ compiledProgram, dataFiles }) {
   page.program = await program;
   for (const [name, bytes] of files) page.program.addFile(`/run/${name}`, bytes);
   if (!page.replay) {
-    page.path = programJson('_orva_guided_path');
-    controls.setPath(page.path);
+    const path = programJson('_orva_guided_path');
+    player.path = path;
+    bar.showPath(path);
+    panels.showEndChapters(path);
+    followAddress(path, (pause) => {
+      if (!player.ended && player.status && pause !== player.status.pause) keys.queueRequest(`goto ${pause}`);
+    });
     const defaults = programJson('_orva_viewer_defaults');
     takeDefaults(defaults);
-    controls.setViewerDefaults(defaults);
+    bar.showPauseCount(defaults.pauses);
+    settings.setDefaultDelay(defaults.autoDelayMs);
   }
-  run(page.replay ? 1 : controls.pauseOfAddress());
+  run(page.replay ? 1 : pauseOfAddress(player.path));
 }
 
 const shape = screen.scalingMode();
@@ -255,13 +278,20 @@ captions.setUpCaptions({
   shown: byId('caption'), region: byId('caption-reader'), replay: page.replay || page.options.virtualTime,
   listener: page.replay ? replayApi.recordCaption : null,
 });
-controls.setUpControls(
+setUpPlayer(
   { startAgain, setSound: (on) => { sound.setSoundOn(on); startSound(); }, setShape: screen.setScalingMode,
     request: keys.queueRequest, pressKey: (key) => { startSound(); pcKeyPressed(key); } },
   { shape, replay: page.replay, embed: options.embed, virtualTime: page.options.virtualTime,
     kiosk: page.options.kioskIdleMs !== null, waitingForInput: keys.waitingForInput,
     // Until the program's defaults come, a bare ?auto's delay is not known.
     autoMs: typeof page.options.autoMs === 'number' ? page.options.autoMs : null });
+document.body.classList.toggle('replay', page.replay);
+document.body.classList.toggle('embed', options.embed);
+document.body.classList.toggle('kiosk', page.options.kioskIdleMs !== null);
+settings.setUpSettings();
+bar.setUpBar();
+panels.setUpPanels();
+if (!page.replay) setUpEmbedding();
 access.setUpAccessControls(
   { text: byId('text'), read: byId('read'), blink: byId('blink') },
   { showText: screenText.showTextView, readScreen: () => announcer.readScreen(screenText.currentRows()),
@@ -269,7 +299,7 @@ access.setUpAccessControls(
   options.text);
 access.showBlinking(screen.blinkingOn());
 screen.listenToBlinking(access.showBlinking);
-sound.listenToSpeaker(controls.showSpeaker);
+sound.listenToSpeaker(bar.showSpeaker);
 keys.listenForKeys({ onEvent: startSound, onKey: pcKeyPressed, pageKeeps });
 if (page.replay) {
   byId('screen').addEventListener('click', () => startSound());
@@ -277,19 +307,19 @@ if (page.replay) {
   // A tap goes on along the path, a swipe to the right steps back, one to the left goes on.
   touch.listenForGestures(byId('stage'), {
     onGesture: startSound,
-    tap: () => controls.gesture('next'), swipeRight: () => controls.gesture('back'),
-    swipeLeft: () => controls.gesture('next'),
+    tap: () => bar.gesture('next'), swipeRight: () => bar.gesture('back'),
+    swipeLeft: () => bar.gesture('next'),
   });
 }
 if (!page.replay) {
   replayApi.probeWaits(options.probe);
   // For the tests: the page shown, the record of tones and commands (on the virtual clock), and
   // the functions on the stack at the waits (?probe).
-  Object.assign(window.orvaplayer, {
+  offerTestApi({
     shown: () => btoa(String.fromCharCode(...screen.shownPage())),
     record: () => replayApi.recordState({}),
     waitStacks: replayApi.waitStackNames,
-    path: () => page.path,
+    path: () => player.path,
     wasmBytes: () => (page.program ? page.program.HEAPU8.length : 0),
     titleStacks: () => page.titleStacks,
     starts,
@@ -304,7 +334,7 @@ if (page.replay) {
 // page_start.js hands over the program's wasm and the data files as they load.
 export function startPage(loading) {
   start(loading).catch((failure) => {
-    controls.showStatus(`The demonstration could not start: ${failure.message}`);
+    bar.showStatus(couldNotStartText(failure.message));
     replayApi.replayStopped('fatal', String(failure.message));
   });
 }
