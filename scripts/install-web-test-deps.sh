@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the browser tests' JavaScript (puppeteer-core, from tests/web's lock file) into
-# DIR (default build/web-test) with npm, and copies the tests' scripts beside it. The browser is
-# the system's.
+# Installs the browser tests' JavaScript (puppeteer-core, axe-core, asciinema-player, and ESLint
+# and Prettier for the style check, from tests/web's lock file) into DIR (default build/web-test)
+# with npm, and copies the tests' scripts beside it. The browser is the system's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build/web-test}

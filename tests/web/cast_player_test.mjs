@@ -19,13 +19,23 @@ function goldenRows(file) {
 // Block elements (U+2580..U+259F).
 const isBlock = (glyph) => glyph >= '\u2580' && glyph <= '\u259f';
 
-const golden = new Map(fs.readFileSync(goldenList, 'utf8').trim().split('\n').map((line) => {
-  const [label, file] = line.split('\t');
-  return [label, goldenRows(path.join(goldenDir, file))];
-}));
+const golden = new Map(
+  fs
+    .readFileSync(goldenList, 'utf8')
+    .trim()
+    .split('\n')
+    .map((line) => {
+      const [label, file] = line.split('\t');
+      return [label, goldenRows(path.join(goldenDir, file))];
+    }),
+);
 const cast = fs.readFileSync(castPath, 'utf8');
-const markers = cast.split('\n').slice(1).filter((line) => line.trim())
-  .map((line) => JSON.parse(line)).filter((event) => event[1] === 'm')
+const markers = cast
+  .split('\n')
+  .slice(1)
+  .filter((line) => line.trim())
+  .map((line) => JSON.parse(line))
+  .filter((event) => event[1] === 'm')
   .map(([time, , label]) => ({ time, label }));
 
 let failures = 0;
@@ -46,6 +56,7 @@ try {
   await page.addStyleTag({ path: path.join(bundle, 'asciinema-player.css') });
   await page.addScriptTag({ path: path.join(bundle, 'asciinema-player.min.js') });
   const playerMarkers = await page.evaluate(async (data) => {
+    /* global AsciinemaPlayer -- the player's script, added to the page above */
     window.player = AsciinemaPlayer.create({ data }, document.getElementById('player'));
     // The recording is loaded once the player knows its length.
     for (let tries = 0; tries < 500 && !(await window.player.getDuration()); tries += 1)
@@ -61,7 +72,8 @@ try {
       await window.player.seek({ marker: markerIndex });
       await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       const text = [...document.querySelectorAll('.ap-line')].map((line) =>
-        line.textContent.replaceAll('\u00a0', ' ').padEnd(80, ' '));
+        line.textContent.replaceAll('\u00a0', ' ').padEnd(80, ' '),
+      );
       const canvas = document.querySelector('.ap-term canvas');
       const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       const cellWidth = canvas.width / 80;
@@ -91,13 +103,17 @@ try {
     const textLayer = expected.map((row) => [...row].map((c) => (isBlock(c) ? ' ' : c)).join(''));
     const wrong = textLayer.findIndex((row, at) => rows[at] !== row);
     if (wrong >= 0)
-      fail(`${where} row ${wrong + 1} shows\n` +
-        `  ${JSON.stringify(rows[wrong])}, not\n  ${JSON.stringify(textLayer[wrong])}`);
-    expected.forEach((row, at) => [...row].forEach((glyph, column) => {
-      const count = colours[at][column];
-      if (glyph === '\u2588' && count !== 1)
-        fail(`${where} row ${at + 1} column ${column + 1}: ${glyph} drawn in ${count} colours`);
-    }));
+      fail(
+        `${where} row ${wrong + 1} shows\n` +
+          `  ${JSON.stringify(rows[wrong])}, not\n  ${JSON.stringify(textLayer[wrong])}`,
+      );
+    expected.forEach((row, at) =>
+      [...row].forEach((glyph, column) => {
+        const count = colours[at][column];
+        if (glyph === '\u2588' && count !== 1)
+          fail(`${where} row ${at + 1} column ${column + 1}: ${glyph} drawn in ${count} colours`);
+      }),
+    );
   }
   console.log(`${checked} pauses checked in the player, ${chapters.length} chapters`);
 } finally {

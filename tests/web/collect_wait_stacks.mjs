@@ -7,7 +7,10 @@ import { serve, launch, replay } from './harness.mjs';
 import { walkEveryWait } from './player_walk.mjs';
 
 const [site, scriptFile] = process.argv.slice(2);
-const scripts = fs.readFileSync(scriptFile, 'utf8').split('\n').filter(Boolean)
+const scripts = fs
+  .readFileSync(scriptFile, 'utf8')
+  .split('\n')
+  .filter(Boolean)
   .map((line) => line.split(' '));
 const server = await serve(site);
 const browser = await launch();

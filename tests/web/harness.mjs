@@ -9,8 +9,12 @@ import { spawnSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
 const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.css': 'text/css',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` on 127.0.0.1, on `port` or a free one; resolves to { url, port, close, closeAll }
@@ -25,7 +29,9 @@ export async function serve(root, port = 0) {
         response.end();
         return;
       }
-      response.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, {
+        'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
+      });
       response.end(data);
     });
   });
@@ -46,8 +52,14 @@ export function launch(args = [], options = {}) {
   return puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--autoplay-policy=no-user-gesture-required',
-           '--disable-background-timer-throttling', '--disable-dev-shm-usage', ...args],
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--autoplay-policy=no-user-gesture-required',
+      '--disable-background-timer-throttling',
+      '--disable-dev-shm-usage',
+      ...args,
+    ],
     ...options,
   });
 }
@@ -80,7 +92,10 @@ export async function replay(browser, url, keys, clock, query = '', prepare = as
 // The pixels of an 8-bit RGB or RGBA PNG (the image tool's, Chromium's screenshots) as RGB.
 export function readPng(source) {
   const bytes = Buffer.isBuffer(source) ? source : fs.readFileSync(source);
-  let at = 8, width = 0, height = 0, channels = 3;
+  let at = 8,
+    width = 0,
+    height = 0,
+    channels = 3;
   const data = [];
   while (at < bytes.length) {
     const length = bytes.readUInt32BE(at);
@@ -116,7 +131,8 @@ export function readPng(source) {
   }
   if (channels === 3) return { width, height, pixels: unfiltered };
   const pixels = Buffer.alloc(width * height * 3);
-  for (let i = 0, j = 0; i < unfiltered.length; i += 4, j += 3) unfiltered.copy(pixels, j, i, i + 3);
+  for (let i = 0, j = 0; i < unfiltered.length; i += 4, j += 3)
+    unfiltered.copy(pixels, j, i, i + 3);
   return { width, height, pixels };
 }
 
@@ -128,27 +144,56 @@ export function nativeReplay(demo, keys, clock, omit = '') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-'));
   const run = path.join(dir, 'run');
   fs.mkdirSync(run);
-  for (const name of DATA) if (name !== omit) fs.copyFileSync(path.join(demo, name), path.join(run, name));
-  const result = spawnSync(path.join(demo, 'orvademo-replay'),
-    ['--keys', keys, '--out', path.join(dir, 'out'), '--dir', run, '--clock', clock.replace('T', ' ')],
-    { cwd: run, encoding: 'utf8' });
+  for (const name of DATA)
+    if (name !== omit) fs.copyFileSync(path.join(demo, name), path.join(run, name));
+  const result = spawnSync(
+    path.join(demo, 'orvademo-replay'),
+    [
+      '--keys',
+      keys,
+      '--out',
+      path.join(dir, 'out'),
+      '--dir',
+      run,
+      '--clock',
+      clock.replace('T', ' '),
+    ],
+    { cwd: run, encoding: 'utf8' },
+  );
   const out = path.join(dir, 'out');
-  const snapshots = fs.readdirSync(out).filter((name) => /^\d{4}\.bsv$/.test(name)).sort()
+  const snapshots = fs
+    .readdirSync(out)
+    .filter((name) => /^\d{4}\.bsv$/.test(name))
+    .sort()
     .map((name) => fs.readFileSync(path.join(out, name)).subarray(7));
-  const tones = fs.readFileSync(path.join(out, 'tones.tsv'), 'utf8').split('\n').filter(Boolean)
+  const tones = fs
+    .readFileSync(path.join(out, 'tones.tsv'), 'utf8')
+    .split('\n')
+    .filter(Boolean)
     .map((line) => line.split('\t').map(Number));
   const commands = fs.readFileSync(path.join(out, 'commands.txt'), 'utf8').split('\n').slice(0, -1);
   const status = { 0: 'ended', 1: 'fatal', 3: 'waiting' }[result.status] || `exit ${result.status}`;
-  return { dir, status, stderr: result.stderr, snapshots, final: path.join(out, 'final.bsv'), tones, commands };
+  return {
+    dir,
+    status,
+    stderr: result.stderr,
+    snapshots,
+    final: path.join(out, 'final.bsv'),
+    tones,
+    commands,
+  };
 }
-
 
 // The groups tests/web/groups.txt of the source tree gives the running script.
 export function listedGroups(source) {
   const script = path.basename(process.argv[1], '.mjs');
-  return fs.readFileSync(path.join(source, 'tests/web/groups.txt'), 'utf8').split('\n')
-    .filter((line) => /^[a-z_]/.test(line)).map((line) => line.trim().split(/\s+/))
-    .filter(([, runBy]) => runBy === script).map(([group]) => group);
+  return fs
+    .readFileSync(path.join(source, 'tests/web/groups.txt'), 'utf8')
+    .split('\n')
+    .filter((line) => /^[a-z_]/.test(line))
+    .map((line) => line.trim().split(/\s+/))
+    .filter(([, runBy]) => runBy === script)
+    .map(([group]) => group);
 }
 
 // Exits with status 2 unless the script's groups, `held`, are the ones the table lists for it,
@@ -158,8 +203,12 @@ export function checkGroups(name, source, held, group) {
   const unlisted = held.filter((each) => !listed.includes(each));
   const missing = listed.filter((each) => !held.includes(each));
   if (unlisted.length || missing.length) {
-    if (unlisted.length) console.error(`${name}: tests/web/groups.txt does not list ${unlisted.join(', ')}`);
-    if (missing.length) console.error(`${name}: tests/web/groups.txt lists ${missing.join(', ')}, which it does not hold`);
+    if (unlisted.length)
+      console.error(`${name}: tests/web/groups.txt does not list ${unlisted.join(', ')}`);
+    if (missing.length)
+      console.error(
+        `${name}: tests/web/groups.txt lists ${missing.join(', ')}, which it does not hold`,
+      );
     process.exit(2);
   }
   if (group !== undefined && !held.includes(group)) {
@@ -171,7 +220,15 @@ export function checkGroups(name, source, held, group) {
 // Runs `group` of `groups` (every group when it is undefined) on one server of `site` and one
 // browser, then reports `failures`: exit status 2 for a group there is not (or one the table of
 // groups does not list), 1 for a failure.
-export async function runGroups({ name, site, source, groups, group, failures, cleanUp = () => {} }) {
+export async function runGroups({
+  name,
+  site,
+  source,
+  groups,
+  group,
+  failures,
+  cleanUp = () => {},
+}) {
   checkGroups(name, source, Object.keys(groups), group);
   const server = await serve(site);
   const browser = await launch();

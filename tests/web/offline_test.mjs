@@ -23,9 +23,12 @@ const fileOf = (url) => decodeURIComponent(new URL(url).pathname.split('/').pop(
 // the answer came from.
 async function visit(page, url) {
   const asked = [];
-  const note = (response) => asked.push({
-    file: fileOf(response.url()), status: response.status(), kept: response.fromServiceWorker(),
-  });
+  const note = (response) =>
+    asked.push({
+      file: fileOf(response.url()),
+      status: response.status(),
+      kept: response.fromServiceWorker(),
+    });
   page.on('response', note);
   try {
     await page.goto(`${url}index.html?virtual&clock=${CLOCK}`);
@@ -33,13 +36,16 @@ async function visit(page, url) {
     page.off('response', note);
     return { asked, state: { status: `not loaded (${failure.message})` }, painted: false };
   }
-  await page.waitForFunction(() => window.orvademo && window.orvademo.state().status !== 'running',
-                             { timeout: 60000 });
+  await page.waitForFunction(
+    () => window.orvademo && window.orvademo.state().status !== 'running',
+    { timeout: 60000 },
+  );
   const state = await page.evaluate(() => window.orvademo.state());
   // Painted: the canvas holds more than one colour.
   const painted = await page.$eval('#screen', (canvas) => {
-    const pixels = new Uint32Array(canvas.getContext('2d')
-      .getImageData(0, 0, canvas.width, canvas.height).data.buffer);
+    const pixels = new Uint32Array(
+      canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.buffer,
+    );
     return pixels.some((pixel) => pixel !== pixels[0]);
   });
   page.off('response', note);
@@ -50,7 +56,8 @@ async function visit(page, url) {
 async function kept(page) {
   return page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
-    for (let i = 0; i < 200 && !registration.active; ++i) await new Promise((r) => setTimeout(r, 50));
+    for (let i = 0; i < 200 && !registration.active; ++i)
+      await new Promise((r) => setTimeout(r, 50));
     const names = await caches.keys();
     const cache = await caches.open(names.find((name) => name.startsWith('orvademo-')));
     return (await cache.keys()).map((request) => request.url);
@@ -60,7 +67,9 @@ async function kept(page) {
 // Served from a subfolder: loads, is kept, reloads with the network off and paints the same first
 // screen; after a rebuild the next online visit takes only the new build's files.
 async function offlineAndRebuilt(browser) {
-  let { url, server, root, folder } = await servedUnder(SUBFOLDER);
+  const served = await servedUnder(SUBFOLDER);
+  const { url, root, folder } = served;
+  let { server } = served;
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -70,44 +79,67 @@ async function offlineAndRebuilt(browser) {
 
   const first = await visit(page, url);
   check(first.state.status === 'waiting', `subfolder: the page stopped with ${first.state.status}`);
-  check(first.asked.every((answer) => answer.status === 200),
-        `subfolder: not found: ${first.asked.filter((a) => a.status !== 200).map((a) => a.file)}`);
+  check(
+    first.asked.every((answer) => answer.status === 200),
+    `subfolder: not found: ${first.asked.filter((a) => a.status !== 200).map((a) => a.file)}`,
+  );
   const keptFiles = (await kept(page)).map(fileOf);
-  const built = [...filesOf(site)].filter((name) => name !== 'orvademo.html' && name !== 'service-worker.js');
+  const built = [...filesOf(site)].filter(
+    (name) => name !== 'orvademo.html' && name !== 'service-worker.js',
+  );
   for (const name of built) {
     check(keptFiles.includes(name === 'index.html' ? '' : name), `offline: ${name} is not kept`);
   }
   const session = await page.createCDPSession();
   const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
-  check(installabilityErrors.length === 0,
-        `install: ${installabilityErrors.map((e) => e.errorId).join(', ')}`);
+  check(
+    installabilityErrors.length === 0,
+    `install: ${installabilityErrors.map((e) => e.errorId).join(', ')}`,
+  );
 
   // The network off: the server gone and the browser offline.
   server.closeAll();
   await server.close();
   await page.setOfflineMode(true);
   const offline = await visit(page, url);
-  check(offline.state.status === 'waiting', `offline: the page stopped with ${offline.state.status}`);
+  check(
+    offline.state.status === 'waiting',
+    `offline: the page stopped with ${offline.state.status}`,
+  );
   // (The canvases may differ by the title's blinking cells: the screens are compared.)
-  check(offline.state.final === first.state.final, 'offline: the first screen differs from the online one');
+  check(
+    offline.state.final === first.state.final,
+    'offline: the first screen differs from the online one',
+  );
   check(offline.painted, 'offline: nothing painted on the canvas');
-  check(offline.asked.every((answer) => answer.kept),
-        `offline: not from the kept copy: ${offline.asked.filter((a) => !a.kept).map((a) => a.file)}`);
+  check(
+    offline.asked.every((answer) => answer.kept),
+    `offline: not from the kept copy: ${offline.asked.filter((a) => !a.kept).map((a) => a.file)}`,
+  );
   await page.setOfflineMode(false);
 
   // The rebuilt page in the old one's place: the next online visit asks only for its files.
   fs.rmSync(folder, { recursive: true });
   fs.cpSync(rebuiltSite, folder, { recursive: true });
   server = await serve(root, server.port);
-  const before = filesOf(site), after = filesOf(rebuiltSite);
+  const before = filesOf(site),
+    after = filesOf(rebuiltSite);
   const changed = [...after].filter((name) => !before.has(name));
-  check(changed.some((name) => name.endsWith('.data')), 'rebuilt: the data file kept its name');
+  check(
+    changed.some((name) => name.endsWith('.data')),
+    'rebuilt: the data file kept its name',
+  );
   const rebuilt = await visit(page, url);
-  check(rebuilt.state.status === 'waiting', `rebuilt: the page stopped with ${rebuilt.state.status}`);
+  check(
+    rebuilt.state.status === 'waiting',
+    `rebuilt: the page stopped with ${rebuilt.state.status}`,
+  );
   const stale = rebuilt.asked.filter((answer) => answer.file && !after.has(answer.file));
   check(stale.length === 0, `rebuilt: old files served: ${stale.map((a) => a.file)}`);
-  check(rebuilt.asked.some((answer) => changed.includes(answer.file) && answer.file.endsWith('.data')),
-        'rebuilt: the new data file was not loaded');
+  check(
+    rebuilt.asked.some((answer) => changed.includes(answer.file) && answer.file.endsWith('.data')),
+    'rebuilt: the new data file was not loaded',
+  );
   check(errors.length === 0, `subfolder: page errors ${errors.join('; ')}`);
   await page.close();
   server.closeAll();
@@ -156,15 +188,32 @@ async function oneFileSounds(browser) {
   page.on('console', (message) => warnings.push(message.text()));
   page.on('pageerror', (error) => warnings.push(error.message));
   await page.goto(`file://${path.resolve(site, 'orvademo.html')}#p=spot_alert`);
-  const reached = await page.waitForFunction(
-    () => window.orvaplayer && window.orvaplayer.status() && window.orvaplayer.status().label === 'spot_alert',
-    { timeout: 30000 }).then(() => true, () => false);
+  const reached = await page
+    .waitForFunction(
+      () =>
+        window.orvaplayer &&
+        window.orvaplayer.status() &&
+        window.orvaplayer.status().label === 'spot_alert',
+      { timeout: 30000 },
+    )
+    .then(
+      () => true,
+      () => false,
+    );
   if (check(reached, 'one file: #p=spot_alert did not reach its pause')) {
     await page.keyboard.press('1');
-    const sounded = await page.waitForFunction(
-      () => Number(document.getElementById('sound').dataset.sounded || 0) > 0,
-      { timeout: 15000 }).then(() => true, () => false);
-    check(sounded, `one file: the speaker never sounded at the spot alert (${warnings.join('; ')})`);
+    const sounded = await page
+      .waitForFunction(() => Number(document.getElementById('sound').dataset.sounded || 0) > 0, {
+        timeout: 15000,
+      })
+      .then(
+        () => true,
+        () => false,
+      );
+    check(
+      sounded,
+      `one file: the speaker never sounded at the spot alert (${warnings.join('; ')})`,
+    );
   }
   await page.close();
 }
@@ -175,17 +224,24 @@ async function sameReplays(browser) {
   const atRoot = await serve(site);
   const under = await servedUnder(SUBFOLDER);
   const whole = keys.split(',');
-  for (const [name, script] of [['whole tour', keys], ['keys run out', whole.slice(0, 20).join(',')],
-                                ['ESC at pause 30', [...whole.slice(0, 29), 'ESC'].join(',')]]) {
+  for (const [name, script] of [
+    ['whole tour', keys],
+    ['keys run out', whole.slice(0, 20).join(',')],
+    ['ESC at pause 30', [...whole.slice(0, 29), 'ESC'].join(',')],
+  ]) {
     const served = await replay(browser, atRoot.url, script, CLOCK);
     const sub = await replay(browser, under.url, script, CLOCK);
     check(sub.errors.length === 0, `subfolder, ${name}: page errors ${sub.errors.join('; ')}`);
-    check(JSON.stringify(sub.state) === JSON.stringify(served.state),
-          `subfolder, ${name}: the replay differs from the page's at the root`);
+    check(
+      JSON.stringify(sub.state) === JSON.stringify(served.state),
+      `subfolder, ${name}: the replay differs from the page's at the root`,
+    );
     const file = await oneFileReplay(browser, script);
-    check(JSON.stringify(file) === JSON.stringify(served.state),
-          `one file, ${name}: the replay differs from the served page's ` +
-          `(${file.status}, ${file.snapshots.length} snapshots)`);
+    check(
+      JSON.stringify(file) === JSON.stringify(served.state),
+      `one file, ${name}: the replay differs from the served page's ` +
+        `(${file.status}, ${file.snapshots.length} snapshots)`,
+    );
     await served.page.close();
     await sub.page.close();
   }

@@ -19,27 +19,54 @@ const asyncifyList = path.join(source, 'src/platform/web/page/asyncify_functions
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const waitingFunctions = new Set();
 // The guided path, a pause a line: key, label, chapter, chapter title.
-const GUIDED_PATH = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'],
-  { encoding: 'utf8' }).split('\n').filter(Boolean).map((line) => line.split('\t'));
+const GUIDED_PATH = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'], {
+  encoding: 'utf8',
+})
+  .split('\n')
+  .filter(Boolean)
+  .map((line) => line.split('\t'));
 const whole = GUIDED_PATH.map(([key]) => key);
 const wholeScript = whole.join(',');
-const before = (pause) => whole.slice(0, pause - 1);  // the keys that reach pause N (1-based)
+const before = (pause) => whole.slice(0, pause - 1); // the keys that reach pause N (1-based)
 const CLOCK = '1991-10-01T14:30:00';
 
 // Each case: keys (an array of type() calls, or one script) and the clock.
 const CASES = [
   { name: 'whole tour', keys: wholeScript, clock: CLOCK },
   { name: 'whole tour across midnight', keys: wholeScript, clock: '1991-10-01T23:59:50' },
-  { name: 'whole tour typed in three parts', clock: CLOCK,
-    keys: [whole.slice(0, 19), whole.slice(19, 50), whole.slice(50)].map((p) => p.join(',')) },
+  {
+    name: 'whole tour typed in three parts',
+    clock: CLOCK,
+    keys: [whole.slice(0, 19), whole.slice(19, 50), whole.slice(50)].map((p) => p.join(',')),
+  },
   ...[1, 8, 19, 26, 34, 44, 51, 57, 71].map((pause) => ({
-    name: `ESC at pause ${pause}`, keys: [...before(pause), 'ESC'].join(','), clock: CLOCK })),
+    name: `ESC at pause ${pause}`,
+    keys: [...before(pause), 'ESC'].join(','),
+    clock: CLOCK,
+  })),
   { name: 'keys run out at the alerts', keys: before(27).join(','), clock: CLOCK },
-  { name: 'stray keys at the log book', keys: [...before(47), 'x', 'x', 'x'].join(','), clock: CLOCK },
-  { name: 'a key typed ahead', clock: CLOCK,
-    keys: [...before(10), `ahead:${whole[9]}`, whole[10], whole[11]].join(',') },
-  { name: 'everything typed ahead', keys: before(16).map((k) => `ahead:${k}`).join(','), clock: CLOCK },
-  { name: 'ESC late in the evening', keys: [...before(30), 'ESC'].join(','), clock: '1991-10-01T23:59:30' },
+  {
+    name: 'stray keys at the log book',
+    keys: [...before(47), 'x', 'x', 'x'].join(','),
+    clock: CLOCK,
+  },
+  {
+    name: 'a key typed ahead',
+    clock: CLOCK,
+    keys: [...before(10), `ahead:${whole[9]}`, whole[10], whole[11]].join(','),
+  },
+  {
+    name: 'everything typed ahead',
+    keys: before(16)
+      .map((k) => `ahead:${k}`)
+      .join(','),
+    clock: CLOCK,
+  },
+  {
+    name: 'ESC late in the evening',
+    keys: [...before(30), 'ESC'].join(','),
+    clock: '1991-10-01T23:59:30',
+  },
 ];
 
 // The page's screen module, by its name with its content's hash, as the page imported it.
@@ -81,31 +108,46 @@ async function compareCanvas(name, page, screenFile) {
   const expected = readPng(png);
   const canvas = await canvasPixels(page);
   const scale = canvas.width / 640;
-  if (!check(Number.isInteger(scale) && canvas.height === 400 * scale && expected.width === 640 &&
-             expected.height === 400, `${name}: canvas ${canvas.width}x${canvas.height}`)) return;
+  if (
+    !check(
+      Number.isInteger(scale) &&
+        canvas.height === 400 * scale &&
+        expected.width === 640 &&
+        expected.height === 400,
+      `${name}: canvas ${canvas.width}x${canvas.height}`,
+    )
+  )
+    return;
   const screen = fs.readFileSync(screenFile).subarray(7);
   const wrong = [];
   for (let cell = 0; cell < 2000; ++cell) {
-    if (screen[2 * cell + 1] & 0x80) continue;  // blinking: either phase may be showing
+    if (screen[2 * cell + 1] & 0x80) continue; // blinking: either phase may be showing
     const [row, column] = [Math.floor(cell / 80), cell % 80];
     let same = true;
     for (let y = 0; y < 16 && same; ++y) {
       for (let x = 0; x < 8 && same; ++x) {
         const pixel = (row * 16 + y) * 640 + column * 8 + x;
         const shown = ((row * 16 + y) * 640 * scale + column * 8 + x) * scale;
-        for (let k = 0; k < 3; ++k) same &&= canvas.data[4 * shown + k] === expected.pixels[3 * pixel + k];
+        for (let k = 0; k < 3; ++k)
+          same &&= canvas.data[4 * shown + k] === expected.pixels[3 * pixel + k];
       }
     }
     if (!same) wrong.push(`${row + 1}:${column + 1}`);
   }
-  check(wrong.length === 0, `${name}: canvas cells differ from orvabsv png at ${wrong.slice(0, 8).join(' ')}`);
+  check(
+    wrong.length === 0,
+    `${name}: canvas cells differ from orvabsv png at ${wrong.slice(0, 8).join(' ')}`,
+  );
 }
 
 // The whole tour typed one key at a time in replay mode: at every pause the canvas has the
 // pixels `orvabsv png` draws of the native replay's snapshot there.
 async function canvasAtEveryPause(browser, url) {
   const native = nativeReplay(wholeScript, CLOCK);
-  const snapshots = fs.readdirSync(path.join(native.dir, 'out')).filter((n) => /^\d{4}\.bsv$/.test(n)).sort();
+  const snapshots = fs
+    .readdirSync(path.join(native.dir, 'out'))
+    .filter((n) => /^\d{4}\.bsv$/.test(n))
+    .sort();
   const { page } = await replay(browser, url, [], CLOCK);
   for (let i = 0; i < whole.length; ++i) {
     // Waiting for key i + 1, the screen is the one snapshot i + 1 records when that key is taken.
@@ -126,18 +168,29 @@ async function replayCase(browser, url, { name, keys, clock }) {
     waitingFunctions.add(waiting);
   }
   check(state.status === native.status, `${name}: status ${state.status}, native ${native.status}`);
-  check(state.snapshots.length === native.snapshots.length,
-        `${name}: ${state.snapshots.length} snapshots, native ${native.snapshots.length}`);
+  check(
+    state.snapshots.length === native.snapshots.length,
+    `${name}: ${state.snapshots.length} snapshots, native ${native.snapshots.length}`,
+  );
   state.snapshots.forEach((snapshot, i) => {
     const bytes = Buffer.from(snapshot, 'base64');
-    check(native.snapshots[i] && bytes.equals(native.snapshots[i]), `${name}: snapshot ${i + 1} differs`);
+    check(
+      native.snapshots[i] && bytes.equals(native.snapshots[i]),
+      `${name}: snapshot ${i + 1} differs`,
+    );
   });
-  check(Buffer.from(state.final, 'base64').equals(fs.readFileSync(native.final).subarray(7)),
-        `${name}: final screen differs`);
-  check(JSON.stringify(state.tones) === JSON.stringify(native.tones),
-        `${name}: tones differ (${state.tones.length} against ${native.tones.length})`);
-  check(JSON.stringify(state.commands) === JSON.stringify(native.commands),
-        `${name}: commands ${JSON.stringify(state.commands)}, native ${JSON.stringify(native.commands)}`);
+  check(
+    Buffer.from(state.final, 'base64').equals(fs.readFileSync(native.final).subarray(7)),
+    `${name}: final screen differs`,
+  );
+  check(
+    JSON.stringify(state.tones) === JSON.stringify(native.tones),
+    `${name}: tones differ (${state.tones.length} against ${native.tones.length})`,
+  );
+  check(
+    JSON.stringify(state.commands) === JSON.stringify(native.commands),
+    `${name}: commands ${JSON.stringify(state.commands)}, native ${JSON.stringify(native.commands)}`,
+  );
   await compareCanvas(name, page, native.final);
   await page.close();
   fs.rmSync(native.dir, { recursive: true, force: true });
@@ -148,7 +201,8 @@ async function replayCase(browser, url, { name, keys, clock }) {
 // does in a folder without it, with the same screens and tones.
 async function missingFileCase(browser, omit) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-site-'));
-  for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(copy, name));
+  for (const name of fs.readdirSync(site))
+    fs.copyFileSync(path.join(site, name), path.join(copy, name));
   // The data file's name holds its content's hash; the copy keeps the name with other bytes.
   const data = fs.readdirSync(site).find((name) => /^orvademo\.[0-9a-f]+\.data$/.test(name));
   const packed = zlib.gunzipSync(fs.readFileSync(path.join(site, data)));
@@ -161,21 +215,30 @@ async function missingFileCase(browser, omit) {
     if (name !== omit) kept.push(packed.subarray(at, end));
     at = end;
   }
-  check(kept.length > 0 && Buffer.concat(kept).length < packed.length, `missing file: ${omit} not in the data`);
+  check(
+    kept.length > 0 && Buffer.concat(kept).length < packed.length,
+    `missing file: ${omit} not in the data`,
+  );
   fs.writeFileSync(path.join(copy, data), zlib.gzipSync(Buffer.concat(kept)));
   const server = await serve(copy);
   const native = nativeReplay(wholeScript, CLOCK, omit);
   const { page, state } = await replay(browser, server.url, wholeScript, CLOCK);
   const fatal = omit !== 'logbook.ex';
-  check(native.status === (fatal ? 'fatal' : 'ended') && state.status === native.status,
-        `missing ${omit}: status ${state.status}, native ${native.status}`);
+  check(
+    native.status === (fatal ? 'fatal' : 'ended') && state.status === native.status,
+    `missing ${omit}: status ${state.status}, native ${native.status}`,
+  );
   const want = `File not found: ${omit}`;
-  check(!fatal || (state.message.startsWith(want) && native.stderr.includes(want)),
-        `missing ${omit}: message "${state.message}", native "${native.stderr.trim()}"`);
-  check(state.snapshots.length === native.snapshots.length &&
-        state.snapshots.every((s, i) => Buffer.from(s, 'base64').equals(native.snapshots[i])) &&
-        JSON.stringify(state.tones) === JSON.stringify(native.tones),
-        `missing ${omit}: the screens or tones differ from the native replay's`);
+  check(
+    !fatal || (state.message.startsWith(want) && native.stderr.includes(want)),
+    `missing ${omit}: message "${state.message}", native "${native.stderr.trim()}"`,
+  );
+  check(
+    state.snapshots.length === native.snapshots.length &&
+      state.snapshots.every((s, i) => Buffer.from(s, 'base64').equals(native.snapshots[i])) &&
+      JSON.stringify(state.tones) === JSON.stringify(native.tones),
+    `missing ${omit}: the screens or tones differ from the native replay's`,
+  );
   await page.close();
   await server.close();
   fs.rmSync(copy, { recursive: true, force: true });
@@ -190,14 +253,24 @@ async function typeContract(browser, url) {
     window.orvademo.type('a');
     const typed = window.orvademo.state().status;
     // The whole text is checked: a NUL neither ends the script nor is a key.
-    const taken = ['NOT-A-KEY', '\u0000BOGUS', 'x\u0000,ESC', '\u0000', 'ESC,\u0000'].filter((bad) => {
-      try { window.orvademo.type(bad); return true; } catch { return false; }
-    });
+    const taken = ['NOT-A-KEY', '\u0000BOGUS', 'x\u0000,ESC', '\u0000', 'ESC,\u0000'].filter(
+      (bad) => {
+        try {
+          window.orvademo.type(bad);
+          return true;
+        } catch {
+          return false;
+        }
+      },
+    );
     return { first, typed, taken };
   });
   check(result.first === 'waiting', `type: status before the first keys ${result.first}`);
   check(result.typed === 'running', `type: status just after type() ${result.typed}`);
-  check(result.taken.length === 0, `type: bad key scripts were taken: ${JSON.stringify(result.taken)}`);
+  check(
+    result.taken.length === 0,
+    `type: bad key scripts were taken: ${JSON.stringify(result.taken)}`,
+  );
   await page.waitForFunction(() => window.orvademo.state().status === 'waiting');
   const snapshots = await page.evaluate(() => window.orvademo.state().snapshots.length);
   check(snapshots === 1, `type: ${snapshots} snapshots after one key`);
@@ -213,27 +286,50 @@ async function boundedRecord(browser, url) {
   const native = nativeReplay(keys.join(','), CLOCK);
   const { page } = await replay(browser, url, [], CLOCK);
   const kept = await page.evaluate(() => window.orvademo.snapshotsKept);
-  check(native.snapshots.length > 2 * kept, `bounded record: only ${native.snapshots.length} snapshots`);
+  check(
+    native.snapshots.length > 2 * kept,
+    `bounded record: only ${native.snapshots.length} snapshots`,
+  );
   const streamed = [];
   for (let at = 0; at < keys.length; at += 700) {
-    await page.evaluate((script) => window.orvademo.type(script), keys.slice(at, at + 700).join(','));
+    await page.evaluate(
+      (script) => window.orvademo.type(script),
+      keys.slice(at, at + 700).join(','),
+    );
     await page.waitForFunction(() => window.orvademo.status() !== 'running', { timeout: 60000 });
-    const state = await page.evaluate((from) => window.orvademo.state({ snapshots: from }), streamed.length);
-    check(state.first.snapshots === streamed.length, `bounded record: snapshots from ${state.first.snapshots}, ` +
-          `not ${streamed.length}`);
+    const state = await page.evaluate(
+      (from) => window.orvademo.state({ snapshots: from }),
+      streamed.length,
+    );
+    check(
+      state.first.snapshots === streamed.length,
+      `bounded record: snapshots from ${state.first.snapshots}, ` + `not ${streamed.length}`,
+    );
     streamed.push(...state.snapshots);
   }
   const state = await page.evaluate(() => window.orvademo.state());
-  check(state.count.snapshots === native.snapshots.length && state.snapshots.length === kept &&
-        state.first.snapshots === native.snapshots.length - kept,
-        `bounded record: ${state.snapshots.length} kept from ${state.first.snapshots} of ${state.count.snapshots}`);
-  check(state.snapshots.every((s, i) => Buffer.from(s, 'base64').equals(native.snapshots[state.first.snapshots + i])),
-        'bounded record: the kept snapshots are not the native replay\'s last ones');
-  check(streamed.length === native.snapshots.length &&
-        streamed.every((s, i) => Buffer.from(s, 'base64').equals(native.snapshots[i])),
-        `bounded record: ${streamed.length} streamed snapshots, not the native replay's ${native.snapshots.length}`);
-  check(JSON.stringify(state.tones) === JSON.stringify(native.tones) &&
-        JSON.stringify(state.commands) === JSON.stringify(native.commands), 'bounded record: tones or commands differ');
+  check(
+    state.count.snapshots === native.snapshots.length &&
+      state.snapshots.length === kept &&
+      state.first.snapshots === native.snapshots.length - kept,
+    `bounded record: ${state.snapshots.length} kept from ${state.first.snapshots} of ${state.count.snapshots}`,
+  );
+  check(
+    state.snapshots.every((s, i) =>
+      Buffer.from(s, 'base64').equals(native.snapshots[state.first.snapshots + i]),
+    ),
+    "bounded record: the kept snapshots are not the native replay's last ones",
+  );
+  check(
+    streamed.length === native.snapshots.length &&
+      streamed.every((s, i) => Buffer.from(s, 'base64').equals(native.snapshots[i])),
+    `bounded record: ${streamed.length} streamed snapshots, not the native replay's ${native.snapshots.length}`,
+  );
+  check(
+    JSON.stringify(state.tones) === JSON.stringify(native.tones) &&
+      JSON.stringify(state.commands) === JSON.stringify(native.commands),
+    'bounded record: tones or commands differ',
+  );
   await page.close();
   fs.rmSync(native.dir, { recursive: true, force: true });
 }
@@ -243,19 +339,28 @@ async function boundedRecord(browser, url) {
 // cannot be tried from here: code the test injects runs outside the page's policy.
 async function contentPolicy(browser, url) {
   const { page } = await replay(browser, url, [], CLOCK);
-  const refused = await page.evaluate(async (elsewhere) => {
-    const reports = [];
-    addEventListener('securitypolicyviolation', (event) => reports.push(event.violatedDirective));
-    let fetched = true;
-    try { await fetch(elsewhere); } catch { fetched = false; }
-    const script = document.createElement('script');
-    script.textContent = 'window.injected = true;';
-    document.body.appendChild(script);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-    return { fetched, injected: window.injected === true, reports: reports.length };
-  }, url.replace('127.0.0.1', 'localhost'));
-  check(!refused.fetched && !refused.injected && refused.reports >= 2,
-        `content policy: not enforced ${JSON.stringify(refused)}`);
+  const refused = await page.evaluate(
+    async (elsewhere) => {
+      const reports = [];
+      addEventListener('securitypolicyviolation', (event) => reports.push(event.violatedDirective));
+      let fetched = true;
+      try {
+        await fetch(elsewhere);
+      } catch {
+        fetched = false;
+      }
+      const script = document.createElement('script');
+      script.textContent = 'window.injected = true;';
+      document.body.appendChild(script);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      return { fetched, injected: window.injected === true, reports: reports.length };
+    },
+    url.replace('127.0.0.1', 'localhost'),
+  );
+  check(
+    !refused.fetched && !refused.injected && refused.reports >= 2,
+    `content policy: not enforced ${JSON.stringify(refused)}`,
+  );
   await page.close();
 }
 
@@ -269,52 +374,94 @@ async function firstScreen(browser, url) {
   const native = nativeReplay('', CLOCK);
   const first = fs.readFileSync(native.final).subarray(7);
   const cwImage = path.join(native.dir, 'cw.bsv');
-  execFileSync(path.join(demo, 'orvabsv'), ['compile', path.join(source, 'tests/golden/cw.txt'), cwImage]);
+  execFileSync(path.join(demo, 'orvabsv'), [
+    'compile',
+    path.join(source, 'tests/golden/cw.txt'),
+    cwImage,
+  ]);
   const cw = fs.readFileSync(cwImage).subarray(7);
   const cases = [
     { name: 'the title', query: '', shown: first, image: native.final },
     // Browsers older than Uint8Array.fromBase64 decode the screen's parts with atob.
-    { name: 'the title without fromBase64', query: '', shown: first, image: native.final, older: true },
+    {
+      name: 'the title without fromBase64',
+      query: '',
+      shown: first,
+      image: native.final,
+      older: true,
+    },
     { name: '#p=title', query: '#p=title', shown: first, image: native.final },
     { name: '#p=nosuch', query: '#p=nosuch', shown: first, image: native.final },
     { name: 'the replay', query: `?virtual&clock=${CLOCK}`, shown: Buffer.alloc(4000) },
     { name: '#p=cw', query: '#p=cw', shown: cw, image: cwImage },
-    { name: '#p=cw without the posters', query: '#p=cw', shown: Buffer.alloc(4000), refused: /\/posters(\.[0-9a-f]+)?\.data$/ },
+    {
+      name: '#p=cw without the posters',
+      query: '#p=cw',
+      shown: Buffer.alloc(4000),
+      refused: /\/posters(\.[0-9a-f]+)?\.data$/,
+    },
   ];
   for (const { name, query, shown, image, older, refused } of cases) {
     // A context of its own: no service worker of another case answers for the wasm.
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    if (older) await page.evaluateOnNewDocument(() => { delete Uint8Array.fromBase64; });
+    if (older)
+      await page.evaluateOnNewDocument(() => {
+        delete Uint8Array.fromBase64;
+      });
     // Room for the picture at one device pixel a PC pixel, as the native picture is drawn.
     await page.setViewport({ width: 1280, height: 1000 });
     await page.setRequestInterception(true);
-    page.on('request', (request) => (/\/orvademo(\.[0-9a-f]+)?\.wasm$/.test(request.url()) ||
-                                     (refused && refused.test(request.url()))
-      ? request.abort() : request.continue()));
+    page.on('request', (request) =>
+      /\/orvademo(\.[0-9a-f]+)?\.wasm$/.test(request.url()) ||
+      (refused && refused.test(request.url()))
+        ? request.abort()
+        : request.continue(),
+    );
     await page.goto(`${url}index.html${query}`);
-    const stopped = await page.waitForFunction(
-      () => /could not start/.test(document.getElementById('status').textContent),
-      { timeout: 30000 }).then(() => true, () => false);
+    const stopped = await page
+      .waitForFunction(
+        () => /could not start/.test(document.getElementById('status').textContent),
+        { timeout: 30000 },
+      )
+      .then(
+        () => true,
+        () => false,
+      );
     check(stopped, `first screen, ${name}: the page did not say that it could not start`);
     // A poster comes with a file of its own, which may come after that.
     if (image) {
-      await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.shown &&
-                                   /[^A]/.test(window.orvaplayer.shown().replace(/=+$/, '')),
-                                 { timeout: 10000 }).catch(() => {});
+      await page
+        .waitForFunction(
+          () =>
+            window.orvaplayer &&
+            window.orvaplayer.shown &&
+            /[^A]/.test(window.orvaplayer.shown().replace(/=+$/, '')),
+          { timeout: 10000 },
+        )
+        .catch(() => {});
     }
-    const bytes = await page.evaluate(() => (window.orvaplayer && window.orvaplayer.shown
-      ? window.orvaplayer.shown() : window.orvademo?.state().final ?? ''));
-    check(Buffer.from(bytes, 'base64').equals(shown), `first screen, ${name}: the screen shown is not the expected one`);
+    const bytes = await page.evaluate(() =>
+      window.orvaplayer && window.orvaplayer.shown
+        ? window.orvaplayer.shown()
+        : (window.orvademo?.state().final ?? ''),
+    );
+    check(
+      Buffer.from(bytes, 'base64').equals(shown),
+      `first screen, ${name}: the screen shown is not the expected one`,
+    );
     if (image) await compareCanvas(`first screen, ${name}`, page, image);
     if (shown === first) {
       // The first frame the page paints already shows it: the frame that showed it began no
       // later than the first paint.
       const [drawn, painted] = await page.evaluate(() => [
         performance.getEntriesByName('orvademo-first-screen')[0]?.startTime,
-        performance.getEntriesByName('first-paint')[0]?.startTime]);
-      check(drawn !== undefined && painted !== undefined && drawn <= painted,
-            `first screen, ${name}: the page painted at ${painted} ms before the frame that showed it (${drawn} ms)`);
+        performance.getEntriesByName('first-paint')[0]?.startTime,
+      ]);
+      check(
+        drawn !== undefined && painted !== undefined && drawn <= painted,
+        `first screen, ${name}: the page painted at ${painted} ms before the frame that showed it (${drawn} ms)`,
+      );
     }
     await context.close();
   }
@@ -324,24 +471,44 @@ async function firstScreen(browser, url) {
 // Keyboard events as the page turns them into the PC's keys (null: left to the browser).
 async function keyTable(browser, url) {
   const cases = [
-    [{ key: 'a', code: 'KeyA' }, 'a'], [{ key: 'M', code: 'KeyM' }, 'M'], [{ key: '7', code: 'Digit7' }, '7'],
-    [{ key: '/', code: 'Slash' }, '/'], [{ key: ' ', code: 'Space' }, ' '], [{ key: ',', code: 'Comma' }, ','],
-    [{ key: 'Enter', code: 'Enter' }, 'ENTER'], [{ key: 'Escape', code: 'Escape' }, 'ESC'],
-    [{ key: 'Backspace', code: 'Backspace' }, 'BKSP'], [{ key: 'Tab', code: 'Tab' }, null],
-    [{ key: 'F1', code: 'F1' }, 'F1'], [{ key: 'F10', code: 'F10' }, 'F10'], [{ key: 'F12', code: 'F12' }, 'F12'],
-    [{ key: 'F5', code: 'F5' }, null], [{ key: 'F11', code: 'F11' }, null],
-    [{ key: 'ArrowUp', code: 'ArrowUp' }, 'UP'], [{ key: 'ArrowDown', code: 'ArrowDown' }, 'DOWN'],
-    [{ key: 'ArrowLeft', code: 'ArrowLeft' }, 'LEFT'], [{ key: 'ArrowRight', code: 'ArrowRight' }, 'RIGHT'],
-    [{ key: 'PageUp', code: 'PageUp' }, 'PGUP'], [{ key: 'PageDown', code: 'PageDown' }, 'PGDN'],
-    [{ key: 'Home', code: 'Home' }, 'HOME'], [{ key: 'End', code: 'End' }, 'END'],
-    [{ key: 'Insert', code: 'Insert' }, 'INS'], [{ key: 'Delete', code: 'Delete' }, 'DEL'],
-    [{ key: 'n', code: 'KeyN', altKey: true }, 'ALT-N'], [{ key: 'ñ', code: 'KeyN', altKey: true }, 'ALT-N'],
+    [{ key: 'a', code: 'KeyA' }, 'a'],
+    [{ key: 'M', code: 'KeyM' }, 'M'],
+    [{ key: '7', code: 'Digit7' }, '7'],
+    [{ key: '/', code: 'Slash' }, '/'],
+    [{ key: ' ', code: 'Space' }, ' '],
+    [{ key: ',', code: 'Comma' }, ','],
+    [{ key: 'Enter', code: 'Enter' }, 'ENTER'],
+    [{ key: 'Escape', code: 'Escape' }, 'ESC'],
+    [{ key: 'Backspace', code: 'Backspace' }, 'BKSP'],
+    [{ key: 'Tab', code: 'Tab' }, null],
+    [{ key: 'F1', code: 'F1' }, 'F1'],
+    [{ key: 'F10', code: 'F10' }, 'F10'],
+    [{ key: 'F12', code: 'F12' }, 'F12'],
+    [{ key: 'F5', code: 'F5' }, null],
+    [{ key: 'F11', code: 'F11' }, null],
+    [{ key: 'ArrowUp', code: 'ArrowUp' }, 'UP'],
+    [{ key: 'ArrowDown', code: 'ArrowDown' }, 'DOWN'],
+    [{ key: 'ArrowLeft', code: 'ArrowLeft' }, 'LEFT'],
+    [{ key: 'ArrowRight', code: 'ArrowRight' }, 'RIGHT'],
+    [{ key: 'PageUp', code: 'PageUp' }, 'PGUP'],
+    [{ key: 'PageDown', code: 'PageDown' }, 'PGDN'],
+    [{ key: 'Home', code: 'Home' }, 'HOME'],
+    [{ key: 'End', code: 'End' }, 'END'],
+    [{ key: 'Insert', code: 'Insert' }, 'INS'],
+    [{ key: 'Delete', code: 'Delete' }, 'DEL'],
+    [{ key: 'n', code: 'KeyN', altKey: true }, 'ALT-N'],
+    [{ key: 'ñ', code: 'KeyN', altKey: true }, 'ALT-N'],
     [{ key: '1', code: 'Digit1', altKey: true }, null],
-    [{ key: 'w', code: 'KeyW', ctrlKey: true }, null], [{ key: 'r', code: 'KeyR', metaKey: true }, null],
-    [{ key: 'Shift', code: 'ShiftLeft' }, null], [{ key: 'é', code: 'Digit2' }, null],
+    [{ key: 'w', code: 'KeyW', ctrlKey: true }, null],
+    [{ key: 'r', code: 'KeyR', metaKey: true }, null],
+    [{ key: 'Shift', code: 'ShiftLeft' }, null],
+    [{ key: 'é', code: 'Digit2' }, null],
   ];
   const { page } = await replay(browser, url, [], CLOCK);
-  const names = await page.evaluate((events) => events.map((e) => window.orvademo.keyName(e)), cases.map((c) => c[0]));
+  const names = await page.evaluate(
+    (events) => events.map((e) => window.orvademo.keyName(e)),
+    cases.map((c) => c[0]),
+  );
   cases.forEach(([event, want], i) => {
     check(names[i] === want, `keys: ${JSON.stringify(event)} gives ${names[i]}, not ${want}`);
   });
@@ -375,11 +542,6 @@ async function replayTexts(browser, url, keys) {
   });
 }
 
-function sameScreen(text, expected) {
-  const rows = text.split('\n');
-  return expected.every((row, r) => row === null || row === rows[r]);
-}
-
 // PC keys as puppeteer presses them.
 const PRESS = { ESC: ['Escape'], ENTER: ['Enter'], F1: ['F1'], UP: ['ArrowUp'], INS: ['Insert'] };
 
@@ -407,39 +569,79 @@ async function liveCase(browser, url) {
     if (/Content.Security.Policy/i.test(message.text())) errors.push(message.text());
   });
   await page.goto(`${url}?clock=${CLOCK}`);
-  await page.evaluate(() => addEventListener('orvademo-print', (event) => { window.printed = event.detail; }));
-  const screenIs = (rows) => page.waitForFunction(
-    (want) => {
-      const now = document.getElementById('text-lines').textContent.split('\n');
-      return want.every((row, r) => row === null || row === now[r]);
-    }, { timeout: 30000, polling: 50 }, rows).then(() => true, () => false);
+  await page.evaluate(() =>
+    addEventListener('orvademo-print', (event) => {
+      window.printed = event.detail;
+    }),
+  );
+  const screenIs = (rows) =>
+    page
+      .waitForFunction(
+        (want) => {
+          const now = document.getElementById('text-lines').textContent.split('\n');
+          return want.every((row, r) => row === null || row === now[r]);
+        },
+        { timeout: 30000, polling: 50 },
+        rows,
+      )
+      .then(
+        () => true,
+        () => false,
+      );
   const canvasChanges = [0, guidedStep('help_hint'), guidedStep('muf_chart') - 1];
   for (let i = 0; i < keys.length; ++i) {
-    if (!check(await screenIs(expected[i]),
-               `live: the screen before key ${i + 1} (${keys[i]}) is not the terminal's`)) break;
+    if (
+      !check(
+        await screenIs(expected[i]),
+        `live: the screen before key ${i + 1} (${keys[i]}) is not the terminal's`,
+      )
+    )
+      break;
     const before = checksum((await canvasPixels(page)).data);
     await pressKey(page, keys[i]);
     if (canvasChanges.includes(i)) {
-      const changed = await page.waitForFunction((shown) => {
-        const canvas = document.getElementById('screen');
-        const data = canvas.getContext('2d').getImageData(0, 0, 640, 400).data;
-        let sum = 0;
-        for (let k = 0; k < data.length; k += 97) sum = (sum * 31 + data[k]) >>> 0;
-        return sum !== shown;
-      }, { timeout: 30000, polling: 50 }, before).then(() => true, () => false);
+      const changed = await page
+        .waitForFunction(
+          (shown) => {
+            const canvas = document.getElementById('screen');
+            const data = canvas.getContext('2d').getImageData(0, 0, 640, 400).data;
+            let sum = 0;
+            for (let k = 0; k < data.length; k += 97) sum = (sum * 31 + data[k]) >>> 0;
+            return sum !== shown;
+          },
+          { timeout: 30000, polling: 50 },
+          before,
+        )
+        .then(
+          () => true,
+          () => false,
+        );
       check(changed, `live: the canvas did not change after ${keys[i]} at pause ${i + 1}`);
     }
   }
-  const sounded = await page.evaluate(() => Number(document.getElementById('sound').dataset.sounded || 0));
+  const sounded = await page.evaluate(() =>
+    Number(document.getElementById('sound').dataset.sounded || 0),
+  );
   check(sounded > 0, 'live: the speaker never sounded');
-  const ended = await page.waitForFunction(
-    () => /has ended/.test(document.getElementById('status').textContent) &&
-          !document.getElementById('again').hidden,
-    { timeout: 30000 }).then(() => true, () => false);
+  const ended = await page
+    .waitForFunction(
+      () =>
+        /has ended/.test(document.getElementById('status').textContent) &&
+        !document.getElementById('again').hidden,
+      { timeout: 30000 },
+    )
+    .then(
+      () => true,
+      () => false,
+    );
   check(ended, 'live: the page does not say the tour has ended');
+  // The file as the print dialog gets it: without its CR and its DOS end-of-file mark (^Z).
+  // eslint-disable-next-line no-control-regex
   const form = fs.readFileSync(path.join(demo, 'REGISTER.DOC'), 'latin1').replace(/[\r\x1a]/g, '');
-  check(await page.evaluate(() => window.printed) === form,
-        'live: the print dialog did not get the order form\'s text');
+  check(
+    (await page.evaluate(() => window.printed)) === form,
+    "live: the print dialog did not get the order form's text",
+  );
   await page.keyboard.press('Enter');
   check(await screenIs(expected[0]), 'live: ENTER at the end does not start the tour again');
   const status = await page.evaluate(() => document.getElementById('status').textContent);
@@ -464,21 +666,41 @@ function checksum(data) {
 // with the value shown cut to at most 40 characters, in the live page too, and nothing of it
 // stretches the page. Each value as the address writes it.
 const CLOCK_VALUES = [
-  CLOCK, '1991-10-01%2014:30:00', '1991-10-01+14:30:00', '2000-02-29T23:59:59', '0001-01-01T00:00:00',
-  '9999-12-31T23:59:59', '1991-10-01T14:30:00%00junk', '1991-10-01T14:30%00:00', '1991-10-01T14:30:00junk',
-  '1991-10-01T14:30:0', '1991-02-29T00:00:00', '1991-10-01t14:30:00', '1991-10-01T14:30:00%0A',
-  '%201991-10-01T14:30:00', '1991-10-01T24:00:00', '1991-10-01T-4:30:00', '0000-01-01T00:00:00',
+  CLOCK,
+  '1991-10-01%2014:30:00',
+  '1991-10-01+14:30:00',
+  '2000-02-29T23:59:59',
+  '0001-01-01T00:00:00',
+  '9999-12-31T23:59:59',
+  '1991-10-01T14:30:00%00junk',
+  '1991-10-01T14:30%00:00',
+  '1991-10-01T14:30:00junk',
+  '1991-10-01T14:30:0',
+  '1991-02-29T00:00:00',
+  '1991-10-01t14:30:00',
+  '1991-10-01T14:30:00%0A',
+  '%201991-10-01T14:30:00',
+  '1991-10-01T24:00:00',
+  '1991-10-01T-4:30:00',
+  '0000-01-01T00:00:00',
   // Long values as long as the test's server takes in an address (16 KiB of headers).
-  '1991-10-01TT14:30:00', 'x'.repeat(8000), '%E2%80%A6'.repeat(30), '',
+  '1991-10-01TT14:30:00',
+  'x'.repeat(8000),
+  '%E2%80%A6'.repeat(30),
+  '',
 ];
 
 // Whether orvademo-replay takes the clock (given as the page reads it from its address).
 function nativeTakesClock(text) {
-  if (text.includes('\0')) return false;  // no command line can hold it, nor take it
-  const native = text.length === 19 && text[10] === 'T' ? `${text.slice(0, 10)} ${text.slice(11)}` : text;
+  if (text.includes('\0')) return false; // no command line can hold it, nor take it
+  const native =
+    text.length === 19 && text[10] === 'T' ? `${text.slice(0, 10)} ${text.slice(11)}` : text;
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orvademo-web-clock-'));
-  const result = spawnSync(path.join(demo, 'orvademo-replay'),
-    ['--keys', 'ESC', '--out', path.join(dir, 'out'), '--dir', demo, '--clock', native], { stdio: 'ignore' });
+  const result = spawnSync(
+    path.join(demo, 'orvademo-replay'),
+    ['--keys', 'ESC', '--out', path.join(dir, 'out'), '--dir', demo, '--clock', native],
+    { stdio: 'ignore' },
+  );
   fs.rmSync(dir, { recursive: true, force: true });
   return result.status === 0;
 }
@@ -490,7 +712,8 @@ const noSideScroll = () => document.documentElement.scrollWidth <= window.innerW
 async function clockOption(browser, url) {
   const listen = (warnings) => async (page) => {
     page.on('console', (message) => {
-      if (['warn', 'warning'].includes(message.type()) && /\?clock=/.test(message.text())) warnings.push(message.text());
+      if (['warn', 'warning'].includes(message.type()) && /\?clock=/.test(message.text()))
+        warnings.push(message.text());
     });
   };
   for (const value of CLOCK_VALUES) {
@@ -500,13 +723,25 @@ async function clockOption(browser, url) {
     const warnings = [];
     const { page, state } = await replay(browser, url, [], value, '', listen(warnings));
     const name = `clock ${JSON.stringify(value.slice(0, 60))}`;
-    check(state.status === 'waiting', `${name}: the page ${state.status} (${state.message.slice(0, 100)})`);
+    check(
+      state.status === 'waiting',
+      `${name}: the page ${state.status} (${state.message.slice(0, 100)})`,
+    );
     if (taken) {
-      check(warnings.length === 0, `${name}: the native replay takes it, the page warns ${warnings[0]}`);
+      check(
+        warnings.length === 0,
+        `${name}: the native replay takes it, the page warns ${warnings[0]}`,
+      );
     } else {
-      check(warnings.length === 1, `${name}: the native replay refuses it, the page warns ${warnings.length} times`);
+      check(
+        warnings.length === 1,
+        `${name}: the native replay refuses it, the page warns ${warnings.length} times`,
+      );
       const shown = (warnings[0] || '').match(/\?clock=(.*) ignored:/s);
-      check(shown && [...shown[1]].length <= 40, `${name}: warned as ${JSON.stringify((warnings[0] || '').slice(0, 200))}`);
+      check(
+        shown && [...shown[1]].length <= 40,
+        `${name}: warned as ${JSON.stringify((warnings[0] || '').slice(0, 200))}`,
+      );
       check(await page.evaluate(noSideScroll), `${name}: the page scrolls sideways`);
     }
     await page.close();
@@ -517,9 +752,14 @@ async function clockOption(browser, url) {
     const warnings = [];
     await listen(warnings)(page);
     await page.goto(`${url}?clock=${value}`);
-    const running = await page.waitForFunction(
-      () => /pause 1 of/.test(document.getElementById('status').textContent), { timeout: 30000 },
-    ).then(() => true, () => false);
+    const running = await page
+      .waitForFunction(() => /pause 1 of/.test(document.getElementById('status').textContent), {
+        timeout: 30000,
+      })
+      .then(
+        () => true,
+        () => false,
+      );
     const name = `live clock ${JSON.stringify(value.slice(0, 40))}`;
     check(running, `${name}: the tour did not start at its title`);
     check(warnings.length === 1, `${name}: warned ${warnings.length} times`);
@@ -535,14 +775,22 @@ async function replayCases(browser, url, cases) {
   for (const testCase of cases) await replayCase(browser, url, testCase);
   check(waitingFunctions.size > 0, 'no wait stacks: is the page built with function names?');
   const missing = [...waitingFunctions].filter((name) => !rewritten.has(name));
-  check(missing.length === 0, `functions on the stack at a wait that Asyncify does not rewrite ` +
-        `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
+  check(
+    missing.length === 0,
+    `functions on the stack at a wait that Asyncify does not rewrite ` +
+      `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`,
+  );
 }
 
 const wholeTour = (testCase) => testCase.name.startsWith('whole tour');
 const GROUPS = {
   whole_tours: (browser, url) => replayCases(browser, url, CASES.filter(wholeTour)),
-  replays: (browser, url) => replayCases(browser, url, CASES.filter((c) => !wholeTour(c))),
+  replays: (browser, url) =>
+    replayCases(
+      browser,
+      url,
+      CASES.filter((c) => !wholeTour(c)),
+    ),
   canvas: canvasAtEveryPause,
   missing_file: async (browser) => {
     await missingFileCase(browser, 'CLUSTER.BSV');

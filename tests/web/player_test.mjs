@@ -15,14 +15,25 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { nativeReplay, runGroups } from './harness.mjs';
 import {
-  CLOCK, openPlayer, atPause, statusOf, shownScreen, tapScreen, swipeScreen, walkEveryWait,
+  CLOCK,
+  openPlayer,
+  atPause,
+  statusOf,
+  shownScreen,
+  tapScreen,
+  swipeScreen,
+  walkEveryWait,
 } from './player_walk.mjs';
 
 const [site, demo, source, group] = process.argv.slice(2);
 const asyncifyList = path.join(source, 'src/platform/web/page/asyncify_functions.txt');
 // The guided path's keys, a pause a line of orvademo-replay --guided-path.
-const guided = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'], { encoding: 'utf8' })
-  .split('\n').filter(Boolean).map((line) => line.split('\t'));
+const guided = execFileSync(path.join(demo, 'orvademo-replay'), ['--guided-path'], {
+  encoding: 'utf8',
+})
+  .split('\n')
+  .filter(Boolean)
+  .map((line) => line.split('\t'));
 const whole = guided.map((fields) => fields[0]);
 const steps = guided.map((fields) => fields[1]);
 const wholeScript = whole.join(',');
@@ -41,28 +52,48 @@ const native = nativeReplay(demo, wholeScript, CLOCK);
 const screenAt = (pause) => native.snapshots[pause - 1];
 
 async function sameScreenAt(page, pause, name) {
-  if (!check(await atPause(page, pause), `${name}: not waiting at pause ${pause} ` +
-             `(status ${JSON.stringify(await statusOf(page))})`)) return false;
-  return check((await shownScreen(page)).equals(screenAt(pause)), `${name}: the screen at pause ${pause} is not the replay's`);
+  if (
+    !check(
+      await atPause(page, pause),
+      `${name}: not waiting at pause ${pause} ` +
+        `(status ${JSON.stringify(await statusOf(page))})`,
+    )
+  )
+    return false;
+  return check(
+    (await shownScreen(page)).equals(screenAt(pause)),
+    `${name}: the screen at pause ${pause} is not the replay's`,
+  );
 }
 
 // Every control inside the viewport, and nothing wider than it.
 async function fitsTheScreen(page, name) {
   // The page lays itself out again on the frames after a change of the viewport.
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+  );
   const layout = await page.evaluate(() => {
     const outside = [];
     for (const element of document.querySelectorAll('#bar button, #bar input, #screen')) {
       const box = element.getBoundingClientRect();
-      if (box.width === 0) continue;  // not shown in this mode
-      if (box.left < -0.5 || box.right > innerWidth + 0.5 || box.bottom > innerHeight + 0.5 || box.top < -0.5) {
-        outside.push(`${element.id || element.textContent} ${Math.round(box.left)},${Math.round(box.top)}-${Math.round(box.right)},${Math.round(box.bottom)}`);
+      if (box.width === 0) continue; // not shown in this mode
+      if (
+        box.left < -0.5 ||
+        box.right > innerWidth + 0.5 ||
+        box.bottom > innerHeight + 0.5 ||
+        box.top < -0.5
+      ) {
+        outside.push(
+          `${element.id || element.textContent} ${Math.round(box.left)},${Math.round(box.top)}-${Math.round(box.right)},${Math.round(box.bottom)}`,
+        );
       }
     }
     return { outside, scrollWidth: document.documentElement.scrollWidth, width: innerWidth };
   });
-  check(layout.outside.length === 0 && layout.scrollWidth <= layout.width,
-        `${name}: outside the ${layout.width} px wide viewport: ${layout.outside.join('; ')}`);
+  check(
+    layout.outside.length === 0 && layout.scrollWidth <= layout.width,
+    `${name}: outside the ${layout.width} px wide viewport: ${layout.outside.join('; ')}`,
+  );
 }
 
 async function tapsAlone(browser, url) {
@@ -72,19 +103,33 @@ async function tapsAlone(browser, url) {
     if (!(await sameScreenAt(page, pause, 'taps'))) break;
     await tapScreen(page);
   }
-  check(await page.waitForFunction(() => window.orvaplayer.ended(), { timeout: 30000 }).then(() => true, () => false),
-        'taps: the tour did not end after the last pause');
+  check(
+    await page
+      .waitForFunction(() => window.orvaplayer.ended(), { timeout: 30000 })
+      .then(
+        () => true,
+        () => false,
+      ),
+    'taps: the tour did not end after the last pause',
+  );
   const record = await page.evaluate(() => window.orvaplayer.record());
-  check(JSON.stringify(record.tones) === JSON.stringify(native.tones),
-        `taps: tones differ from the replay's (${record.tones.length} against ${native.tones.length})`);
-  check(JSON.stringify(record.commands) === JSON.stringify(native.commands),
-        `taps: commands ${JSON.stringify(record.commands)}, replay ${JSON.stringify(native.commands)}`);
+  check(
+    JSON.stringify(record.tones) === JSON.stringify(native.tones),
+    `taps: tones differ from the replay's (${record.tones.length} against ${native.tones.length})`,
+  );
+  check(
+    JSON.stringify(record.commands) === JSON.stringify(native.commands),
+    `taps: commands ${JSON.stringify(record.commands)}, replay ${JSON.stringify(native.commands)}`,
+  );
   const end = await page.evaluate(() => ({
     panel: !document.getElementById('end').hidden,
     chapters: document.querySelectorAll('#end-chapters button').length,
     again: !document.getElementById('again').hidden,
   }));
-  check(end.panel && end.chapters === 9 && end.again, `taps: the end offers ${JSON.stringify(end)}`);
+  check(
+    end.panel && end.chapters === 9 && end.again,
+    `taps: the end offers ${JSON.stringify(end)}`,
+  );
   // A chapter from the end's list starts there.
   await page.click('#end-chapters li:nth-child(4) button');
   await sameScreenAt(page, 15, 'chapter 4 from the end');
@@ -101,15 +146,26 @@ async function tapsAlone(browser, url) {
 
 // BKSP from every pause, from the last down to the first, and swipes both ways.
 async function backFromEveryPause(browser, url) {
-  const { page, errors } = await openPlayer(browser, url, { query: VIRTUAL, hash: 'printer_prompt', viewport: PHONE });
+  const { page, errors } = await openPlayer(browser, url, {
+    query: VIRTUAL,
+    hash: 'printer_prompt',
+    viewport: PHONE,
+  });
   for (let pause = whole.length; pause > 1; --pause) {
     if (!(await sameScreenAt(page, pause, 'back'))) break;
     await page.keyboard.press('Backspace');
   }
   if (await sameScreenAt(page, 1, 'back')) {
     await page.keyboard.press('Backspace');
-    check(await page.waitForFunction(() => window.orvaplayer.status().nothingBefore).then(() => true, () => false),
-          'back: BKSP at the first pause does not say that nothing is before it');
+    check(
+      await page
+        .waitForFunction(() => window.orvaplayer.status().nothingBefore)
+        .then(
+          () => true,
+          () => false,
+        ),
+      'back: BKSP at the first pause does not say that nothing is before it',
+    );
   }
   await swipeScreen(page, -150);
   await sameScreenAt(page, 2, 'swipe left');
@@ -122,8 +178,10 @@ async function backFromEveryPause(browser, url) {
 async function chapterMarksAndAddresses(browser, url) {
   const { page, errors } = await openPlayer(browser, url, { query: VIRTUAL });
   const { chapters, steps } = await page.evaluate(() => window.orvaplayer.path());
-  check(steps.length === whole.length && steps.every((step, i) => step.key === whole[i]),
-        'path: the page\'s guided path is not the replay\'s');
+  check(
+    steps.length === whole.length && steps.every((step, i) => step.key === whole[i]),
+    "path: the page's guided path is not the replay's",
+  );
   for (const chapter of chapters) {
     await page.click(`#marks .mark[data-chapter="${chapter.number}"]`);
     await sameScreenAt(page, chapter.first, `mark ${chapter.number}`);
@@ -133,10 +191,21 @@ async function chapterMarksAndAddresses(browser, url) {
   await page.keyboard.press('7');
   await sameScreenAt(page, chapters[6].first, 'chapters button');
   // F2 and F12 open the list, as in the terminal and the window; ESC, F2 and F12 close it.
-  for (const [open, close] of [['F2', 'Escape'], ['F12', 'F12'], ['F12', 'F2']]) {
+  for (const [open, close] of [
+    ['F2', 'Escape'],
+    ['F12', 'F12'],
+    ['F12', 'F2'],
+  ]) {
     await page.keyboard.press(open);
-    check(await page.waitForFunction(() => window.orvaplayer.status().chapterListOpen, { timeout: 10000 })
-      .then(() => true, () => false), `${open} does not open the chapter list`);
+    check(
+      await page
+        .waitForFunction(() => window.orvaplayer.status().chapterListOpen, { timeout: 10000 })
+        .then(
+          () => true,
+          () => false,
+        ),
+      `${open} does not open the chapter list`,
+    );
     await page.keyboard.press(close);
     await sameScreenAt(page, chapters[6].first, `${open} and ${close}`);
   }
@@ -150,43 +219,67 @@ async function chapterMarksAndAddresses(browser, url) {
     check(address === `#p=${label}`, `#p=${label}: the address became ${address}`);
     await opened.page.close();
   }
-  check(steps[67].label === 'cw', `#p=cw is pause ${steps.findIndex((s) => s.label === 'cw') + 1}, not 68`);
+  check(
+    steps[67].label === 'cw',
+    `#p=cw is pause ${steps.findIndex((s) => s.label === 'cw') + 1}, not 68`,
+  );
 }
 
 // The status line, the key strip and a tap take the wait's own keys: pause 2 says that any key
 // goes on; at the MUF prompt M shows the chart (a tap presses it) and any other key, pressed on
 // the strip, goes on without it to the next command, from where BKSP comes back to the prompt.
 async function keysOfTheWait(browser, url) {
-  const strip = (page) => page.evaluate(() => [...document.querySelectorAll('#strip button')].map((b) => b.dataset.key));
+  const strip = (page) =>
+    page.evaluate(() => [...document.querySelectorAll('#strip button')].map((b) => b.dataset.key));
   const statusLine = (page) => page.evaluate(() => document.getElementById('status').textContent);
   {
     const { page, errors } = await openPlayer(browser, url, { query: VIRTUAL, hash: 'notice' });
     if (await sameScreenAt(page, 2, 'keys at the notice')) {
       const line = await statusLine(page);
-      check(/pause 2 of 72 · Any key or a tap goes on/.test(line) && !/ESC/.test(line),
-            `keys: the notice's status reads "${line}"`);
+      check(
+        /pause 2 of 72 · Any key or a tap goes on/.test(line) && !/ESC/.test(line),
+        `keys: the notice's status reads "${line}"`,
+      );
       const keys = await strip(page);
-      check(JSON.stringify(keys) === JSON.stringify(['b', 'ENTER', ' ', 'ESC']), `keys: the notice's strip is ${JSON.stringify(keys)}`);
+      check(
+        JSON.stringify(keys) === JSON.stringify(['b', 'ENTER', ' ', 'ESC']),
+        `keys: the notice's strip is ${JSON.stringify(keys)}`,
+      );
     }
     check(errors.length === 0, `keys: page errors ${errors.join('; ')}`);
     await page.close();
   }
   const prompt = steps.findIndex((label) => label === 'wwv_opened') + 1;
-  const skipped = nativeReplay(demo, [...whole.slice(0, prompt - 1), 'ENTER', whole[prompt + 1]].join(','), CLOCK);
+  const skipped = nativeReplay(
+    demo,
+    [...whole.slice(0, prompt - 1), 'ENTER', whole[prompt + 1]].join(','),
+    CLOCK,
+  );
   try {
     const { page, errors } = await openPlayer(browser, url, { query: VIRTUAL, hash: 'wwv_opened' });
     if (await sameScreenAt(page, prompt, 'keys at the MUF prompt')) {
       const line = await statusLine(page);
-      check(line.endsWith('M or a tap shows the chart · any key goes on'), `keys: the MUF prompt's status reads "${line}"`);
+      check(
+        line.endsWith('M or a tap shows the chart · any key goes on'),
+        `keys: the MUF prompt's status reads "${line}"`,
+      );
       const keys = await strip(page);
-      check(JSON.stringify(keys) === JSON.stringify(['M', 'ENTER', ' ', 'ESC']), `keys: the MUF prompt's strip is ${JSON.stringify(keys)}`);
+      check(
+        JSON.stringify(keys) === JSON.stringify(['M', 'ENTER', ' ', 'ESC']),
+        `keys: the MUF prompt's strip is ${JSON.stringify(keys)}`,
+      );
       await tapScreen(page);
       await sameScreenAt(page, prompt + 1, 'a tap at the MUF prompt');
       await page.keyboard.press('Backspace');
       await sameScreenAt(page, prompt, 'back to the MUF prompt');
       await page.click('#strip button[data-key="ENTER"]');
-      const after = await atPause(page, prompt + 2) && (await shownScreen(page)).equals(skipped.snapshots[prompt]);
-      check(after, `keys: ENTER at the MUF prompt does not show the next command's screen (status ${JSON.stringify(await statusOf(page))})`);
+      const after =
+        (await atPause(page, prompt + 2)) &&
+        (await shownScreen(page)).equals(skipped.snapshots[prompt]);
+      check(
+        after,
+        `keys: ENTER at the MUF prompt does not show the next command's screen (status ${JSON.stringify(await statusOf(page))})`,
+      );
       await page.keyboard.press('Backspace');
       await sameScreenAt(page, prompt, 'back from the command after the prompt');
     }
@@ -201,32 +294,76 @@ async function keysOfTheWait(browser, url) {
 // resumes after the idle time with a countdown, and on the virtual clock it loops.
 async function kiosk(browser, url) {
   for (const label of ['closing', 'printer_prompt']) {
-    const { page, errors } = await openPlayer(browser, url, { query: `kiosk=2&auto=10&clock=${CLOCK}`, hash: label });
-    await page.evaluate(() => addEventListener('orvademo-print', () => { window.printed = true; }));
+    const { page, errors } = await openPlayer(browser, url, {
+      query: `kiosk=2&auto=10&clock=${CLOCK}`,
+      hash: label,
+    });
+    await page.evaluate(() =>
+      addEventListener('orvademo-print', () => {
+        window.printed = true;
+      }),
+    );
     const pause = whole.length - (label === 'closing' ? 1 : 0);
     await page.waitForFunction((want) => window.orvaplayer.status().pause === want, {}, pause);
     for (const key of ['Escape', 'Enter', 'Escape']) await page.keyboard.press(key);
-    const paused = await page.waitForFunction(() => window.orvaplayer.status().autoPaused).then(() => true, () => false);
-    const countdown = await page.waitForFunction(() => /resumes in/.test(document.getElementById('countdown').textContent),
-                                                 { timeout: 5000 }).then(() => true, () => false);
-    const resumed = await page.waitForFunction(() => window.orvaplayer.status().auto, { timeout: 8000 }).then(() => true, () => false);
-    const after = await page.evaluate(() => ({ printed: !!window.printed, ended: window.orvaplayer.ended(), status: window.orvaplayer.status() }));
-    check(!after.printed && !after.ended && after.status.pause === pause,
-          `kiosk at ${label}: ESC and ENTER gave ${JSON.stringify({ ...after, status: after.status.pause })}`);
-    check(paused && countdown && resumed, `kiosk at ${label}: paused ${paused}, countdown ${countdown}, resumed ${resumed}`);
+    const paused = await page
+      .waitForFunction(() => window.orvaplayer.status().autoPaused)
+      .then(
+        () => true,
+        () => false,
+      );
+    const countdown = await page
+      .waitForFunction(() => /resumes in/.test(document.getElementById('countdown').textContent), {
+        timeout: 5000,
+      })
+      .then(
+        () => true,
+        () => false,
+      );
+    const resumed = await page
+      .waitForFunction(() => window.orvaplayer.status().auto, { timeout: 8000 })
+      .then(
+        () => true,
+        () => false,
+      );
+    const after = await page.evaluate(() => ({
+      printed: !!window.printed,
+      ended: window.orvaplayer.ended(),
+      status: window.orvaplayer.status(),
+    }));
+    check(
+      !after.printed && !after.ended && after.status.pause === pause,
+      `kiosk at ${label}: ESC and ENTER gave ${JSON.stringify({ ...after, status: after.status.pause })}`,
+    );
+    check(
+      paused && countdown && resumed,
+      `kiosk at ${label}: paused ${paused}, countdown ${countdown}, resumed ${resumed}`,
+    );
     check(errors.length === 0, `kiosk: page errors ${errors.join('; ')}`);
     await page.close();
   }
   const { page } = await openPlayer(browser, url, { query: `${VIRTUAL}&kiosk&auto=0.5` });
-  const looped = await page.waitForFunction(() => window.orvaplayer.starts() >= 6, { timeout: 120000 }).then(() => true, () => false);
-  const record = await page.evaluate(() => ({ commands: window.orvaplayer.record().commands, ended: window.orvaplayer.ended() }));
-  check(looped && !record.ended && record.commands.length === 0,
-        `kiosk: five loops on the virtual clock ${looped}, ${JSON.stringify(record)}`);
+  const looped = await page
+    .waitForFunction(() => window.orvaplayer.starts() >= 6, { timeout: 120000 })
+    .then(
+      () => true,
+      () => false,
+    );
+  const record = await page.evaluate(() => ({
+    commands: window.orvaplayer.record().commands,
+    ended: window.orvaplayer.ended(),
+  }));
+  check(
+    looped && !record.ended && record.commands.length === 0,
+    `kiosk: five loops on the virtual clock ${looped}, ${JSON.stringify(record)}`,
+  );
   // A stand loops for ever: the program's stack stands where it stood at every title (it crept
   // down ~300 bytes a loop and ran out after ~850 loops).
   const stacks = await page.evaluate(() => window.orvaplayer.titleStacks());
-  check(stacks.length >= 5 && stacks.every((at) => at === stacks[0]),
-        `kiosk: the stack at the title moved from loop to loop: ${stacks.join(', ')}`);
+  check(
+    stacks.length >= 5 && stacks.every((at) => at === stacks[0]),
+    `kiosk: the stack at the title moved from loop to loop: ${stacks.join(', ')}`,
+  );
   await page.close();
 }
 
@@ -236,26 +373,63 @@ async function embedding(browser, url) {
   await page.setContent('<!DOCTYPE html><title>host</title><body></body>');
   await page.evaluate((src) => {
     window.reports = [];
-    addEventListener('message', (event) => { if (event.data && event.data.orvademo) window.reports.push(event.data); });
+    addEventListener('message', (event) => {
+      if (event.data && event.data.orvademo) window.reports.push(event.data);
+    });
     const frame = document.createElement('iframe');
     Object.assign(frame, { src, width: 700, height: 520 });
     document.body.appendChild(frame);
   }, `${url}index.html?embed&${VIRTUAL}`);
-  const last = () => page.evaluate(() => window.reports.filter((r) => r.orvademo === 'status').pop());
-  check(await page.waitForFunction(() => window.reports.some((r) => r.orvademo === 'status'), { timeout: 30000 })
-    .then(() => true, () => false), 'embed: no status came from the frame');
-  const send = (message) => page.evaluate((m) => document.querySelector('iframe').contentWindow.postMessage(m, '*'), message);
+  const last = () =>
+    page.evaluate(() => window.reports.filter((r) => r.orvademo === 'status').pop());
+  check(
+    await page
+      .waitForFunction(() => window.reports.some((r) => r.orvademo === 'status'), {
+        timeout: 30000,
+      })
+      .then(
+        () => true,
+        () => false,
+      ),
+    'embed: no status came from the frame',
+  );
+  const send = (message) =>
+    page.evaluate(
+      (m) => document.querySelector('iframe').contentWindow.postMessage(m, '*'),
+      message,
+    );
   for (const label of ['cw', 'muf_chart', 'welcome']) {
     await send({ orvademo: 'goto', label });
-    const reached = await page.waitForFunction((want) => {
-      const status = window.reports.filter((r) => r.orvademo === 'status').pop();
-      return status && status.label === want;
-    }, { timeout: 30000 }, label).then(() => true, () => false);
-    check(reached, `embed: goto ${label}, reported ${JSON.stringify((await last()) || {}).slice(0, 120)}`);
+    const reached = await page
+      .waitForFunction(
+        (want) => {
+          const status = window.reports.filter((r) => r.orvademo === 'status').pop();
+          return status && status.label === want;
+        },
+        { timeout: 30000 },
+        label,
+      )
+      .then(
+        () => true,
+        () => false,
+      );
+    check(
+      reached,
+      `embed: goto ${label}, reported ${JSON.stringify((await last()) || {}).slice(0, 120)}`,
+    );
   }
   await send({ orvademo: 'play' });
-  check(await page.waitForFunction(() => window.reports.some((r) => r.orvademo === 'status' && r.auto), { timeout: 30000 })
-    .then(() => true, () => false), 'embed: play did not start auto mode');
+  check(
+    await page
+      .waitForFunction(() => window.reports.some((r) => r.orvademo === 'status' && r.auto), {
+        timeout: 30000,
+      })
+      .then(
+        () => true,
+        () => false,
+      ),
+    'embed: play did not start auto mode',
+  );
   await page.close();
 }
 
@@ -263,25 +437,47 @@ async function embedding(browser, url) {
 // them: a bare ?auto plays at the default delay, a bare ?kiosk plays at it too and resumes after
 // the default idle time; the progress bar counts the guided path's pauses.
 async function viewerDefaults(browser, url) {
-  const help = execFileSync(path.join(demo, 'orvademo'), ['--help'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
-  const defaultMs = (option) => 1000 * Number(new RegExp(`${option} \\[SECONDS\\] [^(]*\\(default ([0-9.]+)\\)`).exec(help)?.[1]);
+  const help = execFileSync(path.join(demo, 'orvademo'), ['--help'], { encoding: 'utf8' }).replace(
+    /\s+/g,
+    ' ',
+  );
+  const defaultMs = (option) =>
+    1000 *
+    Number(new RegExp(`${option} \\[SECONDS\\] [^(]*\\(default ([0-9.]+)\\)`).exec(help)?.[1]);
   const [autoMs, idleMs] = [defaultMs('--auto'), defaultMs('--kiosk')];
-  check(autoMs > 0 && idleMs > 0, `defaults: orvademo --help gives none (auto ${autoMs} ms, kiosk ${idleMs} ms)`);
-  const shown = (page) => page.evaluate(() => {
-    const delay = document.getElementById('delay');
-    return {
-      status: window.orvaplayer.status(), delay: Number(delay.value), enabled: !delay.disabled,
-      delayShown: document.getElementById('delay-shown').textContent,
-      pauses: document.getElementById('track').getAttribute('aria-valuemax'), starts: window.orvaplayer.starts(),
-    };
-  });
+  check(
+    autoMs > 0 && idleMs > 0,
+    `defaults: orvademo --help gives none (auto ${autoMs} ms, kiosk ${idleMs} ms)`,
+  );
+  const shown = (page) =>
+    page.evaluate(() => {
+      const delay = document.getElementById('delay');
+      return {
+        status: window.orvaplayer.status(),
+        delay: Number(delay.value),
+        enabled: !delay.disabled,
+        delayShown: document.getElementById('delay-shown').textContent,
+        pauses: document.getElementById('track').getAttribute('aria-valuemax'),
+        starts: window.orvaplayer.starts(),
+      };
+    });
   {
     const { page, errors } = await openPlayer(browser, url, { query: `auto&mute&clock=${CLOCK}` });
     const { status, ...bar } = await shown(page);
-    check(status.auto && status.autoDelayMs === autoMs, `defaults: ?auto plays every ${status.autoDelayMs} ms, not ${autoMs}`);
-    check(bar.delay * 1000 === autoMs && bar.enabled && bar.delayShown === `${(autoMs / 1000).toFixed(1)} s`,
-          `defaults: the delay control shows ${JSON.stringify(bar)} for ${autoMs} ms`);
-    check(bar.pauses === String(whole.length), `defaults: the progress bar counts ${bar.pauses} pauses, not ${whole.length}`);
+    check(
+      status.auto && status.autoDelayMs === autoMs,
+      `defaults: ?auto plays every ${status.autoDelayMs} ms, not ${autoMs}`,
+    );
+    check(
+      bar.delay * 1000 === autoMs &&
+        bar.enabled &&
+        bar.delayShown === `${(autoMs / 1000).toFixed(1)} s`,
+      `defaults: the delay control shows ${JSON.stringify(bar)} for ${autoMs} ms`,
+    );
+    check(
+      bar.pauses === String(whole.length),
+      `defaults: the progress bar counts ${bar.pauses} pauses, not ${whole.length}`,
+    );
     check(bar.starts === 1, `defaults: ${bar.starts} starts counted at the first pause, not 1`);
     check(errors.length === 0, `defaults: page errors ${errors.join('; ')}`);
     await page.close();
@@ -290,12 +486,21 @@ async function viewerDefaults(browser, url) {
     const { page, errors } = await openPlayer(browser, url, { query: `kiosk&mute&clock=${CLOCK}` });
     await atPause(page, 1);
     const { status } = await shown(page);
-    check(status.auto && status.autoDelayMs === autoMs, `defaults: ?kiosk plays every ${status.autoDelayMs} ms, not ${autoMs}`);
+    check(
+      status.auto && status.autoDelayMs === autoMs,
+      `defaults: ?kiosk plays every ${status.autoDelayMs} ms, not ${autoMs}`,
+    );
     await page.keyboard.press('a');
-    const resumesIn = await page.waitForFunction(() => window.orvaplayer.status().resumesInMs, { timeout: 10000 })
-      .then((handle) => handle.jsonValue(), () => null);
-    check(resumesIn > idleMs - 2000 && resumesIn <= idleMs,
-          `defaults: ?kiosk resumes auto play in ${resumesIn} ms after a key, not ${idleMs}`);
+    const resumesIn = await page
+      .waitForFunction(() => window.orvaplayer.status().resumesInMs, { timeout: 10000 })
+      .then(
+        (handle) => handle.jsonValue(),
+        () => null,
+      );
+    check(
+      resumesIn > idleMs - 2000 && resumesIn <= idleMs,
+      `defaults: ?kiosk resumes auto play in ${resumesIn} ms after a key, not ${idleMs}`,
+    );
     check(errors.length === 0, `defaults: page errors ${errors.join('; ')}`);
     await page.close();
   }
@@ -305,17 +510,32 @@ async function waitsRewritten(browser, url) {
   const stacks = await walkEveryWait(browser, url);
   check(stacks.size > 0, 'player: no wait stacks: is the page built with function names?');
   const missing = [...stacks].filter((name) => !rewritten.has(name));
-  check(missing.length === 0, `player: functions on the stack at a wait that Asyncify does not rewrite ` +
-        `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`);
+  check(
+    missing.length === 0,
+    `player: functions on the stack at a wait that Asyncify does not rewrite ` +
+      `(run scripts/make-asyncify-list.sh): ${missing.join(', ')}`,
+  );
 }
 
 const GROUPS = {
-  player_taps: tapsAlone, player_back: backFromEveryPause, player_chapters: chapterMarksAndAddresses,
-  player_keys: keysOfTheWait, player_kiosk: kiosk, player_embed: embedding, player_waits: waitsRewritten,
+  player_taps: tapsAlone,
+  player_back: backFromEveryPause,
+  player_chapters: chapterMarksAndAddresses,
+  player_keys: keysOfTheWait,
+  player_kiosk: kiosk,
+  player_embed: embedding,
+  player_waits: waitsRewritten,
   player_defaults: viewerDefaults,
 };
 await runGroups({
-  name: 'player test', site, source, groups: GROUPS, group, failures,
+  name: 'player test',
+  site,
+  source,
+  groups: GROUPS,
+  group,
+  failures,
   cleanUp: () => fs.rmSync(native.dir, { recursive: true, force: true }),
 });
-console.log('player test: taps, back, chapters, addresses, a stand and embedding agree with the replay');
+console.log(
+  'player test: taps, back, chapters, addresses, a stand and embedding agree with the replay',
+);

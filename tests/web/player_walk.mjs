@@ -10,24 +10,41 @@ export async function openPlayer(browser, url, { query = '', hash = '', viewport
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
-    if (/Content.Security.Policy|RuntimeError|unreachable/i.test(message.text())) errors.push(message.text());
+    if (/Content.Security.Policy|RuntimeError|unreachable/i.test(message.text()))
+      errors.push(message.text());
   });
   await page.goto(`${url}index.html?${query}${hash ? `#p=${hash}` : ''}`);
-  await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.status(), { timeout: 60000 });
+  await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.status(), {
+    timeout: 60000,
+  });
   return { page, errors };
 }
 
 // Resolves true once the tour waits for input at `pause` (any pause when null).
 export function atPause(page, pause, timeout = 30000) {
-  return page.waitForFunction((want) => {
-    const status = window.orvaplayer.status();
-    return window.orvaplayer.waiting() && status && !status.chapterListOpen &&
-           (want === null || status.pause === want);
-  }, { timeout, polling: 10 }, pause).then(() => true, () => false);
+  return page
+    .waitForFunction(
+      (want) => {
+        const status = window.orvaplayer.status();
+        return (
+          window.orvaplayer.waiting() &&
+          status &&
+          !status.chapterListOpen &&
+          (want === null || status.pause === want)
+        );
+      },
+      { timeout, polling: 10 },
+      pause,
+    )
+    .then(
+      () => true,
+      () => false,
+    );
 }
 
 export const statusOf = (page) => page.evaluate(() => window.orvaplayer.status());
-export const shownScreen = async (page) => Buffer.from(await page.evaluate(() => window.orvaplayer.shown()), 'base64');
+export const shownScreen = async (page) =>
+  Buffer.from(await page.evaluate(() => window.orvaplayer.shown()), 'base64');
 
 // Taps the middle of the screen.
 export async function tapScreen(page) {
@@ -56,7 +73,10 @@ export async function walkEveryWait(browser, url) {
   };
   const query = `virtual-time&clock=${CLOCK}&probe`;
   {
-    const { page } = await openPlayer(browser, url, { query, viewport: { width: 390, height: 844, hasTouch: true, isMobile: true } });
+    const { page } = await openPlayer(browser, url, {
+      query,
+      viewport: { width: 390, height: 844, hasTouch: true, isMobile: true },
+    });
     const steps = (await page.evaluate(() => window.orvaplayer.path())).steps;
     for (let pause = 1; pause <= steps.length; ++pause) {
       if (!(await atPause(page, pause))) break;
@@ -80,15 +100,22 @@ export async function walkEveryWait(browser, url) {
     await atPause(page, null);
     await page.keyboard.press('F9');
     await page.click('#play');
-    await page.waitForFunction(() => window.orvaplayer.ended() || window.orvaplayer.status().pause > 40,
-                               { timeout: 60000 }).catch(() => {});
+    await page
+      .waitForFunction(() => window.orvaplayer.ended() || window.orvaplayer.status().pause > 40, {
+        timeout: 60000,
+      })
+      .catch(() => {});
     await collect(page);
   }
   {
     const { page } = await openPlayer(browser, url, { query: `${query}&kiosk=3&auto=0.5` });
-    await page.waitForFunction(() => window.orvaplayer.starts() >= 2, { timeout: 120000 }).catch(() => {});
+    await page
+      .waitForFunction(() => window.orvaplayer.starts() >= 2, { timeout: 120000 })
+      .catch(() => {});
     await page.keyboard.press('a');
-    await page.waitForFunction(() => window.orvaplayer.status().auto, { timeout: 30000 }).catch(() => {});
+    await page
+      .waitForFunction(() => window.orvaplayer.status().auto, { timeout: 30000 })
+      .catch(() => {});
     await collect(page);
   }
   return stacks;
