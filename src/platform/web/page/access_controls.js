@@ -32,5 +32,7 @@ export function showBlinking(on) {
 
 // The page's own key: Alt+Shift+R reads the whole screen (whatever has the focus).
 export function isReadScreenKey(event) {
-  return event.altKey && event.shiftKey && !event.ctrlKey && !event.metaKey && event.code === 'KeyR';
+  return (
+    event.altKey && event.shiftKey && !event.ctrlKey && !event.metaKey && event.code === 'KeyR'
+  );
 }

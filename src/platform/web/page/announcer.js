@@ -4,9 +4,9 @@
 
 const announcer = {
   region: null,
-  place: null,        // { chapter, title, pause, pauses } where the tour is, when known
+  place: null, // { chapter, title, pause, pauses } where the tour is, when known
   spokenPlace: '',
-  spokenRows: null,   // the rows as they were at the last announcement
+  spokenRows: null, // the rows as they were at the last announcement
 };
 
 // Frames, shading and blocks draw the screen; read aloud they would bury its words.
@@ -33,11 +33,13 @@ function placeLine() {
 
 function say(lines) {
   const { region } = announcer;
-  region.replaceChildren(...lines.map((line) => {
-    const item = document.createElement('p');
-    item.textContent = line;
-    return item;
-  }));
+  region.replaceChildren(
+    ...lines.map((line) => {
+      const item = document.createElement('p');
+      item.textContent = line;
+      return item;
+    }),
+  );
 }
 
 // The tour waits for a key with `rows` on the screen: says what is new since the last time, or

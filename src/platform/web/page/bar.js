@@ -22,8 +22,13 @@ export function setUpBar() {
     });
     return;
   }
-  const request = (text) => () => { gesture(text); };
-  byId('sound').addEventListener('click', () => { actions.setSound(true); actions.request('sound'); });
+  const request = (text) => () => {
+    gesture(text);
+  };
+  byId('sound').addEventListener('click', () => {
+    actions.setSound(true);
+    actions.request('sound');
+  });
   byId('back').addEventListener('click', request('back'));
   byId('next').addEventListener('click', request('next'));
   byId('chapters').addEventListener('click', request('chapters'));
@@ -45,7 +50,8 @@ export function gesture(text) {
 // Each chapter's start is a tick on the track where it lies, and a numbered button under it
 // (in a row of equal buttons: the first chapters are too short for a button where they lie).
 export function showPath(path) {
-  const marks = byId('marks'), ticks = byId('ticks');
+  const marks = byId('marks'),
+    ticks = byId('ticks');
   marks.textContent = '';
   ticks.textContent = '';
   for (const chapter of path.chapters) {
@@ -85,7 +91,8 @@ function showStrip(status) {
     button.textContent = KEY_LABELS[key] || key;
     button.dataset.key = key;
     const entry = status.chapterListOpen ? null : entryOf(status, key);
-    if (entry && entry.endsTour && !kiosk) button.title = `${KEY_LABELS[key] || key} ends the demonstration`;
+    if (entry && entry.endsTour && !kiosk)
+      button.title = `${KEY_LABELS[key] || key} ends the demonstration`;
     button.addEventListener('click', () => player.actions.pressKey(key));
     strip.appendChild(button);
   }

@@ -4,10 +4,10 @@
 // with all it came to say.
 
 const captions = {
-  shown: null,        // the element under the screen
-  region: null,       // a polite live region of its own, apart from the screen's announcements
-  replay: false,      // on the virtual clock the program's times are not the page's
-  sound: null,        // { start, whenOver, until } of the sound being captioned
+  shown: null, // the element under the screen
+  region: null, // a polite live region of its own, apart from the screen's announcements
+  replay: false, // on the virtual clock the program's times are not the page's
+  sound: null, // { start, whenOver, until } of the sound being captioned
   timers: [],
   onCaption: () => {},
 };
@@ -55,7 +55,10 @@ export function caption(text, whenOver, soundStartUs, fromUs, untilUs, lingerUnt
   // On the virtual clock the caption stands until the tour waits for a key.
   if (captions.replay) return;
   const after = (us) => Math.max(0, us / 1000 - performance.now());
-  captions.timers.push(setTimeout(soundOver, after(untilUs)), setTimeout(() => show(''), after(lingerUntilUs)));
+  captions.timers.push(
+    setTimeout(soundOver, after(untilUs)),
+    setTimeout(() => show(''), after(lingerUntilUs)),
+  );
 }
 
 // The tour waits for a key: on the virtual clock every sound before it is over.

@@ -9,7 +9,8 @@ export function setUpEmbedding() {
 }
 
 function embeddingMessage(event) {
-  if (event.source !== parent || parent === window || !event.data || typeof event.data !== 'object') return;
+  if (event.source !== parent || parent === window || !event.data || typeof event.data !== 'object')
+    return;
   const { actions, status, path, ended } = player;
   const { orvademo: command, label } = event.data;
   if (command === 'play') actions.request('play');

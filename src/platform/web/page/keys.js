@@ -4,17 +4,27 @@
 
 // Tab is left out: it moves the focus among the page's controls, and the tour takes no TAB.
 const NAMED_KEYS = {
-  Enter: 'ENTER', Escape: 'ESC', Backspace: 'BKSP',
-  ArrowUp: 'UP', ArrowDown: 'DOWN', ArrowLeft: 'LEFT', ArrowRight: 'RIGHT',
-  PageUp: 'PGUP', PageDown: 'PGDN', Home: 'HOME', End: 'END', Insert: 'INS', Delete: 'DEL',
+  Enter: 'ENTER',
+  Escape: 'ESC',
+  Backspace: 'BKSP',
+  ArrowUp: 'UP',
+  ArrowDown: 'DOWN',
+  ArrowLeft: 'LEFT',
+  ArrowRight: 'RIGHT',
+  PageUp: 'PGUP',
+  PageDown: 'PGDN',
+  Home: 'HOME',
+  End: 'END',
+  Insert: 'INS',
+  Delete: 'DEL',
 };
 // Left to the browser: reloading and full screen (F12 opens the chapter list, as in the terminal).
 const BROWSER_KEYS = new Set(['F5', 'F11']);
 
 const keys = {
   queue: [],
-  requests: [],   // the player's requests in their text form ("back", "chapter 3", ...)
-  waiter: null,   // { resolve, onKey, timer, deadlineMs } while the tour waits
+  requests: [], // the player's requests in their text form ("back", "chapter 3", ...)
+  waiter: null, // { resolve, onKey, timer, deadlineMs } while the tour waits
 };
 
 // The PC key of a keyboard event, named as in the replay's key scripts, or null.
@@ -61,8 +71,8 @@ export function queueRequest(request) {
 export const takeRequest = () => keys.requests.shift() || null;
 export const inputHeld = () => keys.queue.length > 0 || keys.requests.length > 0;
 // The tour waits for input with no time limit and nothing is held (the tests' sign of a pause).
-export const waitingForInput = () => keys.waiter !== null && keys.waiter.onKey &&
-                                     keys.waiter.deadlineMs < 0 && !inputHeld();
+export const waitingForInput = () =>
+  keys.waiter !== null && keys.waiter.onKey && keys.waiter.deadlineMs < 0 && !inputHeld();
 
 function wake() {
   if (!keys.waiter) return;
@@ -78,6 +88,7 @@ export function waitForKeyOrDeadline(deadlineMs, onKey) {
   if (onKey && inputHeld()) return Promise.resolve();
   return new Promise((resolve) => {
     keys.waiter = { resolve, onKey, timer: 0, deadlineMs };
-    if (deadlineMs >= 0) keys.waiter.timer = setTimeout(wake, Math.max(0, deadlineMs - performance.now()));
+    if (deadlineMs >= 0)
+      keys.waiter.timer = setTimeout(wake, Math.max(0, deadlineMs - performance.now()));
   });
 }

@@ -33,9 +33,9 @@ const page = {
   replay: options.virtual,
   // The replay's clock starts at ?clock (UTC); the live page runs on the browser's clock unless given.
   clock: options.clock || (options.virtual ? '1991-10-01T14:30:00' : ''),
-  program: null,   // the Emscripten module, once loaded
+  program: null, // the Emscripten module, once loaded
   titleStacks: [], // the program's stack pointer at the last few title screens (for the tests)
-  player: 0,       // the guided player running, if any
+  player: 0, // the guided player running, if any
   earlierStarts: 0, // the tour's starts from the title by the players before it
   options: {
     // As orvademo's --auto [SECONDS], --loop, --mute and --kiosk [SECONDS].
@@ -54,16 +54,26 @@ function run(startPause = 1) {
   if (page.replay) {
     bar.showStatus(REPLAY_STARTED);
     // The program has read the clock before the tour first waits, so the text goes at once.
-    withProgramText(page.clock, (at, length) => page.program.ccall('orva_run_tour', null,
-      ['number', 'number'], [at, length], { async: true }));
+    withProgramText(page.clock, (at, length) =>
+      page.program.ccall('orva_run_tour', null, ['number', 'number'], [at, length], {
+        async: true,
+      }),
+    );
     return;
   }
   panels.showEndCard(false);
   bar.showStatus(STARTED);
   const { autoMs, loop, muted, kioskIdleMs, virtualTime } = page.options;
   // At a stand without ?auto the viewer plays at its default delay.
-  runPlayer([page.clock, virtualTime ? 1 : 0, autoMs ?? -1, loop ? 1 : 0, muted ? 1 : 0, kioskIdleMs ?? -1,
-             startPause]);
+  runPlayer([
+    page.clock,
+    virtualTime ? 1 : 0,
+    autoMs ?? -1,
+    loop ? 1 : 0,
+    muted ? 1 : 0,
+    kioskIdleMs ?? -1,
+    startPause,
+  ]);
 }
 
 // The viewer's defaults for the options given bare.
@@ -84,12 +94,20 @@ function starts() {
 async function runPlayer(settings) {
   const { program } = page;
   const [clock, ...rest] = settings;
-  const player = withProgramText(clock, (at, length) => program.ccall('orva_player_create', 'number',
-    ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'], [at, length, ...rest]));
+  const player = withProgramText(clock, (at, length) =>
+    program.ccall(
+      'orva_player_create',
+      'number',
+      ['number', 'number', 'number', 'number', 'number', 'number', 'number', 'number'],
+      [at, length, ...rest],
+    ),
+  );
   if (!player) return;
   page.player = player;
   try {
-    while (await program.ccall('orva_player_session', 'number', ['number'], [player], { async: true }));
+    while (
+      await program.ccall('orva_player_session', 'number', ['number'], [player], { async: true })
+    );
   } finally {
     page.earlierStarts += program._orva_player_starts(player);
     page.player = 0;
@@ -143,7 +161,16 @@ function startSound() {
 // Keys on a control are the control's; the text view keeps the keys that scroll it while it
 // overflows; Alt+Shift+R reads the screen wherever the focus is. Everything else is the tour's.
 const CONTROLS = 'a[href], input, select, textarea, [role=slider], [role=listbox], [role=menu]';
-const SCROLL_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End']);
+const SCROLL_KEYS = new Set([
+  'ArrowUp',
+  'ArrowDown',
+  'ArrowLeft',
+  'ArrowRight',
+  'PageUp',
+  'PageDown',
+  'Home',
+  'End',
+]);
 
 function pageKeeps(event) {
   if (access.isReadScreenKey(event)) {
@@ -154,11 +181,15 @@ function pageKeeps(event) {
   const { target } = event;
   if (!(target instanceof Element)) return false;
   // A button takes Enter and Space; other keys typed there go on to the tour.
-  if (target.closest('button, summary, [role=button]')) return event.key === 'Enter' || event.key === ' ';
+  if (target.closest('button, summary, [role=button]'))
+    return event.key === 'Enter' || event.key === ' ';
   if (target.closest(CONTROLS)) return true;
   const view = byId('text-view');
-  return target === view && SCROLL_KEYS.has(event.key) &&
-         (view.scrollHeight > view.clientHeight || view.scrollWidth > view.clientWidth);
+  return (
+    target === view &&
+    SCROLL_KEYS.has(event.key) &&
+    (view.scrollHeight > view.clientHeight || view.scrollWidth > view.clientWidth)
+  );
 }
 
 // The tour waits for a key: the moment a screen reader hears what is new.
@@ -218,7 +249,8 @@ const bridge = {
     showViewerStatus(status);
     // For the tests: where the program's stack stands each time the title shows, which the same
     // call path reaches every loop of a stand (it must not creep down).
-    if (status.pause === 1) page.titleStacks = [...page.titleStacks.slice(-19), page.program.stackSave()];
+    if (status.pause === 1)
+      page.titleStacks = [...page.titleStacks.slice(-19), page.program.stackSave()];
   },
   setMuted: (muted) => sound.setSoundOn(!muted),
   recordSnapshot: replayApi.recordSnapshot,
@@ -231,7 +263,8 @@ const bridge = {
 function createProgram(compiledProgram) {
   return new Promise((resolve, reject) => {
     const instantiateWasm = (imports, receiveInstance) => {
-      compiledProgram.then((module) => WebAssembly.instantiate(module, imports))
+      compiledProgram
+        .then((module) => WebAssembly.instantiate(module, imports))
         .then((instance) => receiveInstance(instance), reject);
       return {};
     };
@@ -249,7 +282,7 @@ function programJson(call) {
 
 async function start({ compiledProgram, dataFiles }) {
   const program = createProgram(compiledProgram);
-  program.catch(() => {});  // reported below, once awaited
+  program.catch(() => {}); // reported below, once awaited
   const files = await dataFiles;
   screenText.setCharacters(screen.characters());
   page.program = await program;
@@ -260,7 +293,8 @@ async function start({ compiledProgram, dataFiles }) {
     bar.showPath(path);
     panels.showEndChapters(path);
     followAddress(path, (pause) => {
-      if (!player.ended && player.status && pause !== player.status.pause) keys.queueRequest(`goto ${pause}`);
+      if (!player.ended && player.status && pause !== player.status.pause)
+        keys.queueRequest(`goto ${pause}`);
     });
     const defaults = programJson('_orva_viewer_defaults');
     takeDefaults(defaults);
@@ -271,20 +305,44 @@ async function start({ compiledProgram, dataFiles }) {
 }
 
 const shape = screen.scalingMode();
-screenText.setUpTextView({ view: byId('text-view'), lines: byId('text-lines'), stage: byId('stage') });
+screenText.setUpTextView({
+  view: byId('text-view'),
+  lines: byId('text-lines'),
+  stage: byId('stage'),
+});
 screenText.showTextView(options.text);
 announcer.setUpAnnouncer(byId('reader'));
 captions.setUpCaptions({
-  shown: byId('caption'), region: byId('caption-reader'), replay: page.replay || page.options.virtualTime,
+  shown: byId('caption'),
+  region: byId('caption-reader'),
+  replay: page.replay || page.options.virtualTime,
   listener: page.replay ? replayApi.recordCaption : null,
 });
 setUpPlayer(
-  { startAgain, setSound: (on) => { sound.setSoundOn(on); startSound(); }, setShape: screen.setScalingMode,
-    request: keys.queueRequest, pressKey: (key) => { startSound(); pcKeyPressed(key); } },
-  { shape, replay: page.replay, embed: options.embed, virtualTime: page.options.virtualTime,
-    kiosk: page.options.kioskIdleMs !== null, waitingForInput: keys.waitingForInput,
+  {
+    startAgain,
+    setSound: (on) => {
+      sound.setSoundOn(on);
+      startSound();
+    },
+    setShape: screen.setScalingMode,
+    request: keys.queueRequest,
+    pressKey: (key) => {
+      startSound();
+      pcKeyPressed(key);
+    },
+  },
+  {
+    shape,
+    replay: page.replay,
+    embed: options.embed,
+    virtualTime: page.options.virtualTime,
+    kiosk: page.options.kioskIdleMs !== null,
+    waitingForInput: keys.waitingForInput,
     // Until the program's defaults come, a bare ?auto's delay is not known.
-    autoMs: typeof page.options.autoMs === 'number' ? page.options.autoMs : null });
+    autoMs: typeof page.options.autoMs === 'number' ? page.options.autoMs : null,
+  },
+);
 document.body.classList.toggle('replay', page.replay);
 document.body.classList.toggle('embed', options.embed);
 document.body.classList.toggle('kiosk', page.options.kioskIdleMs !== null);
@@ -294,9 +352,13 @@ panels.setUpPanels();
 if (!page.replay) setUpEmbedding();
 access.setUpAccessControls(
   { text: byId('text'), read: byId('read'), blink: byId('blink') },
-  { showText: screenText.showTextView, readScreen: () => announcer.readScreen(screenText.currentRows()),
-    setBlinking: screen.setBlinking },
-  options.text);
+  {
+    showText: screenText.showTextView,
+    readScreen: () => announcer.readScreen(screenText.currentRows()),
+    setBlinking: screen.setBlinking,
+  },
+  options.text,
+);
 access.showBlinking(screen.blinkingOn());
 screen.listenToBlinking(access.showBlinking);
 sound.listenToSpeaker(bar.showSpeaker);
@@ -307,7 +369,8 @@ if (page.replay) {
   // A tap goes on along the path, a swipe to the right steps back, one to the left goes on.
   touch.listenForGestures(byId('stage'), {
     onGesture: startSound,
-    tap: () => bar.gesture('next'), swipeRight: () => bar.gesture('back'),
+    tap: () => bar.gesture('next'),
+    swipeRight: () => bar.gesture('back'),
     swipeLeft: () => bar.gesture('next'),
   });
 }
@@ -327,7 +390,9 @@ if (!page.replay) {
 }
 if (page.replay) {
   replayApi.offerReplayApi({
-    isValidScript, finalScreen: screen.shownPage, probe: options.probe,
+    isValidScript,
+    finalScreen: screen.shownPage,
+    probe: options.probe,
     keyName: (event) => keys.pcKey({ ctrlKey: false, metaKey: false, altKey: false, ...event }),
   });
 }

@@ -3,7 +3,8 @@
 // page opened from disk has nothing to keep it for).
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
   const register = () => {
-    navigator.serviceWorker.register('service-worker.js')
+    navigator.serviceWorker
+      .register('service-worker.js')
       .catch((failure) => console.warn('the page is not kept for offline visits:', failure));
   };
   // After the page's own loading, which it would otherwise compete with.

@@ -15,7 +15,8 @@
       const name = String(url);
       // A data: address: a blob: one would have the file's opaque origin, which the worklet's
       // module loading refuses as cross-origin.
-      if (Object.hasOwn(orvaEmbeddedFiles, name)) url = `data:text/javascript;base64,${orvaEmbeddedFiles[name]}`;
+      if (Object.hasOwn(orvaEmbeddedFiles, name))
+        url = `data:text/javascript;base64,${orvaEmbeddedFiles[name]}`;
       return addModule.call(this, url, options);
     };
   }

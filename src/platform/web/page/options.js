@@ -43,24 +43,52 @@ const clock = {
 const LONGEST_SHOWN = 40;
 export function shownValue(text) {
   const characters = [...text];
-  return characters.length <= LONGEST_SHOWN ? text : `${characters.slice(0, LONGEST_SHOWN - 1).join('')}…`;
+  return characters.length <= LONGEST_SHOWN
+    ? text
+    : `${characters.slice(0, LONGEST_SHOWN - 1).join('')}…`;
 }
 
 // name: { values (as the documentation shows them), parse(text) -> value or undefined for a
 // value it does not take, absent (the value when not given), doc, shown (false: for tests) }.
 export const OPTIONS = {
-  auto: { ...seconds(0.5, 10), absent: null, doc: 'plays by itself, a pause every S seconds (bare: the default delay)' },
+  auto: {
+    ...seconds(0.5, 10),
+    absent: null,
+    doc: 'plays by itself, a pause every S seconds (bare: the default delay)',
+  },
   loop: { ...flag, absent: false, doc: 'starts again at the end' },
   mute: { ...flag, absent: false, doc: 'starts with the speaker off' },
-  kiosk: { ...seconds(1, 3600), absent: null, doc: 'a stand: auto play, resuming after S seconds idle; ESC does not end' },
+  kiosk: {
+    ...seconds(1, 3600),
+    absent: null,
+    doc: 'a stand: auto play, resuming after S seconds idle; ESC does not end',
+  },
   embed: { ...flag, absent: false, doc: 'for a frame: no heading, and the embedding messages' },
   text: { ...flag, absent: false, doc: 'shows the screen as text' },
-  aspect: { ...oneOf('16:10', '4:3'), absent: '16:10', doc: "the picture's shape: the PC's pixels, or the monitor's 4:3" },
-  scale: { ...oneOf('auto', 'sharp', 'exact'), absent: 'auto', doc: 'sharp: as large as the room allows; exact: whole device pixels a PC pixel; auto: exact where it is nearly as large' },
+  aspect: {
+    ...oneOf('16:10', '4:3'),
+    absent: '16:10',
+    doc: "the picture's shape: the PC's pixels, or the monitor's 4:3",
+  },
+  scale: {
+    ...oneOf('auto', 'sharp', 'exact'),
+    absent: 'auto',
+    doc: 'sharp: as large as the room allows; exact: whole device pixels a PC pixel; auto: exact where it is nearly as large',
+  },
   clock: { ...clock, absent: '', doc: "starts the tour's clock there" },
   virtual: { ...flag, absent: false, doc: 'a replay on the virtual clock (tests)', shown: false },
-  'virtual-time': { ...flag, absent: false, doc: "the player's clock jumps over its waits (tests)", shown: false },
-  probe: { ...flag, absent: false, doc: 'notes the functions on the stack at each wait (tests)', shown: false },
+  'virtual-time': {
+    ...flag,
+    absent: false,
+    doc: "the player's clock jumps over its waits (tests)",
+    shown: false,
+  },
+  probe: {
+    ...flag,
+    absent: false,
+    doc: 'notes the functions on the stack at each wait (tests)',
+    shown: false,
+  },
 };
 
 // The options of an address's query: every name of OPTIONS with its value. Unknown names and
@@ -74,13 +102,16 @@ export function readOptions(search, warn = (text) => console.warn(text)) {
     const text = params.get(name);
     const value = option.parse(text);
     if (value === undefined) {
-      warn(`orvademo: ?${name}=${shownValue(text)} ignored: ${name} takes ${option.values || 'no value'}`);
+      warn(
+        `orvademo: ?${name}=${shownValue(text)} ignored: ${name} takes ${option.values || 'no value'}`,
+      );
       continue;
     }
     options[name] = value;
   }
   for (const name of new Set(params.keys())) {
-    if (!(name in OPTIONS)) warn(`orvademo: ?${shownValue(name)} ignored: the page has no such option`);
+    if (!(name in OPTIONS))
+      warn(`orvademo: ?${shownValue(name)} ignored: the page has no such option`);
   }
   return options;
 }

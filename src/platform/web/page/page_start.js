@@ -54,18 +54,23 @@ async function showPoster(label) {
   if (page && page.length === 4000) screen.presentUnlessShown(page);
 }
 
-const fromBase64 = (text) => (Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
-  : Uint8Array.from(atob(text), (character) => character.charCodeAt(0)));
+const fromBase64 = (text) =>
+  Uint8Array.fromBase64
+    ? Uint8Array.fromBase64(text)
+    : Uint8Array.from(atob(text), (character) => character.charCodeAt(0));
 
 const options = pageOptions();
 const showFailure = (failure) => {
-  document.getElementById('status').textContent = `The demonstration could not start: ${failure.message}`;
+  document.getElementById('status').textContent =
+    `The demonstration could not start: ${failure.message}`;
 };
 let screenSetUp = false;
 try {
   screen.setUpScreen({
-    canvas: document.getElementById('screen'), stage: document.getElementById('stage'),
-    mode: scalingModeOf(options), painter: fromBase64(cellPainter),
+    canvas: document.getElementById('screen'),
+    stage: document.getElementById('stage'),
+    mode: scalingModeOf(options),
+    painter: fromBase64(cellPainter),
   });
   screen.setFont(fromBase64(glyphAtlas));
   screenSetUp = true;

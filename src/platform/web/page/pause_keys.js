@@ -4,18 +4,36 @@
 // Whether a key named as in the replay's scripts is the one an entry of the wait names (a letter
 // in either case, as the tour's windows take it).
 function sameKey(a, b) {
-  return a.length === 1 && b.length === 1 ? a.toLowerCase() === b.toLowerCase()
-                                          : a.toUpperCase() === b.toUpperCase();
+  return a.length === 1 && b.length === 1
+    ? a.toLowerCase() === b.toLowerCase()
+    : a.toUpperCase() === b.toUpperCase();
 }
 
 // The entry of the wait's keys that a key comes under: the one naming it, else the one for any key.
 export function entryOf(status, key) {
-  return status.keys.find((entry) => entry.key !== '' && sameKey(entry.key, key)) ||
-         status.keys.find((entry) => entry.key === '') || null;
+  return (
+    status.keys.find((entry) => entry.key !== '' && sameKey(entry.key, key)) ||
+    status.keys.find((entry) => entry.key === '') ||
+    null
+  );
 }
 
 // The keys the chapter list takes while it is open.
-export const CHAPTER_LIST_STRIP = ['1', '2', '3', '4', '5', '6', '7', '8', '9', 'UP', 'DOWN', 'ENTER', 'ESC'];
+export const CHAPTER_LIST_STRIP = [
+  '1',
+  '2',
+  '3',
+  '4',
+  '5',
+  '6',
+  '7',
+  '8',
+  '9',
+  'UP',
+  'DOWN',
+  'ENTER',
+  'ESC',
+];
 
 // The keys the strip offers: the path's key first, then the wait's own (ENTER and space for any
 // key, and ESC where it is one of them); at a stand none that would end the tour.

@@ -6,7 +6,9 @@
 // how many came in all, and state({ snapshots: n, ... }) only those from number n on, so that a
 // reader that asks as it goes sees every one.
 
-export const SNAPSHOTS_KEPT = 1000, TONES_KEPT = 20000, COMMANDS_KEPT = 1000;
+export const SNAPSHOTS_KEPT = 1000,
+  TONES_KEPT = 20000,
+  COMMANDS_KEPT = 1000;
 
 // The latest `limit` items of a list that grows for ever, numbered from 0 as they came.
 class RecentLog {
@@ -16,7 +18,9 @@ class RecentLog {
     this.dropped = 0;
   }
 
-  get count() { return this.dropped + this.items.length; }
+  get count() {
+    return this.dropped + this.items.length;
+  }
 
   push(item) {
     this.items.push(item);
@@ -36,14 +40,14 @@ class RecentLog {
 }
 
 const replay = {
-  status: 'running',      // running, waiting (for type()), ended or fatal
+  status: 'running', // running, waiting (for type()), ended or fatal
   message: '',
   snapshots: new RecentLog(SNAPSHOTS_KEPT),
   tones: new RecentLog(TONES_KEPT),
   commands: new RecentLog(COMMANDS_KEPT),
   captions: new RecentLog(TONES_KEPT),
-  typedAhead: '',         // keys given while the tour was running
-  giveKeys: null,         // resolves the tour's wait for more keys
+  typedAhead: '', // keys given while the tour was running
+  giveKeys: null, // resolves the tour's wait for more keys
   probe: false,
   waitStacks: new Set(),
   isValidScript: () => false,
@@ -60,7 +64,8 @@ function base64(bytes) {
 
 const api = {
   type(script) {
-    if (replay.status === 'ended' || replay.status === 'fatal') throw new Error('the tour has stopped');
+    if (replay.status === 'ended' || replay.status === 'fatal')
+      throw new Error('the tour has stopped');
     const text = String(script);
     if (!replay.isValidScript(text)) throw new Error(`not a key script: ${JSON.stringify(text)}`);
     replay.status = 'running';
@@ -86,9 +91,16 @@ const api = {
       tones: tones.items.map((tone) => tone.slice()),
       commands: commands.items.slice(),
       captions: captions.items.map((caption) => caption.slice()),
-      first: { snapshots: snapshots.first, tones: tones.first, commands: commands.first, captions: captions.first },
+      first: {
+        snapshots: snapshots.first,
+        tones: tones.first,
+        commands: commands.first,
+        captions: captions.first,
+      },
       count: {
-        snapshots: replay.snapshots.count, tones: replay.tones.count, commands: replay.commands.count,
+        snapshots: replay.snapshots.count,
+        tones: replay.tones.count,
+        commands: replay.commands.count,
         captions: replay.captions.count,
       },
     };
@@ -115,9 +127,15 @@ export function probeWaits(on) {
   if (on) Error.stackTraceLimit = 1000;
 }
 
-export function recordSnapshot(page) { replay.snapshots.push(page); }
-export function recordTone(startMs, hz, ticks) { replay.tones.push([startMs, hz, ticks]); }
-export function recordCommand(line) { replay.commands.push(line); }
+export function recordSnapshot(page) {
+  replay.snapshots.push(page);
+}
+export function recordTone(startMs, hz, ticks) {
+  replay.tones.push([startMs, hz, ticks]);
+}
+export function recordCommand(line) {
+  replay.commands.push(line);
+}
 // A caption as it comes to stand: one told at the same moment as the one before replaces it.
 export function recordCaption(fromMs, text) {
   const { items } = replay.captions;
@@ -140,7 +158,9 @@ export function waitForMoreKeys() {
     return Promise.resolve(script);
   }
   replay.status = 'waiting';
-  return new Promise((resolve) => { replay.giveKeys = resolve; });
+  return new Promise((resolve) => {
+    replay.giveKeys = resolve;
+  });
 }
 
 export function noteWait() {

@@ -6,14 +6,17 @@
 // EXACT_SHARE of the sharp picture's width, sharp elsewhere. "4:3": the monitor's shape, each
 // source pixel 1 wide and 1.2 high, drawn as sharp is.
 
-export const SOURCE_WIDTH = 640, SOURCE_HEIGHT = 400;
+export const SOURCE_WIDTH = 640,
+  SOURCE_HEIGHT = 400;
 export const MODES = ['auto', 'sharp', 'exact', '4:3'];
 // Below this share of the room's picture exact pixels look like a thumbnail.
 export const EXACT_SHARE = 0.9;
 
 function smoothFit(mode, width, height) {
   return {
-    mode, width, height,
+    mode,
+    width,
+    height,
     prescaleX: Math.max(1, Math.ceil(width / SOURCE_WIDTH)),
     prescaleY: Math.max(1, Math.ceil(height / SOURCE_HEIGHT)),
   };
@@ -26,8 +29,15 @@ export function fitPicture(roomWidth, roomHeight, mode) {
     const unit = Math.max(1, Math.floor(Math.min(roomWidth / 4, roomHeight / 3)));
     return smoothFit(mode, 4 * unit, 3 * unit);
   }
-  const width = Math.max(1, Math.floor(Math.min(roomWidth, (roomHeight * SOURCE_WIDTH) / SOURCE_HEIGHT)));
-  const sharp = smoothFit('sharp', width, Math.max(1, Math.round((width * SOURCE_HEIGHT) / SOURCE_WIDTH)));
+  const width = Math.max(
+    1,
+    Math.floor(Math.min(roomWidth, (roomHeight * SOURCE_WIDTH) / SOURCE_HEIGHT)),
+  );
+  const sharp = smoothFit(
+    'sharp',
+    width,
+    Math.max(1, Math.round((width * SOURCE_HEIGHT) / SOURCE_WIDTH)),
+  );
   const scale = Math.floor(Math.min(roomWidth / SOURCE_WIDTH, roomHeight / SOURCE_HEIGHT));
   // Not even k = 1 fits: exact pixels cannot be had, the picture is made smaller.
   if (mode === 'sharp' || scale < 1) return sharp;
@@ -45,20 +55,22 @@ const onLayoutGrid = (cssPixels) => Math.ceil(cssPixels * LAYOUT_UNIT - 1e-6) / 
 // on a whole device pixel, centred to within one. Returns the fit and the canvas's CSS box
 // relative to the room, each edge on the layout's grid at or just after its device pixel.
 export function placePicture(room, ratio, mode) {
-  const left = Math.ceil(room.left * ratio - 1e-6), top = Math.ceil(room.top * ratio - 1e-6);
+  const left = Math.ceil(room.left * ratio - 1e-6),
+    top = Math.ceil(room.top * ratio - 1e-6);
   const right = Math.floor((room.left + room.width) * ratio + 1e-6);
   const bottom = Math.floor((room.top + room.height) * ratio + 1e-6);
   const fit = fitPicture(right - left, bottom - top, mode);
   const x = left + Math.max(0, Math.floor((right - left - fit.width) / 2));
   const y = top + Math.max(0, Math.floor((bottom - top - fit.height) / 2));
-  const boxLeft = onLayoutGrid(x / ratio - room.left), boxTop = onLayoutGrid(y / ratio - room.top);
+  const boxLeft = onLayoutGrid(x / ratio - room.left),
+    boxTop = onLayoutGrid(y / ratio - room.top);
   return {
     fit,
     box: {
-      left: boxLeft, top: boxTop,
+      left: boxLeft,
+      top: boxTop,
       width: onLayoutGrid((x + fit.width) / ratio - room.left) - boxLeft,
       height: onLayoutGrid((y + fit.height) / ratio - room.top) - boxTop,
     },
   };
 }
-

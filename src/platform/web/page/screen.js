@@ -5,19 +5,26 @@
 // blinking, or at once when the browser asks for reduced motion, unless the viewer turns it on.
 import { placePicture, SOURCE_WIDTH as WIDTH, SOURCE_HEIGHT as HEIGHT } from './scaling.js';
 
-const COLUMNS = 80, ROWS = 25, CELL_H = 16, PAGE_BYTES = 4000;
+const COLUMNS = 80,
+  ROWS = 25,
+  CELL_H = 16,
+  PAGE_BYTES = 4000;
 // The PC's blink: 16 frames on, 16 off.
 const BLINK_HALF_PERIOD_MS = 1000 / 1.875 / 2;
 // Blinking that lasts longer than this could not be stopped by the viewer in time.
 const BLINK_LASTS_MS = 5000;
 
 const screen = {
-  canvas: null, context: null, stage: null,
-  source: null, sourceContext: null,
-  picture: null, pixels: null, // the painter's pixels, as the canvas takes them and as words
-  prescaled: null,             // the 4:3 mode's integer prescale of the source
-  painter: null,               // the painter's exports, its handle and its page
-  unicode: null,               // code page 437 code -> character
+  canvas: null,
+  context: null,
+  stage: null,
+  source: null,
+  sourceContext: null,
+  picture: null,
+  pixels: null, // the painter's pixels, as the canvas takes them and as words
+  prescaled: null, // the 4:3 mode's integer prescale of the source
+  painter: null, // the painter's exports, its handle and its page
+  unicode: null, // code page 437 code -> character
   shown: new Uint8Array(PAGE_BYTES), // the page the picture shows: the painter's own, once set up
   anyShown: false,
   blinkOn: true,
@@ -25,15 +32,15 @@ const screen = {
   blinkEndTimer: 0,
   // The blink stands in its visible phase once it has blinked its time, until no cell blinks.
   blinkHeld: false,
-  blinkChoice: 'auto',         // 'on' or 'off' once the viewer chose; 'auto' blinks its time
-  reducedMotion: null,         // the media query, when the browser has one
+  blinkChoice: 'auto', // 'on' or 'off' once the viewer chose; 'auto' blinks its time
+  reducedMotion: null, // the media query, when the browser has one
   onBlinkChange: () => {},
-  phaseChanges: 0,             // how often the blinking cells changed phase (the tests read it)
+  phaseChanges: 0, // how often the blinking cells changed phase (the tests read it)
   firstScreenShown: false,
-  mode: 'auto',                 // the scaling asked for (scaling.js's MODES)
-  fit: null,                   // how the picture is drawn now
-  box: null,                   // the canvas's CSS box in the stage
-  corrections: 0,              // mends of the box since it was placed
+  mode: 'auto', // the scaling asked for (scaling.js's MODES)
+  fit: null, // how the picture is drawn now
+  box: null, // the canvas's CSS box in the stage
+  corrections: 0, // mends of the box since it was placed
   resolutionQuery: null,
 };
 
@@ -45,9 +52,12 @@ export function setUpScreen({ canvas, stage, mode, painter }) {
   screen.source.width = WIDTH;
   screen.source.height = HEIGHT;
   screen.sourceContext = screen.source.getContext('2d', { alpha: false });
-  const fail = (code) => { throw new Error(`the cell painter stopped (${code})`); };
-  const { exports } = new WebAssembly.Instance(new WebAssembly.Module(painter),
-                                               { wasi_snapshot_preview1: { proc_exit: fail } });
+  const fail = (code) => {
+    throw new Error(`the cell painter stopped (${code})`);
+  };
+  const { exports } = new WebAssembly.Instance(new WebAssembly.Module(painter), {
+    wasi_snapshot_preview1: { proc_exit: fail },
+  });
   if (exports._initialize) exports._initialize();
   const handle = exports.painter_create();
   const memory = exports.memory.buffer;
@@ -59,7 +69,11 @@ export function setUpScreen({ canvas, stage, mode, painter }) {
   };
   screen.shown = new Uint8Array(memory, exports.painter_shown(handle), PAGE_BYTES);
   const pixels = exports.painter_pixels(handle);
-  screen.picture = new ImageData(new Uint8ClampedArray(memory, pixels, 4 * WIDTH * HEIGHT), WIDTH, HEIGHT);
+  screen.picture = new ImageData(
+    new Uint8ClampedArray(memory, pixels, 4 * WIDTH * HEIGHT),
+    WIDTH,
+    HEIGHT,
+  );
   screen.pixels = new Uint32Array(memory, pixels, WIDTH * HEIGHT);
   // The observer's first call, after the first frame's layout and before its paint, fits the
   // picture: fitting now would lay out the page once more before that frame.
@@ -106,7 +120,9 @@ export function setScalingMode(mode) {
 function show(page, onlyBlinking) {
   screen.painter.page.set(page);
   const drawn = screen.painter.draw(onlyBlinking ? 1 : 0, screen.blinkOn ? 1 : 0);
-  const top = drawn & 0xff, rows = (drawn >> 8) & 0xff, blinking = (drawn & 0x10000) !== 0;
+  const top = drawn & 0xff,
+    rows = (drawn >> 8) & 0xff,
+    blinking = (drawn & 0x10000) !== 0;
   screen.anyShown = true;
   if (rows > 0) {
     screen.sourceContext.putImageData(screen.picture, 0, 0, 0, top * CELL_H, WIDTH, rows * CELL_H);
@@ -177,7 +193,8 @@ export function listenToBlinking(listener) {
 }
 
 function hasBlinkingCells() {
-  for (let cell = 0; cell < COLUMNS * ROWS; ++cell) if (screen.shown[2 * cell + 1] & 0x80) return true;
+  for (let cell = 0; cell < COLUMNS * ROWS; ++cell)
+    if (screen.shown[2 * cell + 1] & 0x80) return true;
   return false;
 }
 
@@ -208,15 +225,34 @@ function paint(top, bottom) {
   if (!fit) return;
   if (fit.mode === 'exact') {
     context.imageSmoothingEnabled = false;
-    context.drawImage(source, 0, top, WIDTH, bottom - top, 0, top * fit.scale, fit.width, (bottom - top) * fit.scale);
+    context.drawImage(
+      source,
+      0,
+      top,
+      WIDTH,
+      bottom - top,
+      0,
+      top * fit.scale,
+      fit.width,
+      (bottom - top) * fit.scale,
+    );
     return;
   }
   // Each prescaled row depends on one source row, but the smooth step blends neighbours: the
   // whole picture is smoothed again.
   const prescaled = screen.prescaled.getContext('2d', { alpha: false });
   prescaled.imageSmoothingEnabled = false;
-  prescaled.drawImage(source, 0, top, WIDTH, bottom - top,
-                      0, top * fit.prescaleY, WIDTH * fit.prescaleX, (bottom - top) * fit.prescaleY);
+  prescaled.drawImage(
+    source,
+    0,
+    top,
+    WIDTH,
+    bottom - top,
+    0,
+    top * fit.prescaleY,
+    WIDTH * fit.prescaleX,
+    (bottom - top) * fit.prescaleY,
+  );
   context.imageSmoothingEnabled = true;
   context.imageSmoothingQuality = 'low';
   context.drawImage(screen.prescaled, 0, 0, fit.width, fit.height);
@@ -230,8 +266,11 @@ export function fitScreen() {
   const ratio = devicePixelRatio || 1;
   const room = stage.getBoundingClientRect();
   const { fit, box } = placePicture(room, ratio, screen.mode);
-  const same = screen.fit && screen.fit.width === fit.width && screen.fit.height === fit.height &&
-               screen.fit.mode === fit.mode;
+  const same =
+    screen.fit &&
+    screen.fit.width === fit.width &&
+    screen.fit.height === fit.height &&
+    screen.fit.mode === fit.mode;
   screen.box = box;
   screen.corrections = 0;
   placeCanvas(box);
@@ -250,7 +289,10 @@ export function fitScreen() {
 
 function placeCanvas(box) {
   Object.assign(screen.canvas.style, {
-    left: `${box.left}px`, top: `${box.top}px`, width: `${box.width}px`, height: `${box.height}px`,
+    left: `${box.left}px`,
+    top: `${box.top}px`,
+    width: `${box.width}px`,
+    height: `${box.height}px`,
   });
 }
 
@@ -267,8 +309,10 @@ function checkDevicePixels(entries) {
   canvas.dataset.devicePixels = `${width}x${height}`;
   // A report of a box placed before the latest is not this box's.
   const laidOut = entry.contentRect;
-  if (Math.abs(laidOut.width - box.width) > 0.05 || Math.abs(laidOut.height - box.height) > 0.05) return;
-  if ((width === fit.width && height === fit.height) || screen.corrections >= MAX_CORRECTIONS) return;
+  if (Math.abs(laidOut.width - box.width) > 0.05 || Math.abs(laidOut.height - box.height) > 0.05)
+    return;
+  if ((width === fit.width && height === fit.height) || screen.corrections >= MAX_CORRECTIONS)
+    return;
   // Rounding is off by a device pixel or two; more is a browser that reports in other units (an
   // emulated ratio counts CSS pixels), whose layout is not to be mended by it.
   if (Math.abs(width - fit.width) > 2 || Math.abs(height - fit.height) > 2) return;
@@ -279,7 +323,11 @@ function checkDevicePixels(entries) {
     const grid = Math.ceil((css + (wanted - got) / ratio) * 64 - 1e-6) / 64;
     return grid !== css ? grid : css + Math.sign(wanted - got) / 64;
   };
-  const corrected = { ...box, width: mended(box.width, width, fit.width), height: mended(box.height, height, fit.height) };
+  const corrected = {
+    ...box,
+    width: mended(box.width, width, fit.width),
+    height: mended(box.height, height, fit.height),
+  };
   // In the next frame: a change in this observer's own call would be one more of the same depth,
   // which the browser reports as a loop. Only the size changes; the corner stays.
   requestAnimationFrame(() => {
@@ -293,10 +341,14 @@ function checkDevicePixels(entries) {
 function followResolution() {
   if (!window.matchMedia) return;
   screen.resolutionQuery = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
-  screen.resolutionQuery.addEventListener('change', () => {
-    followResolution();
-    fitScreen();
-  }, { once: true });
+  screen.resolutionQuery.addEventListener(
+    'change',
+    () => {
+      followResolution();
+      fitScreen();
+    },
+    { once: true },
+  );
 }
 
 // For tests: the 640 x 400 source picture's pixel words, and a repaint from them.

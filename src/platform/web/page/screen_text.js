@@ -1,13 +1,14 @@
 // The screen as text: page 0's 25 rows as Unicode, and the text view that shows them as real,
 // selectable text in a monospace font in place of the canvas (?text, or its control).
 
-const COLUMNS = 80, ROWS = 25;
+const COLUMNS = 80,
+  ROWS = 25;
 
 const text = {
-  view: null,        // the region holding the text view
-  lines: null,       // its <pre>
+  view: null, // the region holding the text view
+  lines: null, // its <pre>
   stage: null,
-  characters: null,  // code page 437 code -> character
+  characters: null, // code page 437 code -> character
   rows: Array(ROWS).fill(''),
   shown: '',
   on: false,
@@ -26,7 +27,8 @@ export function screenRows(page) {
   const rows = [];
   for (let row = 0; row < ROWS; ++row) {
     let line = '';
-    for (let column = 0; column < COLUMNS; ++column) line += text.characters[page[2 * (row * COLUMNS + column)]];
+    for (let column = 0; column < COLUMNS; ++column)
+      line += text.characters[page[2 * (row * COLUMNS + column)]];
     rows.push(line.trimEnd());
   }
   return rows;

@@ -42,7 +42,8 @@ export function setUpSettings() {
     byId('settings-button').focus();
   });
   addEventListener('pointerdown', (event) => {
-    if (!byId('settings').hidden && !event.target.closest('#settings, #settings-button')) showSettings(false);
+    if (!byId('settings').hidden && !event.target.closest('#settings, #settings-button'))
+      showSettings(false);
   });
   showShape();
   if (options.replay) return;
@@ -58,7 +59,10 @@ export function setUpSettings() {
     if (status && (status.auto || status.autoPaused)) actions.request(`delay ${settings.delayMs}`);
   });
   byId('copy').addEventListener('click', copyLink);
-  byId('help-button').addEventListener('click', () => { showSettings(false); showHelp(true); });
+  byId('help-button').addEventListener('click', () => {
+    showSettings(false);
+    showHelp(true);
+  });
 }
 
 // Auto mode's delay as the control shows it, or null before the program's default is known.
@@ -73,7 +77,8 @@ export function setDefaultDelay(autoDelayMs) {
 
 // The delay the viewer plays at, once it has changed it.
 export function showSettingsStatus(status) {
-  if (status.autoDelayMs > 0 && status.autoDelayMs !== settings.delayMs) setDelay(status.autoDelayMs);
+  if (status.autoDelayMs > 0 && status.autoDelayMs !== settings.delayMs)
+    setDelay(status.autoDelayMs);
 }
 
 function setDelay(ms) {
@@ -109,5 +114,7 @@ async function copyLink() {
   }
   copy.textContent = copied ? 'Link copied' : location.href;
   clearTimeout(settings.copiedTimer);
-  settings.copiedTimer = setTimeout(() => { copy.textContent = 'Copy link'; }, 3000);
+  settings.copiedTimer = setTimeout(() => {
+    copy.textContent = 'Copy link';
+  }, 3000);
 }

@@ -2,12 +2,12 @@
 // started on the first gesture and suspended while nothing sounds.
 
 const sound = {
-  audio: null,       // the AudioContext, once a gesture allowed it
-  speaker: null,     // the worklet node running the tone synthesiser
+  audio: null, // the AudioContext, once a gesture allowed it
+  speaker: null, // the worklet node running the tone synthesiser
   on: true,
-  pendingTones: [],  // tones that came while the worklet was loading
+  pendingTones: [], // tones that came while the worklet was loading
   quietTimer: 0,
-  lastToneEnd: 0,    // performance.now() time the last tone ends
+  lastToneEnd: 0, // performance.now() time the last tone ends
   onSounding: () => {},
 };
 
@@ -24,7 +24,8 @@ export async function startSound() {
     const bytes = await (await fetch('tone_synth.wasm')).arrayBuffer();
     await audio.audioWorklet.addModule('tone_worklet.js');
     const speaker = new AudioWorkletNode(audio, 'pc-speaker', {
-      numberOfInputs: 0, outputChannelCount: [1],
+      numberOfInputs: 0,
+      outputChannelCount: [1],
       processorOptions: { wasm: bytes, sampleRate: audio.sampleRate },
     });
     speaker.connect(audio.destination);

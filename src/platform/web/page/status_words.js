@@ -10,10 +10,12 @@ export function keysText(status, kiosk) {
   if (!status.waiting) return '';
   if (kiosk && status.endsAuto) return 'Any key or a tap pauses';
   const tapped = entryOf(status, status.pathKey);
-  const text = status.keys.map((entry) => {
-    const name = `${entry.key === '' ? 'any key' : entry.key}${entry === tapped ? ' or a tap' : ''}`;
-    return `${name} ${kiosk && entry.endsTour ? 'pauses' : entry.does}`;
-  }).join(' · ');
+  const text = status.keys
+    .map((entry) => {
+      const name = `${entry.key === '' ? 'any key' : entry.key}${entry === tapped ? ' or a tap' : ''}`;
+      return `${name} ${kiosk && entry.endsTour ? 'pauses' : entry.does}`;
+    })
+    .join(' · ');
   return text.charAt(0).toUpperCase() + text.slice(1);
 }
 
@@ -37,12 +39,14 @@ export function statusLine(status, kiosk) {
   return parts.join(' · ');
 }
 
-export const progressText = (status) => `pause ${status.pause} of ${status.pauses}, chapter ${status.chapter}`;
+export const progressText = (status) =>
+  `pause ${status.pause} of ${status.pauses}, chapter ${status.chapter}`;
 
 // A stand's countdown while auto play waits to resume, or nothing.
 export function countdownText(status) {
   return status.autoPaused && status.resumesInMs !== null
-    ? `Auto play resumes in ${Math.ceil(status.resumesInMs / 1000)} s` : '';
+    ? `Auto play resumes in ${Math.ceil(status.resumesInMs / 1000)} s`
+    : '';
 }
 
 export const STARTED = 'Any key or a tap goes on · ESC ends';
@@ -50,8 +54,9 @@ export const REPLAY_STARTED = 'Replay on the virtual clock.';
 
 // The tour ended, or stopped with a fatal error's message.
 export function endedText(fatal) {
-  return fatal ? `The demonstration stopped: ${fatal}. Press ENTER to start again.`
-               : 'The demonstration has ended. Press ENTER to start again.';
+  return fatal
+    ? `The demonstration stopped: ${fatal}. Press ENTER to start again.`
+    : 'The demonstration has ended. Press ENTER to start again.';
 }
 
 export const couldNotStartText = (message) => `The demonstration could not start: ${message}`;

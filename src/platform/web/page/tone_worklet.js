@@ -13,7 +13,11 @@ class PcSpeaker extends AudioWorkletProcessor {
     const { wasm, sampleRate: rate } = options.processorOptions;
     const imports = {
       env: { emscripten_notify_memory_growth: () => {} },
-      wasi_snapshot_preview1: { proc_exit: (code) => { throw new Error(`tone synthesiser exit ${code}`); } },
+      wasi_snapshot_preview1: {
+        proc_exit: (code) => {
+          throw new Error(`tone synthesiser exit ${code}`);
+        },
+      },
     };
     const instance = new WebAssembly.Instance(new WebAssembly.Module(wasm), imports);
     this.synth = instance.exports;
@@ -26,8 +30,14 @@ class PcSpeaker extends AudioWorkletProcessor {
 
   receive(message) {
     if (message.type === 'tone') {
-      this.synth.speaker_tone(this.speaker, message.hz, message.startUs, message.durationUs,
-                              message.nowUs, this.lead);
+      this.synth.speaker_tone(
+        this.speaker,
+        message.hz,
+        message.startUs,
+        message.durationUs,
+        message.nowUs,
+        this.lead,
+      );
     } else if (message.type === 'stop') {
       this.synth.speaker_stop(this.speaker);
     }

@@ -13,24 +13,32 @@ export function listenForGestures(area, handlers) {
     touch.start = null;
     if (!start) return;
     handlers.onGesture();
-    const dx = x - start.x, dy = y - start.y;
+    const dx = x - start.x,
+      dy = y - start.y;
     if (Math.abs(dx) >= SWIPE_PX && Math.abs(dx) > 2 * Math.abs(dy)) {
-      if (dx > 0) handlers.swipeRight(); else handlers.swipeLeft();
+      if (dx > 0) handlers.swipeRight();
+      else handlers.swipeLeft();
     } else if (Math.abs(dx) < SWIPE_PX / 2 && Math.abs(dy) < SWIPE_PX / 2) {
       handlers.tap();
     }
   };
-  area.addEventListener('touchstart', (event) => {
-    const [point] = event.changedTouches;
-    touch.start = { x: point.clientX, y: point.clientY };
-  }, { passive: true });
+  area.addEventListener(
+    'touchstart',
+    (event) => {
+      const [point] = event.changedTouches;
+      touch.start = { x: point.clientX, y: point.clientY };
+    },
+    { passive: true },
+  );
   area.addEventListener('touchend', (event) => {
     const [point] = event.changedTouches;
     // No click follows: the touch was the gesture.
     if (event.cancelable) event.preventDefault();
     ended(point.clientX, point.clientY);
   });
-  area.addEventListener('touchcancel', () => { touch.start = null; });
+  area.addEventListener('touchcancel', () => {
+    touch.start = null;
+  });
   area.addEventListener('mousedown', (event) => {
     if (event.button === 0) touch.start = { x: event.clientX, y: event.clientY };
   });
