@@ -11,6 +11,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 import { serve, replay, readPng, nativeReplay as runNativeReplay, runGroups } from './harness.mjs';
 
@@ -768,6 +769,98 @@ async function clockOption(browser, url) {
   }
 }
 
+// Every option of the address is in one list (options.js): the README's table and the list of
+// controls show exactly that list, and a value an option does not take is ignored with one
+// warning, the tour going on.
+async function optionsList(browser, url) {
+  const optionsModule = path.join(source, 'src/platform/web/page/options.js');
+  const { OPTIONS, optionSyntax } = await import(pathToFileURL(optionsModule));
+  const options = Object.entries(OPTIONS);
+  for (const [name, option] of options) {
+    const missing = ['values', 'parse', 'absent', 'byDefault', 'doc'].filter(
+      (key) => !(key in option),
+    );
+    check(missing.length === 0, `options: ?${name} has no ${missing.join(', ')}`);
+  }
+  // The README's table: a row an option, in the list's order.
+  const cell = (text) => String(text).replaceAll('|', '\\|');
+  const wanted = options.map(
+    ([name, o]) => `| \`${cell(optionSyntax(name, o))}\` | ${cell(o.doc)} | ${cell(o.byDefault)} |`,
+  );
+  const readme = fs.readFileSync(path.join(source, 'README.md'), 'utf8').split('\n');
+  const header = readme.indexOf('| Option | What it does | Without it |');
+  const rows = [];
+  for (let at = header + 2; header >= 0 && readme[at]?.startsWith('|'); at += 1)
+    rows.push(readme[at]);
+  check(header >= 0, "options: the README has no table of the address's options");
+  for (const row of wanted) check(rows.includes(row), `options: the README's table lacks ${row}`);
+  for (const row of rows) check(wanted.includes(row), `options: the README's table has ${row}`);
+  check(
+    rows.length !== wanted.length ||
+      rows.some((row) => !wanted.includes(row)) ||
+      rows.every((row, i) => row === wanted[i]),
+    "options: the README's table is not in the list's order",
+  );
+
+  // The list of controls, opened with ?, shows the options meant for viewers.
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}index.html`);
+  await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.status(), {
+    timeout: 60000,
+  });
+  await page.focus('#screen');
+  await page.keyboard.type('?');
+  const shown = await page.evaluate(() => ({
+    open: !document.getElementById('help').hidden,
+    terms: [...document.querySelectorAll('#help-options dt')].map((e) => e.textContent),
+    descriptions: [...document.querySelectorAll('#help-options dd')].map((e) => e.textContent),
+  }));
+  check(shown.open, 'options: ? does not open the list of controls');
+  const forViewers = options.filter(([, o]) => o.shown !== false);
+  check(
+    JSON.stringify(shown.terms) ===
+      JSON.stringify(forViewers.map(([name, o]) => optionSyntax(name, o))),
+    `options: the list of controls names ${shown.terms.join(', ')}`,
+  );
+  check(
+    JSON.stringify(shown.descriptions) ===
+      JSON.stringify(forViewers.map(([, o]) => `${o.doc} (without it: ${o.byDefault})`)),
+    `options: the list of controls describes them as ${shown.descriptions.join('; ')}`,
+  );
+  await page.close();
+
+  // Values no option takes, and a name the page has none of: a warning each, and the tour runs.
+  const bad = { auto: 'x', kiosk: '0x10', aspect: '5:4', scale: 'big', clock: 'junk', nosuch: '' };
+  const query = Object.entries(bad)
+    .map(([name, value]) => (value ? `${name}=${value}` : name))
+    .join('&');
+  const warned = await browser.newPage();
+  const warnings = [];
+  warned.on('pageerror', (error) => errors.push(error.message));
+  warned.on('console', (message) => {
+    if (['warn', 'warning'].includes(message.type())) warnings.push(message.text());
+  });
+  await warned.goto(`${url}index.html?${query}`);
+  const running = await warned
+    .waitForFunction(() => /pause 1 of/.test(document.getElementById('status').textContent), {
+      timeout: 30000,
+    })
+    .then(
+      () => true,
+      () => false,
+    );
+  check(running, `options: with ?${query} the tour did not start at its title`);
+  for (const name of Object.keys(bad)) {
+    const about = warnings.filter((text) => text.includes(`?${name}`));
+    check(about.length === 1, `options: ?${name} warned ${about.length} times`);
+  }
+  check(warnings.length === Object.keys(bad).length, `options: warned ${warnings.join(' / ')}`);
+  check(errors.length === 0, `options: the page threw ${errors.join(' / ')}`);
+  await warned.close();
+}
+
 // --- Run -----------------------------------------------------------------------------------------
 
 // Every function on the stack at a wait of the replays must be one Asyncify rewrites.
@@ -805,6 +898,7 @@ const GROUPS = {
   first_screen: firstScreen,
   live: liveCase,
   clock_option: clockOption,
+  options_list: optionsList,
 };
 await runGroups({ name: 'page test', site, source, groups: GROUPS, group, failures });
 console.log(`page test: ${group || 'every group'} agrees`);

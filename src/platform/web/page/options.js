@@ -49,43 +49,67 @@ export function shownValue(text) {
 }
 
 // name: { values (as the documentation shows them), parse(text) -> value or undefined for a
-// value it does not take, absent (the value when not given), doc, shown (false: for tests) }.
+// value it does not take, absent (the value when not given), byDefault (what the page does when
+// it is not given, as the documentation says it), doc, shown (false: for tests) }. The list of
+// controls (`?`) shows the options of this list, and the README's table is checked against it.
 export const OPTIONS = {
   auto: {
     ...seconds(0.5, 10),
     absent: null,
+    byDefault: 'off',
     doc: 'plays by itself, a pause every S seconds (bare: the default delay)',
   },
-  loop: { ...flag, absent: false, doc: 'starts again at the end' },
-  mute: { ...flag, absent: false, doc: 'starts with the speaker off' },
+  loop: { ...flag, absent: false, byDefault: 'off', doc: 'starts again at the end' },
+  mute: { ...flag, absent: false, byDefault: 'off', doc: 'starts with the speaker off' },
   kiosk: {
     ...seconds(1, 3600),
     absent: null,
+    byDefault: 'off',
     doc: 'a stand: auto play, resuming after S seconds idle; ESC does not end',
   },
-  embed: { ...flag, absent: false, doc: 'for a frame: no heading, and the embedding messages' },
-  text: { ...flag, absent: false, doc: 'shows the screen as text' },
+  embed: {
+    ...flag,
+    absent: false,
+    byDefault: 'off',
+    doc: 'for a frame: no heading, and the embedding messages',
+  },
+  text: { ...flag, absent: false, byDefault: 'off', doc: 'shows the screen as text' },
   aspect: {
     ...oneOf('16:10', '4:3'),
     absent: '16:10',
+    byDefault: '16:10',
     doc: "the picture's shape: the PC's pixels, or the monitor's 4:3",
   },
   scale: {
     ...oneOf('auto', 'sharp', 'exact'),
     absent: 'auto',
+    byDefault: 'auto',
     doc: 'sharp: as large as the room allows; exact: whole device pixels a PC pixel; auto: exact where it is nearly as large',
   },
-  clock: { ...clock, absent: '', doc: "starts the tour's clock there" },
-  virtual: { ...flag, absent: false, doc: 'a replay on the virtual clock (tests)', shown: false },
+  clock: {
+    ...clock,
+    absent: '',
+    byDefault: "the browser's clock",
+    doc: "starts the tour's clock there (UTC)",
+  },
+  virtual: {
+    ...flag,
+    absent: false,
+    byDefault: 'off',
+    doc: 'a replay on the virtual clock (tests)',
+    shown: false,
+  },
   'virtual-time': {
     ...flag,
     absent: false,
+    byDefault: 'off',
     doc: "the player's clock jumps over its waits (tests)",
     shown: false,
   },
   probe: {
     ...flag,
     absent: false,
+    byDefault: 'off',
     doc: 'notes the functions on the stack at each wait (tests)',
     shown: false,
   },
@@ -115,6 +139,10 @@ export function readOptions(search, warn = (text) => console.warn(text)) {
   }
   return options;
 }
+
+// An option as the documentation names it: ?name, or ?name=VALUES where it takes a value.
+export const optionSyntax = (name, option) =>
+  option.values ? `?${name}=${option.values}` : `?${name}`;
 
 // The scaling mode the screen takes (scaling.js's MODES).
 export const scalingModeOf = (options) => (options.aspect === '4:3' ? '4:3' : options.scale);

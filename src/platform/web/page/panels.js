@@ -4,6 +4,7 @@
 // the terminal and the window (no pause of the tour needs them), `?` and ESC while the list of
 // controls shows.
 import { player } from './player_state.js';
+import { OPTIONS, optionSyntax } from './options.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -11,6 +12,7 @@ const CHAPTER_LIST_KEYS = new Set(['F2', 'F12']);
 const HELP_KEY = '?';
 
 export function setUpPanels() {
+  showOptionsList();
   if (player.options.replay) return;
   byId('help-close').addEventListener('click', () => showHelp(false));
   byId('again').addEventListener('click', () => player.actions.startAgain(1));
@@ -52,6 +54,23 @@ export function takesKey(key) {
     return true;
   }
   return false;
+}
+
+// The list of controls names the address's options, from their own list: each with the values
+// it takes, what it does and what the page does without it.
+function showOptionsList() {
+  const list = byId('help-options');
+  list.textContent = '';
+  for (const [name, option] of Object.entries(OPTIONS)) {
+    if (option.shown === false) continue;
+    const term = document.createElement('dt');
+    const code = document.createElement('code');
+    code.textContent = optionSyntax(name, option);
+    term.appendChild(code);
+    const description = document.createElement('dd');
+    description.textContent = `${option.doc} (without it: ${option.byDefault})`;
+    list.append(term, description);
+  }
 }
 
 export const helpShown = () => !byId('help').hidden;
