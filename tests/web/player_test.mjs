@@ -226,8 +226,9 @@ async function chapterMarksAndAddresses(browser, url) {
 }
 
 // The status line, the key strip and a tap take the wait's own keys: pause 2 says that any key
-// goes on; at the MUF prompt M shows the chart (a tap presses it) and any other key, pressed on
-// the strip, goes on without it to the next command, from where BKSP comes back to the prompt.
+// goes on and shows no strip (a tap does it); at the MUF prompt M shows the chart (a tap presses
+// it) and any other key, ENTER on the strip, goes on without it to the next command, from where
+// BKSP comes back to the prompt.
 async function keysOfTheWait(browser, url) {
   const strip = (page) =>
     page.evaluate(() => [...document.querySelectorAll('#strip button')].map((b) => b.dataset.key));
@@ -241,9 +242,12 @@ async function keysOfTheWait(browser, url) {
         `keys: the notice's status reads "${line}"`,
       );
       const keys = await strip(page);
+      const stripShown = await page.evaluate(
+        () => document.getElementById('strip').getClientRects().length > 0,
+      );
       check(
-        JSON.stringify(keys) === JSON.stringify(['b', 'ENTER', ' ', 'ESC']),
-        `keys: the notice's strip is ${JSON.stringify(keys)}`,
+        keys.length === 0 && !stripShown,
+        `keys: the notice, where any key goes on, has a strip ${JSON.stringify(keys)}`,
       );
     }
     check(errors.length === 0, `keys: page errors ${errors.join('; ')}`);
@@ -265,7 +269,7 @@ async function keysOfTheWait(browser, url) {
       );
       const keys = await strip(page);
       check(
-        JSON.stringify(keys) === JSON.stringify(['M', 'ENTER', ' ', 'ESC']),
+        JSON.stringify(keys) === JSON.stringify(['M', 'ENTER']),
         `keys: the MUF prompt's strip is ${JSON.stringify(keys)}`,
       );
       await tapScreen(page);

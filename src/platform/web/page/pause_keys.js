@@ -35,16 +35,24 @@ export const CHAPTER_LIST_STRIP = [
   'ESC',
 ];
 
-// The keys the strip offers: the path's key first, then the wait's own (ENTER and space for any
-// key, and ESC where it is one of them); at a stand none that would end the tour.
+// Whether the wait takes keys of its own (a window's: "M shows the chart", "6 goes on"), beyond
+// "any key" and the ESC that ends the tour, which a tap, Next and the end card stand for. A
+// phone has no other way to type those, so the strip is for them alone.
+export function takesOwnKeys(status) {
+  return status.keys.some((entry) => entry.key !== '' && !entry.endsTour);
+}
+
+// The keys the strip offers, in one row: none at a wait without keys of its own; else the path's
+// key first, then the wait's own, ENTER standing for any key; at a stand none that would end the
+// tour.
 export function stripKeys(status, kiosk) {
   if (status.chapterListOpen) return CHAPTER_LIST_STRIP;
+  if (!takesOwnKeys(status)) return [];
   const keys = [status.pathKey];
   if (kiosk && status.endsAuto) return keys;
   for (const entry of status.keys) {
     if (kiosk && entry.endsTour) continue;
-    if (entry.key !== '') keys.push(entry.key);
-    else keys.push('ENTER', ' ', ...(entryOf(status, 'ESC') === entry ? ['ESC'] : []));
+    keys.push(entry.key === '' ? 'ENTER' : entry.key);
   }
   return [...new Set(keys)];
 }
