@@ -861,6 +861,110 @@ async function optionsList(browser, url) {
   await warned.close();
 }
 
+// The words and keys the page shows come from the viewer's status and path alone: a stand is the
+// status's, the chapter list's keys follow the path's chapters, the place its pauses; a wait
+// that takes no key of its own has no strip. (The modules, run in Node on statuses made here,
+// with facts the tour does not have, so that a number or flag the page assumed would show.)
+async function pageWords() {
+  const page = path.join(source, 'src/platform/web/page');
+  const words = await import(pathToFileURL(path.join(page, 'status_words.js')));
+  const { stripKeys } = await import(pathToFileURL(path.join(page, 'pause_keys.js')));
+  const plain = [
+    { key: '', does: 'goes on', endsTour: false },
+    { key: 'ESC', does: 'ends', endsTour: true },
+  ];
+  const closing = [
+    { key: 'ENTER', does: 'goes on', endsTour: false },
+    { key: 'ESC', does: 'ends', endsTour: true },
+  ];
+  const status = (more) => ({
+    pause: 3,
+    pauses: 80,
+    chapter: 2,
+    title: 'Somewhere',
+    label: 'x',
+    pathKey: 'b',
+    keys: plain,
+    endsAuto: false,
+    waiting: true,
+    waitsBefore: 2,
+    kiosk: false,
+    muted: false,
+    soundDevice: true,
+    auto: false,
+    autoPaused: false,
+    autoDelayMs: 4000,
+    resumesInMs: null,
+    chapterListOpen: false,
+    nothingBefore: false,
+    ...more,
+  });
+  const cases = [
+    {
+      name: 'a plain wait',
+      status: status({}),
+      line: '2 Somewhere · pause 3 of 80 · Any key or a tap goes on · ESC ends',
+      strip: [],
+    },
+    {
+      name: 'a plain wait at a stand',
+      status: status({ kiosk: true }),
+      line: '2 Somewhere · pause 3 of 80 · Any key or a tap goes on · ESC pauses',
+      strip: [],
+    },
+    {
+      name: 'the closing',
+      status: status({ keys: closing, pathKey: 'ENTER' }),
+      line: '2 Somewhere · pause 3 of 80 · ENTER or a tap goes on · ESC ends',
+      strip: ['ENTER', 'ESC'],
+    },
+    {
+      name: 'the closing at a stand',
+      status: status({ keys: closing, pathKey: 'ENTER', kiosk: true, endsAuto: true }),
+      line: '2 Somewhere · pause 3 of 80 · Any key or a tap pauses',
+      strip: ['ENTER'],
+    },
+    {
+      name: "a window's own key",
+      status: status({
+        pathKey: 'M',
+        keys: [
+          { key: 'M', does: 'shows the chart', endsTour: false },
+          { key: '', does: 'goes on', endsTour: false },
+        ],
+      }),
+      line: '2 Somewhere · pause 3 of 80 · M or a tap shows the chart · any key goes on',
+      strip: ['M', 'ENTER'],
+    },
+    {
+      name: 'off the path, auto play on',
+      status: status({ pause: 0, auto: true }),
+      line: '2 Somewhere · off the path · auto play every 4 s · Any key or a tap goes on · ESC ends',
+      strip: [],
+    },
+    {
+      name: 'the chapter list of a path of five chapters',
+      status: status({ chapterListOpen: true, waiting: false }),
+      line: '2 Somewhere · pause 3 of 80 · 1..5 or the arrows and ENTER choose · ESC closes',
+      strip: ['1', '2', '3', '4', '5', 'UP', 'DOWN', 'ENTER', 'ESC'],
+    },
+  ];
+  for (const { name, status: s, line, strip } of cases) {
+    const shown = words.statusLine(s, 5);
+    check(shown === line, `words: ${name}: the status line reads "${shown}", not "${line}"`);
+    const keys = stripKeys(s, 5);
+    check(
+      JSON.stringify(keys) === JSON.stringify(strip),
+      `words: ${name}: the strip is ${JSON.stringify(keys)}, not ${JSON.stringify(strip)}`,
+    );
+  }
+  const spoken = words.spokenPlace(status({}));
+  check(
+    spoken === 'Chapter 2, Somewhere: pause 3 of 80',
+    `words: a screen reader hears "${spoken}"`,
+  );
+}
+
 // --- Run -----------------------------------------------------------------------------------------
 
 // Every function on the stack at a wait of the replays must be one Asyncify rewrites.
@@ -899,6 +1003,7 @@ const GROUPS = {
   live: liveCase,
   clock_option: clockOption,
   options_list: optionsList,
+  page_words: pageWords,
 };
 await runGroups({ name: 'page test', site, source, groups: GROUPS, group, failures });
 console.log(`page test: ${group || 'every group'} agrees`);

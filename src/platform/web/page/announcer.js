@@ -2,6 +2,8 @@
 // chapter and "pause k of n" when they changed, then the rows whose text changed since the last
 // announcement, in reading order. The whole screen is read again only when the viewer asks.
 
+import { spokenPlace } from './status_words.js';
+
 const announcer = {
   region: null,
   place: null, // { chapter, title, pause, pauses } where the tour is, when known
@@ -25,10 +27,7 @@ export function setPlace(place) {
 }
 
 function placeLine() {
-  const { place } = announcer;
-  if (!place) return '';
-  const where = place.pause > 0 ? `pause ${place.pause} of ${place.pauses}` : 'off the path';
-  return `Chapter ${place.chapter}, ${place.title}: ${where}`;
+  return announcer.place ? spokenPlace(announcer.place) : '';
 }
 
 function say(lines) {

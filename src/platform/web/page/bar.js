@@ -5,7 +5,15 @@
 // "next"). The replay mode keeps the status line, sound and full screen.
 import { player } from './player_state.js';
 import { entryOf, stripKeys } from './pause_keys.js';
-import { countdownText, progressText, statusLine } from './status_words.js';
+import {
+  chapterMarkWords,
+  countdownText,
+  endsTourTitle,
+  playButtonWords,
+  progressText,
+  soundButtonTitle,
+  statusLine,
+} from './status_words.js';
 import { chosenDelayMs } from './settings_menu.js';
 import { helpShown } from './panels.js';
 
@@ -62,8 +70,9 @@ export function showPath(path) {
     const mark = document.createElement('button');
     mark.className = 'mark';
     mark.textContent = String(chapter.number);
-    mark.title = `${chapter.number} ${chapter.title}`;
-    mark.setAttribute('aria-label', `Chapter ${chapter.number}: ${chapter.title}`);
+    const words = chapterMarkWords(chapter);
+    mark.title = words.title;
+    mark.setAttribute('aria-label', words.name);
     mark.dataset.chapter = String(chapter.number);
     mark.addEventListener('click', () => gesture(`chapter ${chapter.number}`));
     marks.appendChild(mark);
@@ -75,24 +84,20 @@ export function showPauseCount(pauses) {
   byId('track').setAttribute('aria-valuemax', String(pauses));
 }
 
-const KEY_LABELS = { ' ': 'SPACE' };
-
 function showStrip(status) {
   // Busy between waits: the strip of the wait stays (a key pressed now is kept for the next).
   if (!status.waiting && !status.chapterListOpen) return;
-  const { kiosk } = player.options;
   const strip = byId('strip');
-  const wanted = stripKeys(status, kiosk);
+  const wanted = stripKeys(status, player.path.chapters.length);
   if (strip.dataset.keys === wanted.join('\n')) return;
   strip.dataset.keys = wanted.join('\n');
   strip.textContent = '';
   for (const key of wanted) {
     const button = document.createElement('button');
-    button.textContent = KEY_LABELS[key] || key;
+    button.textContent = key;
     button.dataset.key = key;
     const entry = status.chapterListOpen ? null : entryOf(status, key);
-    if (entry && entry.endsTour && !kiosk)
-      button.title = `${KEY_LABELS[key] || key} ends the demonstration`;
+    if (entry && entry.endsTour && !status.kiosk) button.title = endsTourTitle(key);
     button.addEventListener('click', () => player.actions.pressKey(key));
     strip.appendChild(button);
   }
@@ -100,7 +105,7 @@ function showStrip(status) {
 
 export function showBarStatus(status) {
   const onPath = status.pause > 0;
-  showStatus(statusLine(status, player.options.kiosk));
+  showStatus(statusLine(status, player.path.chapters.length));
   // A wait off the path leaves the progress where the path was left.
   if (onPath) {
     byId('fill').style.width = `${(100 * status.pause) / status.pauses}%`;
@@ -114,8 +119,9 @@ export function showBarStatus(status) {
   }
   showSound(!status.muted && status.soundDevice);
   const play = byId('play');
-  play.setAttribute('aria-label', status.auto ? 'Pause' : 'Auto play');
-  play.title = status.auto ? 'Pause auto play' : 'Auto play';
+  const playWords = playButtonWords(status.auto);
+  play.setAttribute('aria-label', playWords.name);
+  play.title = playWords.title;
   play.setAttribute('aria-pressed', String(status.auto));
   byId('back').disabled = status.waiting && status.waitsBefore === 0;
   byId('countdown').textContent = countdownText(status);
@@ -128,7 +134,7 @@ export function showStatus(text) {
 
 function showSound(on) {
   const sound = byId('sound');
-  sound.title = on ? 'Sound on (F9)' : 'Sound off (F9)';
+  sound.title = soundButtonTitle(on);
   sound.setAttribute('aria-pressed', String(on));
 }
 

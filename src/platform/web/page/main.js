@@ -20,7 +20,7 @@ import { player, setUpPlayer } from './player_state.js';
 import { followAddress, pauseOfAddress, showAddress } from './address.js';
 import { setUpEmbedding, tellEmbedder } from './embedding_api.js';
 import { offerTestApi } from './test_api.js';
-import { STARTED, REPLAY_STARTED, couldNotStartText, endedText } from './status_words.js';
+import { STARTING, REPLAY_STARTED, couldNotStartText, endedText } from './status_words.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
 import createOrvaModule from './orvademo.js';
@@ -62,7 +62,7 @@ function run(startPause = 1) {
     return;
   }
   panels.showEndCard(false);
-  bar.showStatus(STARTED);
+  bar.showStatus(STARTING);
   const { autoMs, loop, muted, kioskIdleMs, virtualTime } = page.options;
   // At a stand without ?auto the viewer plays at its default delay.
   runPlayer([
@@ -337,7 +337,6 @@ setUpPlayer(
     replay: page.replay,
     embed: options.embed,
     virtualTime: page.options.virtualTime,
-    kiosk: page.options.kioskIdleMs !== null,
     waitingForInput: keys.waitingForInput,
     // Until the program's defaults come, a bare ?auto's delay is not known.
     autoMs: typeof page.options.autoMs === 'number' ? page.options.autoMs : null,

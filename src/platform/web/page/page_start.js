@@ -9,6 +9,7 @@ import * as screen from './screen.js';
 import { cellPainter, glyphAtlas, firstScreen, pauseLabels } from './screen_parts.js';
 import { labelOfAddress } from './address.js';
 import { pageOptions, scalingModeOf } from './options.js';
+import { couldNotStartText } from './status_words.js';
 
 async function fetched(name) {
   const response = await fetch(name);
@@ -61,8 +62,7 @@ const fromBase64 = (text) =>
 
 const options = pageOptions();
 const showFailure = (failure) => {
-  document.getElementById('status').textContent =
-    `The demonstration could not start: ${failure.message}`;
+  document.getElementById('status').textContent = couldNotStartText(failure.message);
 };
 let screenSetUp = false;
 try {

@@ -18,17 +18,10 @@ export function entryOf(status, key) {
   );
 }
 
-// The keys the chapter list takes while it is open.
-export const CHAPTER_LIST_STRIP = [
-  '1',
-  '2',
-  '3',
-  '4',
-  '5',
-  '6',
-  '7',
-  '8',
-  '9',
+// The keys the chapter list takes while it is open: a chapter's number, the arrows and ENTER,
+// and ESC.
+const chapterListKeys = (chapters) => [
+  ...Array.from({ length: chapters }, (_, i) => String(i + 1)),
   'UP',
   'DOWN',
   'ENTER',
@@ -44,14 +37,14 @@ export function takesOwnKeys(status) {
 
 // The keys the strip offers, in one row: none at a wait without keys of its own; else the path's
 // key first, then the wait's own, ENTER standing for any key; at a stand none that would end the
-// tour.
-export function stripKeys(status, kiosk) {
-  if (status.chapterListOpen) return CHAPTER_LIST_STRIP;
+// tour. `chapters`: how many the path has.
+export function stripKeys(status, chapters) {
+  if (status.chapterListOpen) return chapterListKeys(chapters);
   if (!takesOwnKeys(status)) return [];
   const keys = [status.pathKey];
-  if (kiosk && status.endsAuto) return keys;
+  if (status.kiosk && status.endsAuto) return keys;
   for (const entry of status.keys) {
-    if (kiosk && entry.endsTour) continue;
+    if (status.kiosk && entry.endsTour) continue;
     keys.push(entry.key === '' ? 'ENTER' : entry.key);
   }
   return [...new Set(keys)];

@@ -6,7 +6,7 @@
 export const player = {
   // { startAgain(startPause), setSound(on), setShape(mode), request(text), pressKey(key) }
   actions: null,
-  // { shape, replay, embed, kiosk, autoMs (null: not known yet), virtualTime, waitingForInput() }
+  // { shape, replay, embed, autoMs (null: not known yet), virtualTime, waitingForInput() }
   options: null,
   path: null, // { chapters, steps } from the program
   status: null, // the viewer's last status
