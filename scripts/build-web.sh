@@ -103,6 +103,19 @@ with open(sys.argv[1], "w") as out:
         out.write(f'export const {name} = "{base64.b64encode(data).decode()}";\n')
     out.write(f"export const pauseLabels = {json.dumps(labels)};\n")
 PY
+# What each pause shows, in words, by its label (the Describe setting), as a module the page
+# loads when the setting is first turned on.
+python3 - "$out/descriptions.js" "$root/assets/descriptions.tsv" <<'PY'
+import json, sys
+descriptions = {}
+for line in open(sys.argv[2], encoding="utf-8").read().splitlines():
+    label, text = line.split("\t")
+    descriptions[label] = text
+with open(sys.argv[1], "w", encoding="utf-8") as out:
+    out.write("// Written by the page's build from assets/descriptions.tsv: what each pause shows, by\n"
+              "// the label of its wait.\n")
+    out.write(f"export const descriptions = {json.dumps(descriptions, ensure_ascii=False, indent=0)};\n")
+PY
 # The posters of the later pauses, which the page shows at an address that names one while the
 # program goes there: each pause's golden screen, where the source tree has it, compiled by the
 # image tool. Packed as the data file is, by label.

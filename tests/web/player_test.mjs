@@ -4,7 +4,8 @@
 // neither ends nor prints and loops, the embedding page's messages, the layout at a phone's width,
 // the viewer's defaults as the program states them, the status, the key strip and a tap at the
 // notice and the MUF prompt, F2 and F12 for the chapter list, and every function on the stack at
-// the player's waits is one that Asyncify rewrote.
+// the player's waits is one that Asyncify rewrote; with "Describe", one description spoken a
+// pause, auto mode waiting for its end, none in the live region, and without a voice no waiting.
 // The player runs on its virtual clock (?virtual-time) where screens are compared, so that they
 // are the replay's byte for byte; the stand's idle time runs on the real one.
 // usage: node player_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
@@ -521,6 +522,174 @@ async function waitsRewritten(browser, url) {
   );
 }
 
+// The browser's speech synthesis as the page sees it, observed: every utterance's text, and the
+// current one ended when the test says (speechSynthesis.finish()). Without `withVoice` it has no
+// voice, as a browser without a speech engine.
+function stubSpeech(withVoice) {
+  class Utterance extends EventTarget {
+    constructor(text) {
+      super();
+      this.text = text;
+    }
+  }
+  const synth = {
+    spoken: [],
+    current: null,
+    getVoices: () => (withVoice ? [{ name: 'Test', lang: 'en-US', default: true }] : []),
+    addEventListener: () => {},
+    speak(utterance) {
+      this.spoken.push(utterance.text);
+      this.current = utterance;
+    },
+    cancel() {
+      const utterance = this.current;
+      this.current = null;
+      if (utterance) utterance.dispatchEvent(new Event('error'));
+    },
+    finish() {
+      const utterance = this.current;
+      this.current = null;
+      if (utterance) utterance.dispatchEvent(new Event('end'));
+    },
+  };
+  Object.defineProperty(window, 'speechSynthesis', { value: synth, configurable: true });
+  Object.defineProperty(window, 'SpeechSynthesisUtterance', {
+    value: Utterance,
+    configurable: true,
+  });
+}
+
+const DESCRIPTIONS = new Map(
+  fs
+    .readFileSync(path.join(source, 'assets/descriptions.tsv'), 'utf8')
+    .split('\n')
+    .filter(Boolean)
+    .map((line) => line.split('\t')),
+);
+
+async function describing(browser, url) {
+  const seen = (page) =>
+    page.evaluate(() => {
+      const shown = document.getElementById('description');
+      return {
+        status: window.orvaplayer.status(),
+        spoken: speechSynthesis.spoken.slice(),
+        speaking: speechSynthesis.current !== null,
+        shown: shown.getClientRects().length > 0 ? shown.textContent : null,
+        reader: document.getElementById('reader').textContent,
+        captions: document.getElementById('caption-reader').textContent,
+      };
+    });
+  const withVoice = (page) => page.evaluateOnNewDocument(stubSpeech, true);
+  const withoutVoice = (page) => page.evaluateOnNewDocument(stubSpeech, false);
+
+  // Turned on in the settings at a pause: its description shown and spoken once, and the next
+  // pause's once when a tap goes on; neither put into the live regions.
+  {
+    const { page, errors } = await openPlayer(browser, url, {
+      query: VIRTUAL,
+      hash: 'notice',
+      prepare: withVoice,
+    });
+    if (await atPause(page, 2)) {
+      await page.click('#settings-button');
+      await page.click('#describe');
+      await page.waitForFunction(() => speechSynthesis.spoken.length > 0, { timeout: 10000 });
+      const at = await seen(page);
+      const text = DESCRIPTIONS.get('notice');
+      check(
+        at.shown === text && JSON.stringify(at.spoken) === JSON.stringify([text]),
+        `describe: at the notice it shows ${JSON.stringify(at.shown)} and speaks ${JSON.stringify(at.spoken)}`,
+      );
+      await tapScreen(page);
+      if (check(await atPause(page, 3), 'describe: a tap at the notice does not go on')) {
+        const next = await seen(page);
+        const nextText = DESCRIPTIONS.get(steps[2]);
+        check(
+          next.shown === nextText &&
+            JSON.stringify(next.spoken) === JSON.stringify([text, nextText]),
+          `describe: at pause 3 it shows ${JSON.stringify(next.shown)}, spoken ${JSON.stringify(next.spoken)}`,
+        );
+        check(
+          !next.reader.includes(nextText.slice(0, 40)) &&
+            !next.captions.includes(nextText.slice(0, 40)),
+          `describe: the live region reads the description too: ${next.reader.slice(0, 200)}`,
+        );
+      }
+    }
+    check(errors.length === 0, `describe: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+
+  // Auto mode waits at each pause until its description has been spoken, and then goes on: one
+  // utterance a pause, each the pause's own.
+  {
+    const { page, errors } = await openPlayer(browser, url, {
+      query: `describe&auto=0.5&${VIRTUAL}`,
+      prepare: withVoice,
+    });
+    for (let pause = 1; pause <= 4; pause += 1) {
+      const spokenAt = await page
+        .waitForFunction(
+          (want) => window.orvaplayer.status()?.pause === want && speechSynthesis.current !== null,
+          { timeout: 20000 },
+          pause,
+        )
+        .then(
+          () => true,
+          () => false,
+        );
+      if (!check(spokenAt, `describe: auto mode reached pause ${pause} without speaking there`))
+        break;
+      // Well past the delay (and the virtual clock's instant waits): still there, still speaking.
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      const held = await seen(page);
+      const text = DESCRIPTIONS.get(steps[pause - 1]);
+      check(
+        held.status.pause === pause && held.speaking,
+        `describe: auto mode went on from pause ${pause} before the description's end (now ${held.status.pause})`,
+      );
+      check(
+        held.spoken.length === pause && held.spoken[pause - 1] === text && held.shown === text,
+        `describe: at pause ${pause} spoken ${JSON.stringify(held.spoken.map((t) => t.slice(0, 30)))}`,
+      );
+      await page.evaluate(() => speechSynthesis.finish());
+    }
+    check(errors.length === 0, `describe: auto: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+
+  // No voice: the text is shown and auto mode goes on at its own pace.
+  {
+    const { page, errors } = await openPlayer(browser, url, {
+      query: `describe&auto=0.5&${VIRTUAL}`,
+      prepare: withoutVoice,
+    });
+    const wentOn = await page
+      .waitForFunction(() => window.orvaplayer.status()?.pause >= 6, { timeout: 30000 })
+      .then(
+        () => true,
+        () => false,
+      );
+    check(wentOn, 'describe: without a voice auto mode does not go on');
+    const at = await page.evaluate(() => {
+      const status = window.orvaplayer.status();
+      return {
+        label: status.waiting ? status.label : null,
+        shown: document.getElementById('description').textContent,
+        spoken: speechSynthesis.spoken.length,
+      };
+    });
+    check(at.spoken === 0, `describe: without a voice ${at.spoken} utterances were spoken`);
+    check(
+      at.label === null || at.shown === DESCRIPTIONS.get(at.label),
+      `describe: without a voice at ${at.label} it shows ${JSON.stringify(at.shown)}`,
+    );
+    check(errors.length === 0, `describe: no voice: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+}
+
 const GROUPS = {
   player_taps: tapsAlone,
   player_back: backFromEveryPause,
@@ -530,6 +699,7 @@ const GROUPS = {
   player_embed: embedding,
   player_waits: waitsRewritten,
   player_defaults: viewerDefaults,
+  player_describe: describing,
 };
 await runGroups({
   name: 'player test',

@@ -3,10 +3,16 @@
 // pause and waits for input.
 export const CLOCK = '1991-10-01T14:30:00';
 
-// Opens the player; `query` and `hash` add to the address. Errors of the page are collected.
-export async function openPlayer(browser, url, { query = '', hash = '', viewport = null } = {}) {
+// Opens the player; `query` and `hash` add to the address; `prepare(page)` runs before it loads
+// (an init script, say). Errors of the page are collected.
+export async function openPlayer(
+  browser,
+  url,
+  { query = '', hash = '', viewport = null, prepare = async () => {} } = {},
+) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  await prepare(page);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {

@@ -25,6 +25,9 @@ const keys = {
   queue: [],
   requests: [], // the player's requests in their text form ("back", "chapter 3", ...)
   waiter: null, // { resolve, onKey, timer, deadlineMs } while the tour waits
+  // What a wait with a deadline waits for besides it (describe.js's spoken description): a
+  // promise, or null when the deadline alone ends it.
+  deadlineHold: () => null,
 };
 
 // The PC key of a keyboard event, named as in the replay's key scripts, or null.
@@ -74,6 +77,20 @@ export const inputHeld = () => keys.queue.length > 0 || keys.requests.length > 0
 export const waitingForInput = () =>
   keys.waiter !== null && keys.waiter.onKey && keys.waiter.deadlineMs < 0 && !inputHeld();
 
+export function holdDeadlines(hold) {
+  keys.deadlineHold = hold;
+}
+
+// The deadline of the waiter's wait has passed: it ends, once what holds it has ended.
+function deadlineReached(waiter) {
+  const hold = keys.deadlineHold();
+  if (!hold) return wake();
+  const end = () => {
+    if (keys.waiter === waiter) wake();
+  };
+  hold.then(end, end);
+}
+
 function wake() {
   if (!keys.waiter) return;
   const { resolve, timer } = keys.waiter;
@@ -87,8 +104,12 @@ function wake() {
 export function waitForKeyOrDeadline(deadlineMs, onKey) {
   if (onKey && inputHeld()) return Promise.resolve();
   return new Promise((resolve) => {
-    keys.waiter = { resolve, onKey, timer: 0, deadlineMs };
+    const waiter = { resolve, onKey, timer: 0, deadlineMs };
+    keys.waiter = waiter;
     if (deadlineMs >= 0)
-      keys.waiter.timer = setTimeout(wake, Math.max(0, deadlineMs - performance.now()));
+      waiter.timer = setTimeout(
+        () => deadlineReached(waiter),
+        Math.max(0, deadlineMs - performance.now()),
+      );
   });
 }

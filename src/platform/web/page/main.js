@@ -20,6 +20,7 @@ import { player, setUpPlayer } from './player_state.js';
 import { followAddress, pauseOfAddress, showAddress } from './address.js';
 import { setUpEmbedding, tellEmbedder } from './embedding_api.js';
 import { offerTestApi } from './test_api.js';
+import { setUpDescribe, showDescribeStatus } from './describe.js';
 import { STARTING, REPLAY_STARTED, couldNotStartText, endedText } from './status_words.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
@@ -140,6 +141,7 @@ function showViewerStatus(status) {
   player.status = status;
   bar.showBarStatus(status);
   settings.showSettingsStatus(status);
+  showDescribeStatus(status);
   if (status.pause > 0 && (!before || before.label !== status.label)) showAddress(status.label);
   tellEmbedder({ event: 'status', ...status });
 }
@@ -348,7 +350,10 @@ document.body.classList.toggle('kiosk', page.options.kioskIdleMs !== null);
 settings.setUpSettings();
 bar.setUpBar();
 panels.setUpPanels();
-if (!page.replay) setUpEmbedding();
+if (!page.replay) {
+  setUpEmbedding();
+  setUpDescribe(options.describe);
+}
 access.setUpAccessControls(
   { text: byId('text'), read: byId('read'), blink: byId('blink') },
   {

@@ -74,6 +74,12 @@ export const OPTIONS = {
     doc: 'for a frame: no heading, and the embedding messages',
   },
   text: { ...flag, absent: false, byDefault: 'off', doc: 'shows the screen as text' },
+  describe: {
+    ...flag,
+    absent: false,
+    byDefault: 'off',
+    doc: 'shows what each pause means under the screen and speaks it',
+  },
   aspect: {
     ...oneOf('16:10', '4:3'),
     absent: '16:10',
