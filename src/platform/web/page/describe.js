@@ -60,6 +60,15 @@ export function showDescribeStatus(status) {
   if (describe.on) describeWait();
 }
 
+// The tour has ended: no wait is described any more.
+export function describeNoWait() {
+  describe.status = null;
+  stopSpeaking();
+  describe.label = '';
+  describe.spoken = '';
+  byId('description').textContent = '';
+}
+
 function describeWait() {
   const { status, descriptions } = describe;
   if (!describe.on || !status || !descriptions) return;

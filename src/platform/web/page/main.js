@@ -20,7 +20,7 @@ import { player, setUpPlayer } from './player_state.js';
 import { followAddress, pauseOfAddress, showAddress } from './address.js';
 import { setUpEmbedding, tellEmbedder } from './embedding_api.js';
 import { offerTestApi } from './test_api.js';
-import { setUpDescribe, showDescribeStatus } from './describe.js';
+import { describeNoWait, setUpDescribe, showDescribeStatus } from './describe.js';
 import { STARTING, REPLAY_STARTED, couldNotStartText, endedText } from './status_words.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
@@ -130,6 +130,7 @@ function tourStopped(status, message) {
   const fatal = status === 'fatal' ? message : null;
   bar.showStatus(endedText(fatal));
   if (page.replay) return;
+  describeNoWait();
   panels.showEndCard(true);
   tellEmbedder({ event: 'ended', fatal });
 }
