@@ -7,7 +7,7 @@
 # orvademo.html, the whole page in one file that runs when opened from disk.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-for tool in emcmake python3 esbuild; do
+for tool in emcmake python3 esbuild node; do
     command -v "$tool" >/dev/null ||
         { echo "build-web: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
@@ -136,6 +136,13 @@ for label in sorted(os.listdir(sys.argv[2])):
 with open(sys.argv[1], "wb") as out:
     out.write(gzip.compress(packed, 9, mtime=0))
 PY
+# The transcript, the page's text of the whole tour: from a replay of the guided path, its screens
+# at every pause and its sounds' captions, placed by the pauses' markers in its cast.
+keys=$(cut -f1 "$first/path.tsv" | paste -sd,)
+step "the transcript's replay" "$tools/demo/orvademo-replay" --keys "$keys" --out "$first/path" \
+    --dir "$data" --captions "$first/captions.vtt" --cast "$first/path.cast"
+step "the transcript" node "$root/scripts/make-transcript.mjs" "$out/transcript.data" "$first/path.tsv" \
+    "$out/glyphs.bin" "$first/path" "$first/captions.vtt" "$first/path.cast"
 # One file of name, size and bytes per data file, gzipped: the page unpacks it in memory.
 python3 - "$out/orvademo.data" "$data"/*.BSV "$data"/*.bsv "$data/logbook.ex" "$data/REGISTER.DOC" <<'PY'
 import gzip, os, struct, sys

@@ -3,7 +3,7 @@
 // before, each chapter's mark and each chapter's address #p=<label> show its first pause, a stand
 // neither ends nor prints and loops, the embedding page's messages, the layout at a phone's width,
 // the viewer's defaults as the program states them, the status, the key strip and a tap at the
-// notice and the MUF prompt, F2 and F12 for the chapter list, and every function on the stack at
+// notice and the MUF prompt, F2 and F12 for the chapter panel, and every function on the stack at
 // the player's waits is one that Asyncify rewrote; with "Describe", one description spoken a
 // pause, auto mode waiting for its end, none in the live region, and without a voice no waiting.
 // The player runs on its virtual clock (?virtual-time) where screens are compared, so that they
@@ -123,8 +123,8 @@ async function tapsAlone(browser, url) {
     `taps: commands ${JSON.stringify(record.commands)}, replay ${JSON.stringify(native.commands)}`,
   );
   const end = await page.evaluate(() => ({
-    panel: !document.getElementById('end').hidden,
-    chapters: document.querySelectorAll('#end-chapters button').length,
+    panel: !document.getElementById('chapter-panel').hidden,
+    chapters: document.querySelectorAll('#chapter-items .chapter-item').length,
     again: !document.getElementById('again').hidden,
   }));
   check(
@@ -132,7 +132,7 @@ async function tapsAlone(browser, url) {
     `taps: the end offers ${JSON.stringify(end)}`,
   );
   // A chapter from the end's list starts there.
-  await page.click('#end-chapters li:nth-child(4) button');
+  await page.tap('.chapter-item[data-chapter="4"]');
   await sameScreenAt(page, 15, 'chapter 4 from the end');
   const starts = await page.evaluate(() => window.orvaplayer.starts());
   check(starts === 2, `taps: ${starts} starts counted after starting again, not 2`);
@@ -187,8 +187,10 @@ async function chapterMarksAndAddresses(browser, url) {
     await page.click(`#marks .mark[data-chapter="${chapter.number}"]`);
     await sameScreenAt(page, chapter.first, `mark ${chapter.number}`);
   }
+  const panelShown = () => page.waitForFunction(() => !document.getElementById('chapter-panel').hidden, { timeout: 10000 })
+    .then(() => true, () => false);
   await page.click('#chapters');
-  await page.waitForFunction(() => window.orvaplayer.status().chapterListOpen);
+  check(await panelShown(), 'the chapters button does not open the chapter panel');
   await page.keyboard.press('7');
   await sameScreenAt(page, chapters[6].first, 'chapters button');
   // F2 and F12 open the list, as in the terminal and the window; ESC, F2 and F12 close it.
@@ -198,15 +200,7 @@ async function chapterMarksAndAddresses(browser, url) {
     ['F12', 'F2'],
   ]) {
     await page.keyboard.press(open);
-    check(
-      await page
-        .waitForFunction(() => window.orvaplayer.status().chapterListOpen, { timeout: 10000 })
-        .then(
-          () => true,
-          () => false,
-        ),
-      `${open} does not open the chapter list`,
-    );
+    check(await panelShown(), `${open} does not open the chapter list`);
     await page.keyboard.press(close);
     await sameScreenAt(page, chapters[6].first, `${open} and ${close}`);
   }

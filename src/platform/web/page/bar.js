@@ -1,8 +1,9 @@
-// The bar under the screen and the line above it: auto play and pause, back, next, the chapters,
-// sound and full screen; the progress bar of pauses with the chapters as marks; the status line,
-// the strip of keys the pause takes and a stand's countdown. All of it is drawn from the viewer's
-// status; a button is a request of the viewer's (a tap too: the viewer types the path's key for
-// "next"). The replay mode keeps the status line, sound and full screen.
+// The bar under the screen and the line above it: auto play and pause, back, next, the chapters
+// (their panel is player_panels.js's), sound and full screen; the progress bar of pauses with the
+// chapters as marks; the status line, the strip of keys the pause takes and a stand's countdown.
+// All of it is drawn from the viewer's status; a button is a request of the viewer's (a tap too:
+// the viewer types the path's key for "next"). The replay mode keeps the status line, sound and
+// full screen.
 import { player } from './player_state.js';
 import { entryOf, stripKeys } from './pause_keys.js';
 import {
@@ -39,7 +40,6 @@ export function setUpBar() {
   });
   byId('back').addEventListener('click', request('back'));
   byId('next').addEventListener('click', request('next'));
-  byId('chapters').addEventListener('click', request('chapters'));
   byId('play').addEventListener('click', () => {
     if (player.status && player.status.auto) return actions.request('pause');
     const delayMs = chosenDelayMs();

@@ -131,7 +131,7 @@ function tourStopped(status, message) {
   bar.showStatus(endedText(fatal));
   if (page.replay) return;
   describeNoWait();
-  panels.showEndCard(true);
+  panels.showEndCard(true, fatal);
   tellEmbedder({ event: 'ended', fatal });
 }
 
@@ -143,6 +143,7 @@ function showViewerStatus(status) {
   bar.showBarStatus(status);
   settings.showSettingsStatus(status);
   showDescribeStatus(status);
+  panels.showPanelsStatus(status);
   if (status.pause > 0 && (!before || before.label !== status.label)) showAddress(status.label);
   tellEmbedder({ event: 'status', ...status });
 }

@@ -11,13 +11,11 @@ import { labelOfAddress } from './address.js';
 import { pageOptions, scalingModeOf } from './options.js';
 import { couldNotStartText } from './status_words.js';
 
-async function fetched(name) {
-  const response = await fetch(name);
-  if (!response.ok) throw new Error(`${name}: ${response.status}`);
-  return response;
-}
+// The packed files' reader is not needed before the first frame, so it is not fetched before it.
+const packedFiles = () => import('./packed_files.js');
 
 async function compileProgram() {
+  const { fetched } = await packedFiles();
   const response = await fetched('orvademo.wasm');
   // Streaming needs the server's application/wasm type; without it the whole file is compiled.
   if (response.headers.get('content-type') === 'application/wasm') {
@@ -26,31 +24,12 @@ async function compileProgram() {
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
-// A data file: gzip of [name length, name, 4-byte little-endian size, bytes] per file.
-async function unpacked(name) {
-  const response = await fetched(name);
-  const stream = response.body.pipeThrough(new DecompressionStream('gzip'));
-  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-  const files = new Map();
-  const decoder = new TextDecoder();
-  for (let at = 0; at < bytes.length;) {
-    const nameLength = bytes[at++];
-    const name = decoder.decode(bytes.subarray(at, at + nameLength));
-    at += nameLength;
-    const size = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24);
-    at += 4;
-    files.set(name, bytes.subarray(at, at + size));
-    at += size;
-  }
-  return files;
-}
-
-const loadData = () => unpacked('orvademo.data');
+const loadData = async () => (await packedFiles()).unpacked('orvademo.data');
 
 // The golden screen of the pause `label` (its 4000 bytes of cells), shown unless the program
 // has shown a screen first; a build without it shows nothing until the program does.
 async function showPoster(label) {
-  const posters = await unpacked('posters.data');
+  const posters = await (await packedFiles()).posterScreens();
   const page = posters.get(label);
   if (page && page.length === 4000) screen.presentUnlessShown(page);
 }

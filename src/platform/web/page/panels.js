@@ -1,10 +1,13 @@
-// The panels over the screen: the end card (the chapters and "Start again" once the tour has
-// ended) and the list of controls (the keyboard help, `?`). The chapter list is the viewer's own,
-// drawn by the program. The page keeps for itself F2 and F12, which open the chapter list as in
+// The panels: the list of controls (the keyboard help, `?`) over the screen, and the player's
+// side panels (player_panels.js): the chapters with their pictures, which are also the end card,
+// and the transcript. The page keeps for itself F2 and F12, which open the chapter panel as in
 // the terminal and the window (no pause of the tour needs them), `?` and ESC while the list of
 // controls shows.
 import { player } from './player_state.js';
 import { OPTIONS, optionSyntax } from './options.js';
+import {
+  setUpPlayerPanels, panelsTakePath, panelsShowStatus, panelsToggleChapters, panelsTourStarted, panelsTourEnded,
+} from './player_panels.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -15,29 +18,20 @@ export function setUpPanels() {
   showOptionsList();
   if (player.options.replay) return;
   byId('help-close').addEventListener('click', () => showHelp(false));
-  byId('again').addEventListener('click', () => player.actions.startAgain(1));
+  setUpPlayerPanels({ allowed: () => !helpShown() });
 }
 
-// The end card's chapters, each starting the tour again at its first pause.
-export function showEndChapters(path) {
-  const list = byId('end-chapters');
-  list.textContent = '';
-  for (const chapter of path.chapters) {
-    const item = document.createElement('li');
-    const button = document.createElement('button');
-    button.textContent = `${chapter.number} ${chapter.title}`;
-    button.dataset.chapter = String(chapter.number);
-    button.addEventListener('click', () => player.actions.startAgain(chapter.first));
-    item.appendChild(button);
-    list.appendChild(item);
-  }
+// The chapters of the panel and the progress bar's preview, each chapter starting the tour
+// there (again, from the end card).
+export const showEndChapters = panelsTakePath;
+
+// The end card once the tour has ended (`fatal`: the message it stopped with), or none.
+export function showEndCard(shown, fatal = null) {
+  if (shown) panelsTourEnded(fatal);
+  else panelsTourStarted();
 }
 
-export function showEndCard(shown) {
-  byId('end').hidden = !shown;
-  byId('again').hidden = !shown;
-  if (shown) byId('again').focus();
-}
+export const showPanelsStatus = panelsShowStatus;
 
 // Whether the page keeps a key for itself (its own keys, and ESC while the list of controls shows).
 export function takesKey(key) {
@@ -50,7 +44,7 @@ export function takesKey(key) {
     return true;
   }
   if (CHAPTER_LIST_KEYS.has(key)) {
-    player.actions.request('chapters');
+    panelsToggleChapters();
     return true;
   }
   return false;

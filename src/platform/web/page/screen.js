@@ -45,36 +45,18 @@ const screen = {
 };
 
 // `painter`: the cell painter's wasm, small enough to be compiled at once.
-export function setUpScreen({ canvas, stage, mode, painter }) {
+export function setUpScreen({ canvas, stage, mode, painter: painterBytes }) {
   Object.assign(screen, { canvas, stage, mode });
   screen.context = canvas.getContext('2d', { alpha: false });
   screen.source = document.createElement('canvas');
   screen.source.width = WIDTH;
   screen.source.height = HEIGHT;
   screen.sourceContext = screen.source.getContext('2d', { alpha: false });
-  const fail = (code) => {
-    throw new Error(`the cell painter stopped (${code})`);
-  };
-  const { exports } = new WebAssembly.Instance(new WebAssembly.Module(painter), {
-    wasi_snapshot_preview1: { proc_exit: fail },
-  });
-  if (exports._initialize) exports._initialize();
-  const handle = exports.painter_create();
-  const memory = exports.memory.buffer;
-  screen.painter = {
-    draw: (onlyBlinking, blinkVisible) => exports.painter_draw(handle, onlyBlinking, blinkVisible),
-    page: new Uint8Array(memory, exports.painter_page(handle), PAGE_BYTES),
-    glyphs: new Uint8Array(memory, exports.painter_glyphs(handle), 256 * CELL_H),
-    ink: new Uint32Array(memory, exports.painter_ink(handle), 16),
-  };
-  screen.shown = new Uint8Array(memory, exports.painter_shown(handle), PAGE_BYTES);
-  const pixels = exports.painter_pixels(handle);
-  screen.picture = new ImageData(
-    new Uint8ClampedArray(memory, pixels, 4 * WIDTH * HEIGHT),
-    WIDTH,
-    HEIGHT,
-  );
-  screen.pixels = new Uint32Array(memory, pixels, WIDTH * HEIGHT);
+  const painter = makeCellPainter(painterBytes);
+  screen.painter = painter;
+  screen.shown = painter.shown;
+  screen.picture = painter.picture;
+  screen.pixels = painter.pixels;
   // The observer's first call, after the first frame's layout and before its paint, fits the
   // picture: fitting now would lay out the page once more before that frame.
   new ResizeObserver(fitScreen).observe(stage);
@@ -90,18 +72,45 @@ export function setUpScreen({ canvas, stage, mode, painter }) {
 
 // The atlas: the glyphs, each code's Unicode character (two bytes), the palette (three bytes).
 export function setFont(atlas) {
-  screen.painter.glyphs.set(atlas.subarray(0, 256 * CELL_H));
-  screen.unicode = [];
+  screen.unicode = loadGlyphAtlas(screen.painter, atlas);
+}
+
+// A cell painter of its own (the screen has one; the page's pictures of other screens another):
+// its exports, with views of the page it draws, the page it shows and its pixels.
+export function makeCellPainter(bytes) {
+  const fail = (code) => { throw new Error(`the cell painter stopped (${code})`); };
+  const { exports } = new WebAssembly.Instance(new WebAssembly.Module(bytes),
+                                               { wasi_snapshot_preview1: { proc_exit: fail } });
+  if (exports._initialize) exports._initialize();
+  const handle = exports.painter_create();
+  const memory = exports.memory.buffer;
+  const pixels = exports.painter_pixels(handle);
+  return {
+    draw: (onlyBlinking, blinkVisible) => exports.painter_draw(handle, onlyBlinking, blinkVisible),
+    page: new Uint8Array(memory, exports.painter_page(handle), PAGE_BYTES),
+    glyphs: new Uint8Array(memory, exports.painter_glyphs(handle), 256 * CELL_H),
+    ink: new Uint32Array(memory, exports.painter_ink(handle), 16),
+    shown: new Uint8Array(memory, exports.painter_shown(handle), PAGE_BYTES),
+    picture: new ImageData(new Uint8ClampedArray(memory, pixels, 4 * WIDTH * HEIGHT), WIDTH, HEIGHT),
+    pixels: new Uint32Array(memory, pixels, WIDTH * HEIGHT),
+  };
+}
+
+// Gives a painter the atlas's glyphs and palette; returns each code's character.
+export function loadGlyphAtlas(painter, atlas) {
+  painter.glyphs.set(atlas.subarray(0, 256 * CELL_H));
+  const unicode = [];
   for (let code = 0; code < 256; ++code) {
     const at = 256 * CELL_H + 2 * code;
-    screen.unicode.push(String.fromCharCode(atlas[at] | (atlas[at + 1] << 8)));
+    unicode.push(String.fromCharCode(atlas[at] | (atlas[at + 1] << 8)));
   }
   // The canvas takes pixels as little-endian 32-bit ABGR words.
   const palette = 256 * CELL_H + 2 * 256;
   for (let colour = 0; colour < 16; ++colour) {
     const [red, green, blue] = atlas.subarray(palette + 3 * colour, palette + 3 * colour + 3);
-    screen.painter.ink[colour] = (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0;
+    painter.ink[colour] = (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0;
   }
+  return unicode;
 }
 
 export const shownPage = () => screen.shown;
