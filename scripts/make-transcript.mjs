@@ -17,20 +17,34 @@ const fail = (message) => {
   console.error(`make-transcript: ${message}`);
   process.exit(1);
 };
-if (!castFile) fail('usage: make-transcript.mjs OUTPUT PATH.tsv GLYPHS.bin SNAPSHOTS_DIR CAPTIONS.vtt CAST');
+if (!castFile)
+  fail('usage: make-transcript.mjs OUTPUT PATH.tsv GLYPHS.bin SNAPSHOTS_DIR CAPTIONS.vtt CAST');
 
-const steps = fs.readFileSync(pathFile, 'utf8').split('\n').filter(Boolean)
-  .map((line) => line.split('\t')).map(([key, label, chapter, title]) => ({ key, label, chapter: Number(chapter), title }));
+const steps = fs
+  .readFileSync(pathFile, 'utf8')
+  .split('\n')
+  .filter(Boolean)
+  .map((line) => line.split('\t'))
+  .map(([key, label, chapter, title]) => ({ key, label, chapter: Number(chapter), title }));
 if (steps.length === 0) fail('the guided path is empty');
 
 // The atlas: 256 glyphs of 16 bytes, then each code's UTF-16 character.
 const atlas = fs.readFileSync(glyphsFile);
-const characters = Array.from({ length: 256 }, (_, code) => String.fromCharCode(atlas.readUInt16LE(256 * 16 + 2 * code)));
+const characters = Array.from({ length: 256 }, (_, code) =>
+  String.fromCharCode(atlas.readUInt16LE(256 * 16 + 2 * code)),
+);
 
 // Snapshot N (the screen when the tour took its N-th key) is the screen at pause N: its 25 rows.
-const IMAGE_HEADER = 7, COLUMNS = 80, ROWS = 25;
-const rowsOf = (image) => Array.from({ length: ROWS }, (_, row) => Array.from({ length: COLUMNS },
-  (__, column) => characters[image[IMAGE_HEADER + 2 * (row * COLUMNS + column)]]).join(''));
+const IMAGE_HEADER = 7,
+  COLUMNS = 80,
+  ROWS = 25;
+const rowsOf = (image) =>
+  Array.from({ length: ROWS }, (_, row) =>
+    Array.from(
+      { length: COLUMNS },
+      (__, column) => characters[image[IMAGE_HEADER + 2 * (row * COLUMNS + column)]],
+    ).join(''),
+  );
 const screens = steps.map((_, i) => {
   const file = path.join(snapshots, `${String(i + 1).padStart(4, '0')}.bsv`);
   if (!fs.existsSync(file)) fail(`no screen for pause ${i + 1} (${file})`);
@@ -38,7 +52,12 @@ const screens = steps.map((_, i) => {
 });
 
 // Each pause's wait begins at its marker in the cast, in the path's order.
-const markers = fs.readFileSync(castFile, 'utf8').split('\n').slice(1).filter(Boolean).map((line) => JSON.parse(line))
+const markers = fs
+  .readFileSync(castFile, 'utf8')
+  .split('\n')
+  .slice(1)
+  .filter(Boolean)
+  .map((line) => JSON.parse(line))
   .filter(([, kind]) => kind === 'm');
 let from = 0;
 const starts = steps.map(({ label }) => {
@@ -51,8 +70,9 @@ const starts = steps.map(({ label }) => {
 // A sound's caption grows as it sounds (a Morse letter at a time); its whole caption is the last
 // cue of a run of cues back to back, heard from the run's first cue on.
 const seconds = (time) => time.split(':').reduce((total, part) => total * 60 + Number(part), 0);
-const cues = [...fs.readFileSync(captionsFile, 'utf8').matchAll(/^(\S+) --> (\S+)\n(.*)$/gm)]
-  .map(([, start, end, text]) => ({ start: seconds(start), end: seconds(end), text }));
+const cues = [...fs.readFileSync(captionsFile, 'utf8').matchAll(/^(\S+) --> (\S+)\n(.*)$/gm)].map(
+  ([, start, end, text]) => ({ start: seconds(start), end: seconds(end), text }),
+);
 const sounds = [];
 cues.forEach((cue, i) => {
   const joined = i > 0 && cue.start <= cues[i - 1].end + 0.001;
@@ -65,17 +85,22 @@ cues.forEach((cue, i) => {
 const pauses = steps.map(({ label, chapter }, i) => {
   const before = i > 0 ? screens[i - 1].map(speechOf) : [];
   const rows = screens[i].map(speechOf).filter((row, r) => row !== '' && row !== before[r]);
-  const heard = sounds.filter(({ start }) => start <= starts[i] && (i === 0 || start > starts[i - 1]))
+  const heard = sounds
+    .filter(({ start }) => start <= starts[i] && (i === 0 || start > starts[i - 1]))
     .map(({ text }) => text);
   return { pause: i + 1, label, chapter, rows, sounds: heard };
 });
 const placed = pauses.reduce((count, pause) => count + pause.sounds.length, 0);
 if (placed !== sounds.length) fail(`${sounds.length - placed} sounds come after the last pause`);
 const chapters = [];
-for (const { chapter, title } of steps) if (!chapters.some((each) => each.number === chapter)) chapters.push({ number: chapter, title });
+for (const { chapter, title } of steps)
+  if (!chapters.some((each) => each.number === chapter)) chapters.push({ number: chapter, title });
 
 const json = Buffer.from(JSON.stringify({ chapters, pauses }));
 const name = Buffer.from('transcript.json');
 const size = Buffer.alloc(4);
 size.writeUInt32LE(json.length);
-fs.writeFileSync(output, zlib.gzipSync(Buffer.concat([Buffer.from([name.length]), name, size, json]), { level: 9 }));
+fs.writeFileSync(
+  output,
+  zlib.gzipSync(Buffer.concat([Buffer.from([name.length]), name, size, json]), { level: 9 }),
+);

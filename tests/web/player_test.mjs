@@ -187,8 +187,13 @@ async function chapterMarksAndAddresses(browser, url) {
     await page.click(`#marks .mark[data-chapter="${chapter.number}"]`);
     await sameScreenAt(page, chapter.first, `mark ${chapter.number}`);
   }
-  const panelShown = () => page.waitForFunction(() => !document.getElementById('chapter-panel').hidden, { timeout: 10000 })
-    .then(() => true, () => false);
+  const panelShown = () =>
+    page
+      .waitForFunction(() => !document.getElementById('chapter-panel').hidden, { timeout: 10000 })
+      .then(
+        () => true,
+        () => false,
+      );
   await page.click('#chapters');
   check(await panelShown(), 'the chapters button does not open the chapter panel');
   await page.keyboard.press('7');

@@ -15,12 +15,12 @@ const byId = (id) => document.getElementById(id);
 const chapters = {
   panel: null,
   path: null,
-  items: [],          // the chapters' buttons, in order
-  current: 0,         // the chapter the tour is in
+  items: [], // the chapters' buttons, in order
+  current: 0, // the chapter the tour is in
   ended: false,
-  actions: null,      // { goToChapter(chapter), watchAgain(), holdAuto(), resumeAuto() }
-  held: false,        // auto play was paused by the panel's opening
-  paintedAt: 0,       // the device pixel ratio the pictures were painted at
+  actions: null, // { goToChapter(chapter), watchAgain(), holdAuto(), resumeAuto() }
+  held: false, // auto play was paused by the panel's opening
+  paintedAt: 0, // the device pixel ratio the pictures were painted at
 };
 
 export function setUpChapterPanel(actions) {
@@ -33,7 +33,11 @@ export function setUpChapterPanel(actions) {
       closePanel();
       return true;
     }
-    if (/^[1-9]$/.test(event.key) && chapters.path && Number(event.key) <= chapters.path.chapters.length) {
+    if (
+      /^[1-9]$/.test(event.key) &&
+      chapters.path &&
+      Number(event.key) <= chapters.path.chapters.length
+    ) {
       choose(chapters.path.chapters[Number(event.key) - 1]);
       return true;
     }
@@ -46,7 +50,10 @@ export function setChapters(path) {
   const list = byId('chapter-items');
   list.textContent = '';
   chapters.items = path.chapters.map((chapter) => {
-    const last = chapter.number < path.chapters.length ? path.chapters[chapter.number].first - 1 : path.steps.length;
+    const last =
+      chapter.number < path.chapters.length
+        ? path.chapters[chapter.number].first - 1
+        : path.steps.length;
     const item = document.createElement('li');
     const button = document.createElement('button');
     button.className = 'chapter-item';
@@ -65,7 +72,8 @@ export function setChapters(path) {
     const pauses = document.createElement('span');
     pauses.className = 'chapter-pauses';
     const count = last - chapter.first + 1;
-    pauses.textContent = count === 1 ? `Pause ${chapter.first}` : `Pauses ${chapter.first}–${last} (${count})`;
+    pauses.textContent =
+      count === 1 ? `Pause ${chapter.first}` : `Pauses ${chapter.first}–${last} (${count})`;
     words.append(title, pauses);
     button.append(picture, words);
     button.addEventListener('click', () => choose(chapter));
@@ -85,7 +93,8 @@ export function showChapter(number) {
 
 function showCurrent() {
   for (const item of chapters.items) {
-    if (Number(item.dataset.chapter) === chapters.current && !chapters.ended) item.setAttribute('aria-current', 'true');
+    if (Number(item.dataset.chapter) === chapters.current && !chapters.ended)
+      item.setAttribute('aria-current', 'true');
     else item.removeAttribute('aria-current');
   }
 }

@@ -3,8 +3,10 @@
 // pauses by label, which the first screen, the chapters' pictures and the progress bar's
 // preview share).
 
-export const fromBase64 = (text) => (Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
-  : Uint8Array.from(atob(text), (character) => character.charCodeAt(0)));
+export const fromBase64 = (text) =>
+  Uint8Array.fromBase64
+    ? Uint8Array.fromBase64(text)
+    : Uint8Array.from(atob(text), (character) => character.charCodeAt(0));
 
 export async function fetched(name) {
   const response = await fetch(name);

@@ -6,7 +6,12 @@
 import { player } from './player_state.js';
 import { OPTIONS, optionSyntax } from './options.js';
 import {
-  setUpPlayerPanels, panelsTakePath, panelsShowStatus, panelsToggleChapters, panelsTourStarted, panelsTourEnded,
+  setUpPlayerPanels,
+  panelsTakePath,
+  panelsShowStatus,
+  panelsToggleChapters,
+  panelsTourStarted,
+  panelsTourEnded,
 } from './player_panels.js';
 
 const byId = (id) => document.getElementById(id);

@@ -5,7 +5,12 @@
 import { player } from './player_state.js';
 import { setUpPanels as setUpSidePanels, closePanel } from './side_panels.js';
 import {
-  setUpChapterPanel, setChapters, showChapter, toggleChapterPanel, showEndCard, hideEndCard,
+  setUpChapterPanel,
+  setChapters,
+  showChapter,
+  toggleChapterPanel,
+  showEndCard,
+  hideEndCard,
 } from './chapter_panel.js';
 import { setUpTranscript, toggleTranscript, showPause } from './transcript_panel.js';
 import { setUpProgressPreview, setPreviewPath } from './progress_preview.js';
@@ -14,7 +19,8 @@ const byId = (id) => document.getElementById(id);
 
 // The panels and the preview, made when the player is set up: the first frame has no need of them.
 // The chapters' panel is also the end card.
-const CLOSE_ICON = '<svg viewBox="0 0 24 24" aria-hidden="true"><path d="M6.4 5 5 6.4 10.6 12 5 17.6 6.4 19l5.6-5.6 ' +
+const CLOSE_ICON =
+  '<svg viewBox="0 0 24 24" aria-hidden="true"><path d="M6.4 5 5 6.4 10.6 12 5 17.6 6.4 19l5.6-5.6 ' +
   '5.6 5.6 1.4-1.4-5.6-5.6L19 6.4 17.6 5 12 10.6z"/></svg>';
 const PANELS = `
 <section id="chapter-panel" class="side-panel player" role="dialog" aria-labelledby="chapter-panel-title" tabindex="-1" hidden>
@@ -31,7 +37,8 @@ const PANELS = `
 <div id="transcript-entries"></div>
 </section>`;
 // Over the bar, at the pause under the pointer.
-const PREVIEW = '<div id="preview" aria-hidden="true" hidden><canvas id="preview-picture" width="160" height="100">' +
+const PREVIEW =
+  '<div id="preview" aria-hidden="true" hidden><canvas id="preview-picture" width="160" height="100">' +
   '</canvas><span id="preview-place"></span><span id="preview-chapter"></span></div>';
 
 // allowed(): whether a gesture may act now (not while the list of controls shows). Once the tour
@@ -58,8 +65,14 @@ export function setUpPlayerPanels({ allowed }) {
     resumeAuto: () => request('play'),
   });
   setUpTranscript({ goToPause });
-  setUpProgressPreview({ goToPause, allowed, currentPause: () => (player.status ? player.status.pause : 0) });
-  byId('chapters').addEventListener('click', () => { if (allowed()) toggleChapterPanel(); });
+  setUpProgressPreview({
+    goToPause,
+    allowed,
+    currentPause: () => (player.status ? player.status.pause : 0),
+  });
+  byId('chapters').addEventListener('click', () => {
+    if (allowed()) toggleChapterPanel();
+  });
   byId('transcript-button').addEventListener('click', () => {
     // The menu closes; the focus comes back to its button when the transcript closes.
     byId('settings').hidden = true;
@@ -87,6 +100,9 @@ export const panelsTourStarted = hideEndCard;
 // The end card; `fatal`, the message of a fatal error, says why the tour stopped.
 export function panelsTourEnded(fatal) {
   closePanel(false);
-  showEndCard(fatal ? `The demonstration stopped: ${fatal}.`
-    : 'The demonstration has ended. Watch it again, or a chapter of it.');
+  showEndCard(
+    fatal
+      ? `The demonstration stopped: ${fatal}.`
+      : 'The demonstration has ended. Watch it again, or a chapter of it.',
+  );
 }

@@ -12,10 +12,10 @@ const byId = (id) => document.getElementById(id);
 
 const preview = {
   path: null,
-  shown: 0,          // the pause previewed, 0 for none
-  dragging: null,    // the pointer that drags, while one does
-  keyed: 0,          // the pause the slider's keys went to last, while it has the focus
-  actions: null,     // { goToPause(pause), allowed(), currentPause() }
+  shown: 0, // the pause previewed, 0 for none
+  dragging: null, // the pointer that drags, while one does
+  keyed: 0, // the pause the slider's keys went to last, while it has the focus
+  actions: null, // { goToPause(pause), allowed(), currentPause() }
 };
 
 export function setUpProgressPreview(actions) {
@@ -25,7 +25,9 @@ export function setUpProgressPreview(actions) {
     if (preview.dragging === null && event.pointerType !== 'mouse') return;
     show(pauseAt(event));
   });
-  track.addEventListener('pointerleave', () => { if (preview.dragging === null) hide(); });
+  track.addEventListener('pointerleave', () => {
+    if (preview.dragging === null) hide();
+  });
   track.addEventListener('pointerdown', (event) => {
     if (event.button !== 0 || !preview.path || !actions.allowed()) return;
     event.preventDefault();
@@ -68,8 +70,12 @@ function keyedPause(key) {
   const chapter = steps[from - 1].chapter;
   const firstOf = (number) => chapters.find((each) => each.number === number).first;
   const to = {
-    ArrowLeft: from - 1, ArrowDown: from - 1, ArrowRight: from + 1, ArrowUp: from + 1,
-    Home: 1, End: steps.length,
+    ArrowLeft: from - 1,
+    ArrowDown: from - 1,
+    ArrowRight: from + 1,
+    ArrowUp: from + 1,
+    Home: 1,
+    End: steps.length,
     PageUp: from > firstOf(chapter) ? firstOf(chapter) : chapter > 1 ? firstOf(chapter - 1) : 1,
     PageDown: chapter < chapters.length ? firstOf(chapter + 1) : steps.length,
   }[key];
@@ -98,19 +104,24 @@ function show(pause) {
   element.hidden = false;
   if (pause !== preview.shown) {
     preview.shown = pause;
-    byId('preview-place').textContent = `Pause ${pause} of ${steps.length} · ${step.label.replace(/_/g, ' ')}`;
+    byId('preview-place').textContent =
+      `Pause ${pause} of ${steps.length} · ${step.label.replace(/_/g, ' ')}`;
     byId('preview-chapter').textContent = chapter ? `${chapter.number}. ${chapter.title}` : '';
     const picture = byId('preview-picture');
     picture.dataset.label = step.label;
     delete picture.dataset.painted;
-    goldenScreen(step.label).then((page) => {
-      if (!page || preview.shown !== pause) return;
-      paintPicture(picture, page, PICTURE_WIDTH);
-      picture.dataset.painted = 'true';
-    }, () => {});
+    goldenScreen(step.label).then(
+      (page) => {
+        if (!page || preview.shown !== pause) return;
+        paintPicture(picture, page, PICTURE_WIDTH);
+        picture.dataset.painted = 'true';
+      },
+      () => {},
+    );
   }
   // Over the pause, kept inside the bar.
-  const bar = byId('bar').getBoundingClientRect(), track = byId('track').getBoundingClientRect();
+  const bar = byId('bar').getBoundingClientRect(),
+    track = byId('track').getBoundingClientRect();
   const middle = track.left + ((pause - 0.5) / steps.length) * track.width - bar.left;
   const half = element.offsetWidth / 2;
   element.style.left = `${Math.max(half + 4, Math.min(bar.width - half - 4, middle))}px`;

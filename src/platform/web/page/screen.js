@@ -78,9 +78,12 @@ export function setFont(atlas) {
 // A cell painter of its own (the screen has one; the page's pictures of other screens another):
 // its exports, with views of the page it draws, the page it shows and its pixels.
 export function makeCellPainter(bytes) {
-  const fail = (code) => { throw new Error(`the cell painter stopped (${code})`); };
-  const { exports } = new WebAssembly.Instance(new WebAssembly.Module(bytes),
-                                               { wasi_snapshot_preview1: { proc_exit: fail } });
+  const fail = (code) => {
+    throw new Error(`the cell painter stopped (${code})`);
+  };
+  const { exports } = new WebAssembly.Instance(new WebAssembly.Module(bytes), {
+    wasi_snapshot_preview1: { proc_exit: fail },
+  });
   if (exports._initialize) exports._initialize();
   const handle = exports.painter_create();
   const memory = exports.memory.buffer;
@@ -91,7 +94,11 @@ export function makeCellPainter(bytes) {
     glyphs: new Uint8Array(memory, exports.painter_glyphs(handle), 256 * CELL_H),
     ink: new Uint32Array(memory, exports.painter_ink(handle), 16),
     shown: new Uint8Array(memory, exports.painter_shown(handle), PAGE_BYTES),
-    picture: new ImageData(new Uint8ClampedArray(memory, pixels, 4 * WIDTH * HEIGHT), WIDTH, HEIGHT),
+    picture: new ImageData(
+      new Uint8ClampedArray(memory, pixels, 4 * WIDTH * HEIGHT),
+      WIDTH,
+      HEIGHT,
+    ),
     pixels: new Uint32Array(memory, pixels, WIDTH * HEIGHT),
   };
 }

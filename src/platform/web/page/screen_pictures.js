@@ -30,7 +30,8 @@ export async function goldenScreen(label) {
 function areaWeights(size, source) {
   const step = source / size;
   return Array.from({ length: size }, (_, i) => {
-    const from = i * step, to = (i + 1) * step;
+    const from = i * step,
+      to = (i + 1) * step;
     const taps = [];
     for (let s = Math.floor(from); s < Math.min(source, Math.ceil(to)); ++s) {
       const weight = (Math.min(to, s + 1) - Math.max(from, s)) / step;
@@ -42,12 +43,15 @@ function areaWeights(size, source) {
 
 // The painter's 640 x 400 pixel words scaled to width x height by area, as RGBA bytes.
 export function scaledByArea(words, width, height) {
-  const across = areaWeights(width, WIDTH), down = areaWeights(height, HEIGHT);
+  const across = areaWeights(width, WIDTH),
+    down = areaWeights(height, HEIGHT);
   // Across first, each source row into width columns of red, green and blue.
   const rows = new Float32Array(HEIGHT * width * 3);
   for (let y = 0; y < HEIGHT; ++y) {
     for (let x = 0; x < width; ++x) {
-      let red = 0, green = 0, blue = 0;
+      let red = 0,
+        green = 0,
+        blue = 0;
       for (const [s, weight] of across[x]) {
         const word = words[y * WIDTH + s];
         red += weight * (word & 0xff);
@@ -63,7 +67,9 @@ export function scaledByArea(words, width, height) {
   const out = new Uint8ClampedArray(4 * width * height);
   for (let y = 0; y < height; ++y) {
     for (let x = 0; x < width; ++x) {
-      let red = 0, green = 0, blue = 0;
+      let red = 0,
+        green = 0,
+        blue = 0;
       for (const [s, weight] of down[y]) {
         const at = 3 * (s * width + x);
         red += weight * rows[at];
@@ -93,5 +99,9 @@ export function paintPicture(canvas, page, cssWidth) {
   canvas.style.width = `${width / ratio}px`;
   canvas.style.height = `${height / ratio}px`;
   const context = canvas.getContext('2d', { alpha: false });
-  context.putImageData(new ImageData(scaledByArea(cells.pixels, width, height), width, height), 0, 0);
+  context.putImageData(
+    new ImageData(scaledByArea(cells.pixels, width, height), width, height),
+    0,
+    0,
+  );
 }

@@ -8,10 +8,10 @@
 const WIDE = '(min-width: 900px)';
 
 const panels = {
-  open: null,        // { element, opener, onClose }
+  open: null, // { element, opener, onClose }
   frame: null,
-  covered: [],       // what the panel covers when it stands over the page
-  wide: null,        // the media query of the windows wide enough for a panel beside the player
+  covered: [], // what the panel covers when it stands over the page
+  wide: null, // the media query of the windows wide enough for a panel beside the player
 };
 
 // frame: the element that holds the player and the panels; covered: its parts a panel over the
@@ -80,8 +80,9 @@ export function keepKeys(element, onKey = () => false) {
 // Over the page, Tab goes round the panel's controls, as in a dialog.
 function keepTabInside(element, event) {
   if (!document.body.classList.contains('panel-over')) return;
-  const inside = [...element.querySelectorAll('button, input, [tabindex="0"]')]
-    .filter((item) => !item.disabled && item.offsetParent !== null);
+  const inside = [...element.querySelectorAll('button, input, [tabindex="0"]')].filter(
+    (item) => !item.disabled && item.offsetParent !== null,
+  );
   if (inside.length === 0) return;
   const [first, last] = [inside[0], inside[inside.length - 1]];
   const at = document.activeElement;
@@ -101,6 +102,11 @@ export function moveAmong(items, event) {
   const at = shown.indexOf(document.activeElement);
   const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: shown.length - 1 }[event.key];
   if (to === undefined || shown.length === 0) return false;
-  shown[Math.max(0, Math.min(shown.length - 1, at < 0 && event.key === 'ArrowUp' ? shown.length - 1 : to))].focus();
+  shown[
+    Math.max(
+      0,
+      Math.min(shown.length - 1, at < 0 && event.key === 'ArrowUp' ? shown.length - 1 : to),
+    )
+  ].focus();
   return true;
 }

@@ -3,17 +3,24 @@
 // to it; the page's text alternative for the whole tour. The build writes it from the tour's own
 // screens and captions (transcript.data). It can be searched; a click or ENTER on an entry goes
 // to that pause, and the current pause's entry is marked and kept in view as the tour moves.
-import { showPanel, closePanel, openPanel, keepKeys, moveAmong, panelCoversPage } from './side_panels.js';
+import {
+  showPanel,
+  closePanel,
+  openPanel,
+  keepKeys,
+  moveAmong,
+  panelCoversPage,
+} from './side_panels.js';
 import { unpacked } from './packed_files.js';
 
 const byId = (id) => document.getElementById(id);
 
 const transcript = {
   panel: null,
-  entries: [],         // the entries' buttons, by pause - 1
-  loading: null,       // the transcript's promise, once asked for
-  current: 0,          // the pause the tour is at
-  actions: null,       // { goToPause(pause) }
+  entries: [], // the entries' buttons, by pause - 1
+  loading: null, // the transcript's promise, once asked for
+  current: 0, // the pause the tour is at
+  actions: null, // { goToPause(pause) }
 };
 
 export function setUpTranscript(actions) {
@@ -47,18 +54,23 @@ export function toggleTranscript() {
   }
   const current = transcript.entries[transcript.current - 1];
   showPanel(transcript.panel, { focus: current || byId('transcript-search') });
-  load().then(() => showCurrent(true), () => {
-    byId('transcript-count').textContent = 'The transcript could not be loaded.';
-  });
+  load().then(
+    () => showCurrent(true),
+    () => {
+      byId('transcript-count').textContent = 'The transcript could not be loaded.';
+    },
+  );
 }
 
 function load() {
-  transcript.loading ||= unpacked('transcript.data').then((files) => {
-    build(JSON.parse(new TextDecoder().decode(files.get('transcript.json'))));
-  }).catch((failure) => {
-    transcript.loading = null;
-    throw failure;
-  });
+  transcript.loading ||= unpacked('transcript.data')
+    .then((files) => {
+      build(JSON.parse(new TextDecoder().decode(files.get('transcript.json'))));
+    })
+    .catch((failure) => {
+      transcript.loading = null;
+      throw failure;
+    });
   return transcript.loading;
 }
 
@@ -117,7 +129,12 @@ function build({ chapters, pauses }) {
   filter(byId('transcript-search').value);
   // The focus was on the search field while the entries came; the current one takes it.
   const current = transcript.entries[transcript.current - 1];
-  if (current && document.activeElement === byId('transcript-search') && !byId('transcript-search').value) current.focus({ preventScroll: true });
+  if (
+    current &&
+    document.activeElement === byId('transcript-search') &&
+    !byId('transcript-search').value
+  )
+    current.focus({ preventScroll: true });
 }
 
 // Only the entries whose text holds every word searched for, and their chapters' headings.
@@ -132,8 +149,8 @@ function filter(text) {
   for (const section of byId('transcript-entries').children) {
     section.hidden = [...section.querySelectorAll('li')].every((item) => item.hidden);
   }
-  byId('transcript-count').textContent = words.length === 0 ? ''
-    : `${shown} of ${transcript.entries.length} pauses match`;
+  byId('transcript-count').textContent =
+    words.length === 0 ? '' : `${shown} of ${transcript.entries.length} pauses match`;
 }
 
 // The pause the tour is at: its entry marked, and brought into view while the panel is open.
@@ -145,7 +162,8 @@ export function showPause(pause) {
 
 function showCurrent(opening) {
   for (const entry of transcript.entries) {
-    if (Number(entry.dataset.pause) === transcript.current) entry.setAttribute('aria-current', 'step');
+    if (Number(entry.dataset.pause) === transcript.current)
+      entry.setAttribute('aria-current', 'step');
     else entry.removeAttribute('aria-current');
   }
   const entry = transcript.entries[transcript.current - 1];
