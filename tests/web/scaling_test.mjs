@@ -8,6 +8,7 @@
 // (one group, "scaling")
 import fs from 'node:fs';
 import { serve, launch, readPng, checkGroups } from './harness.mjs';
+import { DEVICES, viewportOf, deviceName } from './devices.mjs';
 
 const [site, , source, group] = process.argv.slice(2);
 checkGroups('scaling test', source, ['scaling'], group);
@@ -288,34 +289,16 @@ async function lookSharp(page) {
 
 // The devices most people have (CSS pixels at a ratio): the screen at least 95 % of the largest
 // 16:10 box in the room the bar leaves, no scrolling, the bar within its height.
-const DEVICES = [
-  [390, 844, 3],
-  [360, 800, 3],
-  [412, 915, 2.625],
-  [844, 390, 3],
-  [768, 1024, 2],
-  [1024, 768, 2],
-  [1280, 800, 1.5],
-  [1366, 768, 1],
-  [1440, 900, 2],
-  [1920, 1080, 1],
-  [2560, 1440, 1],
-];
 async function checkDevices(browser, url) {
-  for (const [width, height, ratio] of DEVICES) {
+  for (const device of DEVICES) {
+    const [width, height] = device;
     const page = await browser.newPage();
-    await page.setViewport({
-      width,
-      height,
-      deviceScaleFactor: ratio,
-      isMobile: width < 700 || height < 500,
-      hasTouch: width < 700,
-    });
+    await page.setViewport(viewportOf(device));
     await page.goto(`${url}index.html?virtual-time&clock=${CLOCK}`);
     await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.waiting(), {
       timeout: 60000,
     });
-    const name = `${width} x ${height} @ ${ratio}`;
+    const name = deviceName(device);
     const layout = await page.evaluate(() => {
       const box = (id) => document.getElementById(id).getBoundingClientRect();
       return {
