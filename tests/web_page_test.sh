@@ -38,8 +38,11 @@ group_build() {
     "$root/scripts/install-web-test-deps.sh" "$build/web-test" || fail "puppeteer-core was not installed"
 }
 
-browser_test() {  # browser_test SCRIPT GROUP
-    node "$build/web-test/$1.mjs" "$build/web" "$demo" "$root" "$2" || fail "the page's $2 ($1)"
+browser_test() {  # browser_test SCRIPT GROUP: a script that cannot run here exits 77, and so does the test
+    local status=0
+    node "$build/web-test/$1.mjs" "$build/web" "$demo" "$root" "$2" || status=$?
+    [ "$status" -ne 77 ] || exit 77
+    [ "$status" -eq 0 ] || fail "the page's $2 ($1)"
 }
 # Kept for visits without the network, rebuilt with one byte of its data changed, served under a
 # subfolder and opened as one file from disk.
