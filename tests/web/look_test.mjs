@@ -46,13 +46,15 @@ const recordShifts = (page) => page.evaluateOnNewDocument(() => {
 
 // The page as it first comes up, live (the real clock, the program loading as it does for a
 // visitor) and on the player's virtual clock, at the first pause, at a later one an address names
-// (its poster first) and in the text view: no shift at all until the first key.
+// (its poster first), in the text view and in the monitor's shape: no shift at all until the
+// first key.
 async function layoutShift(browser, url) {
   const addresses = [
     ['the title', `?clock=${CLOCK}`, 1],
     ['an address of a later pause', `?clock=${CLOCK}#p=cw`, null],
     ['the player on its virtual clock', `?virtual-time&clock=${CLOCK}`, 1],
     ['the text view', `?text&clock=${CLOCK}`, 1],
+    ['the monitor\'s shape', `?aspect=4:3&clock=${CLOCK}`, 1],
   ];
   const devices = [[390, 844, 3], [844, 390, 3], [768, 1024, 2], [1280, 800, 1.5], [1920, 1080, 1]];
   for (const device of devices) {

@@ -47,6 +47,8 @@ const screen = {
 // `painter`: the cell painter's wasm, small enough to be compiled at once.
 export function setUpScreen({ canvas, stage, mode, painter: painterBytes }) {
   Object.assign(screen, { canvas, stage, mode });
+  // The page's style shapes the room by the mode asked for, from the first frame's layout on.
+  stage.dataset.mode = mode;
   screen.context = canvas.getContext('2d', { alpha: false });
   screen.source = document.createElement('canvas');
   screen.source.width = WIDTH;
@@ -126,6 +128,7 @@ export const scalingMode = () => screen.mode;
 
 export function setScalingMode(mode) {
   screen.mode = mode;
+  screen.stage.dataset.mode = mode;
   fitScreen();
 }
 
