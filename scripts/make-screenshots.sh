@@ -13,9 +13,9 @@ else
     "$root/scripts/build-web.sh"
     site=$root/build/web
 fi
+# The browser tests' harness and modules, with the screenshots' own script among them.
 scripts=$root/build/web-test
 "$root/scripts/install-web-test-deps.sh" "$scripts"
-cp "$root/scripts/page-screenshots.mjs" "$scripts/"
 out=$root/docs/images
 mkdir -p "$out"
-node "$scripts/page-screenshots.mjs" "$site" "$out"
+node "$scripts/page_screenshots.mjs" "$site" "$out"

@@ -13,13 +13,22 @@ import { serve, launch, checkGroups } from './harness.mjs';
 const [site, , source, group] = process.argv.slice(2);
 checkGroups('lighthouse test', source, ['lighthouse'], group);
 
-const installed = path.join(path.dirname(fileURLToPath(import.meta.url)), 'lighthouse/node_modules/lighthouse');
+const installed = path.join(
+  path.dirname(fileURLToPath(import.meta.url)),
+  'lighthouse/node_modules/lighthouse',
+);
 if (!fs.existsSync(path.join(installed, 'core/index.js'))) {
-  console.log(`lighthouse test: SKIPPED: Lighthouse is not installed in ${path.dirname(path.dirname(installed))} (scripts/install-web-test-deps.sh installs it)`);
+  console.log(
+    `lighthouse test: SKIPPED: Lighthouse is not installed in ${path.dirname(path.dirname(installed))} (scripts/install-web-test-deps.sh installs it)`,
+  );
   process.exit(77);
 }
-const { default: lighthouse } = await import(pathToFileURL(path.join(installed, 'core/index.js')).href);
-const { default: desktopConfig } = await import(pathToFileURL(path.join(installed, 'core/config/desktop-config.js')).href);
+const { default: lighthouse } = await import(
+  pathToFileURL(path.join(installed, 'core/index.js')).href
+);
+const { default: desktopConfig } = await import(
+  pathToFileURL(path.join(installed, 'core/config/desktop-config.js')).href
+);
 
 const LEAST = { accessibility: 1, 'best-practices': 1, performance: 0.95, seo: 0.95 };
 // The performance score times a page on this machine, which other work may slow: the best of a
@@ -35,8 +44,13 @@ function check(condition, message) {
 // The audits that lost points, with what Lighthouse says of them.
 function lostPoints(lhr, category) {
   return lhr.categories[category].auditRefs
-    .filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1)
-    .map((ref) => `${ref.id} ${lhr.audits[ref.id].score}${lhr.audits[ref.id].displayValue ? ` (${lhr.audits[ref.id].displayValue})` : ''}`)
+    .filter(
+      (ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1,
+    )
+    .map(
+      (ref) =>
+        `${ref.id} ${lhr.audits[ref.id].score}${lhr.audits[ref.id].displayValue ? ` (${lhr.audits[ref.id].displayValue})` : ''}`,
+    )
     .join(', ');
 }
 
@@ -45,17 +59,33 @@ const browser = await launch();
 const port = Number(new URL(browser.wsEndpoint()).port);
 const scores = [];
 try {
-  for (const [preset, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+  for (const [preset, config] of [
+    ['mobile', undefined],
+    ['desktop', desktopConfig],
+  ]) {
     let best = null;
     for (let audit = 0; audit < AUDITS; ++audit) {
-      const { lhr } = await lighthouse(`${server.url}index.html`, {
-        port, output: 'json', logLevel: 'error', onlyCategories: Object.keys(LEAST),
-      }, config);
-      check(!lhr.runtimeError, `${preset}: Lighthouse could not audit the page: ${lhr.runtimeError?.message}`);
+      const { lhr } = await lighthouse(
+        `${server.url}index.html`,
+        {
+          port,
+          output: 'json',
+          logLevel: 'error',
+          onlyCategories: Object.keys(LEAST),
+        },
+        config,
+      );
+      check(
+        !lhr.runtimeError,
+        `${preset}: Lighthouse could not audit the page: ${lhr.runtimeError?.message}`,
+      );
       if (lhr.runtimeError) break;
       for (const category of ['accessibility', 'best-practices', 'seo']) {
         const { score } = lhr.categories[category];
-        check(score >= LEAST[category], `${preset}: ${category} ${score * 100}, under ${LEAST[category] * 100}: ${lostPoints(lhr, category)}`);
+        check(
+          score >= LEAST[category],
+          `${preset}: ${category} ${score * 100}, under ${LEAST[category] * 100}: ${lostPoints(lhr, category)}`,
+        );
       }
       const shift = lhr.audits['cumulative-layout-shift'].numericValue;
       check(shift === 0, `${preset}: a layout shift of ${shift}`);
@@ -64,8 +94,15 @@ try {
     }
     if (!best) continue;
     const { score } = best.categories.performance;
-    check(score >= LEAST.performance, `${preset}: performance ${score * 100} at best of ${AUDITS}, under ${LEAST.performance * 100}: ${lostPoints(best, 'performance')}`);
-    scores.push(`${preset} ${Object.keys(LEAST).map((category) => `${category} ${Math.round(best.categories[category].score * 100)}`).join(', ')}`);
+    check(
+      score >= LEAST.performance,
+      `${preset}: performance ${score * 100} at best of ${AUDITS}, under ${LEAST.performance * 100}: ${lostPoints(best, 'performance')}`,
+    );
+    scores.push(
+      `${preset} ${Object.keys(LEAST)
+        .map((category) => `${category} ${Math.round(best.categories[category].score * 100)}`)
+        .join(', ')}`,
+    );
   }
 } finally {
   await browser.close();

@@ -31,18 +31,23 @@ async function open(browser, url, device, address, before = async () => {}) {
 }
 
 // Every layout shift the browser records from the page's first paint on, with what moved.
-const recordShifts = (page) => page.evaluateOnNewDocument(() => {
-  window.layoutShifts = [];
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) {
-      const moved = entry.sources.map(({ node, previousRect: a, currentRect: b }) => {
-        const name = node ? (node.id ? `#${node.id}` : node.nodeName) : 'a removed node';
-        return `${name} from ${a.x},${a.y} ${a.width}x${a.height} to ${b.x},${b.y} ${b.width}x${b.height}`;
-      });
-      window.layoutShifts.push({ value: entry.value, at: Math.round(entry.startTime), moved: moved.join('; ') });
-    }
-  }).observe({ type: 'layout-shift', buffered: true });
-});
+const recordShifts = (page) =>
+  page.evaluateOnNewDocument(() => {
+    window.layoutShifts = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        const moved = entry.sources.map(({ node, previousRect: a, currentRect: b }) => {
+          const name = node ? (node.id ? `#${node.id}` : node.nodeName) : 'a removed node';
+          return `${name} from ${a.x},${a.y} ${a.width}x${a.height} to ${b.x},${b.y} ${b.width}x${b.height}`;
+        });
+        window.layoutShifts.push({
+          value: entry.value,
+          at: Math.round(entry.startTime),
+          moved: moved.join('; '),
+        });
+      }
+    }).observe({ type: 'layout-shift', buffered: true });
+  });
 
 // The page as it first comes up, live (the real clock, the program loading as it does for a
 // visitor) and on the player's virtual clock, at the first pause, at a later one an address names
@@ -54,22 +59,34 @@ async function layoutShift(browser, url) {
     ['an address of a later pause', `?clock=${CLOCK}#p=cw`, null],
     ['the player on its virtual clock', `?virtual-time&clock=${CLOCK}`, 1],
     ['the text view', `?text&clock=${CLOCK}`, 1],
-    ['the monitor\'s shape', `?aspect=4:3&clock=${CLOCK}`, 1],
+    ["the monitor's shape", `?aspect=4:3&clock=${CLOCK}`, 1],
   ];
-  const devices = [[390, 844, 3], [844, 390, 3], [768, 1024, 2], [1280, 800, 1.5], [1920, 1080, 1]];
+  const devices = [
+    [390, 844, 3],
+    [844, 390, 3],
+    [768, 1024, 2],
+    [1280, 800, 1.5],
+    [1920, 1080, 1],
+  ];
   for (const device of devices) {
     for (const [what, address, pause] of addresses) {
       const name = `${deviceName(device)}, ${what}`;
       const { page, errors } = await open(browser, url, device, address, recordShifts);
       await page.waitForFunction(() => window.orvaplayer, { timeout: 60000 });
-      if (check(await atPause(page, pause, 60000), `${name}: the tour never waited for its first key`)) {
+      if (
+        check(await atPause(page, pause, 60000), `${name}: the tour never waited for its first key`)
+      ) {
         // The status, the key strip and the chapter marks come once the program has loaded; the
         // bar is given time to take them all before the shifts are read.
         await new Promise((resolve) => setTimeout(resolve, 1000));
         const shifts = await page.evaluate(() => window.layoutShifts);
         const total = shifts.reduce((sum, shift) => sum + shift.value, 0);
-        check(total === 0, `${name}: layout shift ${total.toFixed(4)} before the first key: ${
-          shifts.map((shift) => `${shift.value.toFixed(4)} at ${shift.at} ms (${shift.moved})`).join(' | ')}`);
+        check(
+          total === 0,
+          `${name}: layout shift ${total.toFixed(4)} before the first key: ${shifts
+            .map((shift) => `${shift.value.toFixed(4)} at ${shift.at} ms (${shift.moved})`)
+            .join(' | ')}`,
+        );
       }
       check(errors.length === 0, `${name}: page errors ${errors.join('; ')}`);
       await page.close();
@@ -78,20 +95,33 @@ async function layoutShift(browser, url) {
 }
 
 // The boxes of the page's parts, in CSS pixels.
-const layoutOf = (page) => page.evaluate(() => {
-  const box = (selector) => {
-    const element = document.querySelector(selector);
-    const rect = element.getBoundingClientRect();
-    return { top: rect.top, bottom: rect.bottom, left: rect.left, right: rect.right, height: rect.height,
-             shown: rect.width > 1 && rect.height > 1 };
-  };
-  const lineHeight = (selector) => parseFloat(getComputedStyle(document.querySelector(selector)).lineHeight);
-  return {
-    intro: box('#intro'), title: box('#intro h1'), line: box('#intro p'),
-    titleLine: lineHeight('#intro h1'), lineLine: lineHeight('#intro p'),
-    stage: box('#stage'), screen: box('#screen'), cue: box('#cue'),
-  };
-});
+const layoutOf = (page) =>
+  page.evaluate(() => {
+    const box = (selector) => {
+      const element = document.querySelector(selector);
+      const rect = element.getBoundingClientRect();
+      return {
+        top: rect.top,
+        bottom: rect.bottom,
+        left: rect.left,
+        right: rect.right,
+        height: rect.height,
+        shown: rect.width > 1 && rect.height > 1,
+      };
+    };
+    const lineHeight = (selector) =>
+      parseFloat(getComputedStyle(document.querySelector(selector)).lineHeight);
+    return {
+      intro: box('#intro'),
+      title: box('#intro h1'),
+      line: box('#intro p'),
+      titleLine: lineHeight('#intro h1'),
+      lineLine: lineHeight('#intro p'),
+      stage: box('#stage'),
+      screen: box('#screen'),
+      cue: box('#cue'),
+    };
+  });
 
 // Held upright: the heading a line of each, the picture right under it at the stage's top and the
 // status line right under the picture. Sideways and on a desk the heading gives its room to the
@@ -101,18 +131,31 @@ async function look(browser, url) {
     const [width, height] = device;
     const name = deviceName(device);
     const { page, errors } = await open(browser, url, device, `?virtual-time&clock=${CLOCK}`);
-    await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.waiting(), { timeout: 60000 });
+    await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.waiting(), {
+      timeout: 60000,
+    });
     const layout = await layoutOf(page);
     if (height > width) {
-      check(layout.title.shown && layout.title.height <= 1.5 * layout.titleLine &&
-            layout.line.shown && layout.line.height <= 1.5 * layout.lineLine,
-            `${name}: the heading takes ${layout.title.height} + ${layout.line.height} CSS px, more than a line each`);
-      check(layout.screen.top - layout.intro.bottom <= 2,
-            `${name}: the picture starts ${(layout.screen.top - layout.intro.bottom).toFixed(1)} CSS px under the heading`);
-      check(layout.cue.top - layout.screen.bottom <= 2,
-            `${name}: the status line is ${(layout.cue.top - layout.screen.bottom).toFixed(1)} CSS px under the picture`);
+      check(
+        layout.title.shown &&
+          layout.title.height <= 1.5 * layout.titleLine &&
+          layout.line.shown &&
+          layout.line.height <= 1.5 * layout.lineLine,
+        `${name}: the heading takes ${layout.title.height} + ${layout.line.height} CSS px, more than a line each`,
+      );
+      check(
+        layout.screen.top - layout.intro.bottom <= 2,
+        `${name}: the picture starts ${(layout.screen.top - layout.intro.bottom).toFixed(1)} CSS px under the heading`,
+      );
+      check(
+        layout.cue.top - layout.screen.bottom <= 2,
+        `${name}: the status line is ${(layout.cue.top - layout.screen.bottom).toFixed(1)} CSS px under the picture`,
+      );
     } else {
-      check(layout.intro.height <= 1, `${name}: the heading takes ${layout.intro.height} CSS px of a short room`);
+      check(
+        layout.intro.height <= 1,
+        `${name}: the heading takes ${layout.intro.height} CSS px of a short room`,
+      );
     }
     await helpList(page, name);
     check(errors.length === 0, `${name}: page errors ${errors.join('; ')}`);
@@ -125,29 +168,49 @@ async function look(browser, url) {
 // ? opens the list at its top, the focus on it, opaque over the whole page, whatever was
 // scrolled before; ESC and ? close it.
 async function helpList(page, name) {
-  const helpState = () => page.evaluate(() => {
-    const help = document.getElementById('help');
-    const rect = help.getBoundingClientRect();
-    const title = document.getElementById('help-title').getBoundingClientRect();
-    const [red, green, blue, alpha = 1] = getComputedStyle(help).backgroundColor.match(/[\d.]+/g).map(Number);
-    const screen = document.getElementById('screen').getBoundingClientRect();
-    const over = document.elementFromPoint(screen.left + screen.width / 2, screen.top + screen.height / 2);
-    return {
-      shown: !help.hidden, scrollTop: help.scrollTop, focused: document.activeElement === help,
-      covers: rect.left <= 0 && rect.top <= 0 && rect.right >= innerWidth && rect.bottom >= innerHeight,
-      titleInView: title.top >= 0 && title.bottom <= innerHeight / 2,
-      opaque: alpha === 1, black: red + green + blue === 0, overScreen: help.contains(over),
-    };
-  });
+  const helpState = () =>
+    page.evaluate(() => {
+      const help = document.getElementById('help');
+      const rect = help.getBoundingClientRect();
+      const title = document.getElementById('help-title').getBoundingClientRect();
+      const [red, green, blue, alpha = 1] = getComputedStyle(help)
+        .backgroundColor.match(/[\d.]+/g)
+        .map(Number);
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      const over = document.elementFromPoint(
+        screen.left + screen.width / 2,
+        screen.top + screen.height / 2,
+      );
+      return {
+        shown: !help.hidden,
+        scrollTop: help.scrollTop,
+        focused: document.activeElement === help,
+        covers:
+          rect.left <= 0 && rect.top <= 0 && rect.right >= innerWidth && rect.bottom >= innerHeight,
+        titleInView: title.top >= 0 && title.bottom <= innerHeight / 2,
+        opaque: alpha === 1,
+        black: red + green + blue === 0,
+        overScreen: help.contains(over),
+      };
+    });
   for (const closer of ['Escape', '?']) {
     await page.keyboard.press('?');
     const open = await helpState();
     check(open.shown, `${name}: ? does not open the list of controls`);
-    check(open.scrollTop === 0 && open.titleInView, `${name}: the list opens scrolled ${open.scrollTop} CSS px down`);
+    check(
+      open.scrollTop === 0 && open.titleInView,
+      `${name}: the list opens scrolled ${open.scrollTop} CSS px down`,
+    );
     check(open.focused, `${name}: the list opens without the focus`);
-    check(open.covers && open.opaque && open.overScreen, `${name}: the list is not opaque over the whole page ${JSON.stringify(open)}`);
+    check(
+      open.covers && open.opaque && open.overScreen,
+      `${name}: the list is not opaque over the whole page ${JSON.stringify(open)}`,
+    );
     // Scrolled to its end, for the next opening to start at its top again.
-    await page.evaluate(() => { const help = document.getElementById('help'); help.scrollTop = help.scrollHeight; });
+    await page.evaluate(() => {
+      const help = document.getElementById('help');
+      help.scrollTop = help.scrollHeight;
+    });
     await page.keyboard.press(closer);
     check(!(await helpState()).shown, `${name}: ${closer} does not close the list of controls`);
   }
@@ -158,44 +221,75 @@ async function helpList(page, name) {
 async function textView(browser, url, device) {
   const name = `${deviceName(device)}, text view`;
   const { page, errors } = await open(browser, url, device, `?virtual-time&text&clock=${CLOCK}`);
-  await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.waiting() &&
-                             document.getElementById('text-lines').textContent.includes('Press any key'), { timeout: 60000 });
+  await page.waitForFunction(
+    () =>
+      window.orvaplayer &&
+      window.orvaplayer.waiting() &&
+      document.getElementById('text-lines').textContent.includes('Press any key'),
+    { timeout: 60000 },
+  );
   const fit = await textFit(page);
   check(fit.shown && fit.rows === 25, `${name}: ${fit.rows} rows shown`);
-  check(fit.overflow <= 0, `${name}: the rows are ${fit.overflow.toFixed(1)} CSS px wider than the view`);
+  check(
+    fit.overflow <= 0,
+    `${name}: the rows are ${fit.overflow.toFixed(1)} CSS px wider than the view`,
+  );
   check(fit.pageWidth <= device[0], `${name}: the page is ${fit.pageWidth} CSS px wide`);
   check(errors.length === 0, `${name}: page errors ${errors.join('; ')}`);
   await page.close();
 }
 
-const textFit = (page) => page.evaluate(() => {
-  const view = document.getElementById('text-view'), lines = document.getElementById('text-lines');
-  return {
-    shown: !view.hidden, rows: lines.textContent.split('\n').length,
-    overflow: Math.max(view.scrollWidth - view.clientWidth, lines.getBoundingClientRect().right - view.getBoundingClientRect().right),
-    pageWidth: document.documentElement.scrollWidth,
-    devicePixels: parseFloat(getComputedStyle(lines).fontSize) * devicePixelRatio,
-  };
-});
+const textFit = (page) =>
+  page.evaluate(() => {
+    const view = document.getElementById('text-view'),
+      lines = document.getElementById('text-lines');
+    return {
+      shown: !view.hidden,
+      rows: lines.textContent.split('\n').length,
+      overflow: Math.max(
+        view.scrollWidth - view.clientWidth,
+        lines.getBoundingClientRect().right - view.getBoundingClientRect().right,
+      ),
+      pageWidth: document.documentElement.scrollWidth,
+      devicePixels: parseFloat(getComputedStyle(lines).fontSize) * devicePixelRatio,
+    };
+  });
 
 // The browser's zoom (a window half as wide at twice the ratio is 200 %): the rows are drawn
 // larger on the screen, and still fit.
 async function textZoom(browser, url) {
   const sizes = [];
-  for (const [zoom, device] of [['100 %', [1280, 800, 1]], ['150 %', [853, 533, 1.5]], ['200 %', [640, 400, 2]]]) {
+  for (const [zoom, device] of [
+    ['100 %', [1280, 800, 1]],
+    ['150 %', [853, 533, 1.5]],
+    ['200 %', [640, 400, 2]],
+  ]) {
     const { page } = await open(browser, url, device, `?virtual-time&text&clock=${CLOCK}`);
-    await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.waiting(), { timeout: 60000 });
+    await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.waiting(), {
+      timeout: 60000,
+    });
     const fit = await textFit(page);
-    check(fit.overflow <= 0, `text view at ${zoom} zoom: the rows are ${fit.overflow.toFixed(1)} CSS px wider than the view`);
+    check(
+      fit.overflow <= 0,
+      `text view at ${zoom} zoom: the rows are ${fit.overflow.toFixed(1)} CSS px wider than the view`,
+    );
     sizes.push([zoom, fit.devicePixels]);
     await page.close();
   }
   for (let i = 1; i < sizes.length; ++i) {
-    check(sizes[i][1] > sizes[i - 1][1], `text view: at ${sizes[i][0]} zoom the rows are ${sizes[i][1]} device pixels high, at ${sizes[i - 1][0]} ${sizes[i - 1][1]}`);
+    check(
+      sizes[i][1] > sizes[i - 1][1],
+      `text view: at ${sizes[i][0]} zoom the rows are ${sizes[i][1]} device pixels high, at ${sizes[i - 1][0]} ${sizes[i - 1][1]}`,
+    );
   }
 }
 
 await runGroups({
-  name: 'look test', site, source, groups: { layout_shift: layoutShift, look }, group, failures,
+  name: 'look test',
+  site,
+  source,
+  groups: { layout_shift: layoutShift, look },
+  group,
+  failures,
 });
 console.log(`look test: ${checks} checks of the page's layout and look passed`);
