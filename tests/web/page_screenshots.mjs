@@ -9,7 +9,7 @@ import { viewportOf } from './devices.mjs';
 const [site, out] = process.argv.slice(2);
 const CLOCK = '1991-10-01T14:30:00';
 const SHOTS = [
-  ['page-phone.png', [390, 844, 3], 'title'],
+  ['page-phone.png', [390, 844, 3], 'muf_chart'],
   ['page-laptop.png', [1280, 800, 1.5], 'cluster_world_time'],
 ];
 
