@@ -33,6 +33,10 @@ using TextConsoleOptions = orva::WindowsConsoleOptions;
 void take_colours(TextConsoleOptions&, const std::optional<orva::TerminalColours>&) {}
 // Started from Explorer, the program has a console of its own, which closes with it: the window
 // shows the tour better. The console is let go, so that it does not stand empty behind it.
+// The console's status row is drawn in the PC's glyphs.
+bool text_console_writes_unicode() {
+    return false;
+}
 bool window_suits_better() {
     if (!orva::console_is_the_programs_own()) return false;
     orva::leave_console();
@@ -40,6 +44,10 @@ bool window_suits_better() {
 }
 }  // namespace
 #else
+#include <langinfo.h>
+
+#include <string_view>
+
 #include "platform/terminal/terminal_platform.hpp"
 namespace {
 using TextConsolePlatform = orva::TerminalPlatform;
@@ -47,6 +55,10 @@ using TextConsoleOptions = orva::TerminalOptions;
 void take_colours(TextConsoleOptions& options,
                   const std::optional<orva::TerminalColours>& colours) {
     options.colours = colours;
+}
+// A terminal whose locale is not UTF-8 is given the PC's glyphs alone.
+bool text_console_writes_unicode() {
+    return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 bool window_suits_better() {
     return false;
@@ -60,12 +72,12 @@ constexpr const char* kSynopsis =
     "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]]\n"
     "         [--mute] [--no-blink] [--captions] [--describe]\n"
     "         [--colours 8|16|256] [--window [--aspect exact|4:3]]";
-constexpr const char* kDescription =
+constexpr std::string_view kDescription = orva::to_translate(
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster\n"
     "program, in this terminal (80 x 25 or more; at 80 x 24 one row is out of sight)\n"
     "with its sound. Any key steps on, ESC ends the demonstration, BKSP steps back\n"
     "one pause, F2 or F12 lists the chapters to jump to, F9 turns the sound off\n"
-    "and on.";
+    "and on.");
 constexpr double kLongestAutoSeconds = 3600;
 
 // The viewer's defaults in the help, in whole seconds.
@@ -97,40 +109,43 @@ std::function<void(const std::string&)> seconds_into(std::optional<double>& seco
 }
 
 void add_options(CLI::App& app, Options& options) {
+    const orva::MessageCatalogue& words = orva::words_of(app);
+    const auto tr = [&words](std::string_view english) { return std::string(words.tr(english)); };
     orva::set_up_command_line(app, kSynopsis);
-    app.description(kDescription);
+    app.description(orva::help_paragraph(app, kDescription));
     app.add_option("--dir", options.data_directory,
-                   "Directory of the screen images, the log book and the order form (default: "
-                   "the current one when it holds the images, else the installed ones)")
+                   tr("Directory of the screen images, the log book and the order form (default: "
+                      "the current one when it holds the images, else the installed ones)"))
         ->check(CLI::ExistingDirectory.description(""))
         ->type_name("DIR");
     auto* automatic = app.add_option_function<std::string>(
                              "--auto", seconds_into(options.auto_seconds),
-                             "Moves on by itself where no key comes within SECONDS (default " +
-                                 default_seconds(orva::kDefaultAutoDelay) + ")")
+                             words.format("Moves on by itself where no key comes within SECONDS "
+                                          "(default %s)",
+                                          {default_seconds(orva::kDefaultAutoDelay)}))
                           ->expected(0, 1)
                           ->type_name("[SECONDS]")
-                          ->check(orva::seconds_between(0, kLongestAutoSeconds));
+                          ->check(orva::seconds_between(0, kLongestAutoSeconds, words));
     app.add_flag("--loop", options.loop,
-                 "With --auto: starts again from the title after the closing")
+                 tr("With --auto: starts again from the title after the closing"))
         ->needs(automatic);
     app.add_option_function<std::string>(
            "--kiosk", seconds_into(options.kiosk_idle_seconds),
-           "For a stand: ESC does not end the tour, nothing is printed, it loops, and auto "
-           "mode resumes after SECONDS without a key (default " +
-               default_seconds(orva::kDefaultKioskIdle) + ")")
+           words.format("For a stand: ESC does not end the tour, nothing is printed, it loops, "
+                        "and auto mode resumes after SECONDS without a key (default %s)",
+                        {default_seconds(orva::kDefaultKioskIdle)}))
         ->expected(0, 1)
         ->type_name("[SECONDS]")
-        ->check(orva::seconds_between(0, kLongestAutoSeconds));
-    app.add_flag("--mute", options.muted, "Starts with the sound off");
+        ->check(orva::seconds_between(0, kLongestAutoSeconds, words));
+    app.add_flag("--mute", options.muted, tr("Starts with the sound off"));
     app.add_flag("--no-blink", options.no_blink,
-                 "Shows blinking text steadily, in the phase it can be read in");
+                 tr("Shows blinking text steadily, in the phase it can be read in"));
     app.add_flag("--describe", options.describe,
-                 "Shows what each pause means on the status line while the tour waits (TAB "
-                 "pages on) and speaks it where espeak-ng is installed");
+                 tr("Shows what each pause means on the status line while the tour waits (TAB "
+                    "pages on) and speaks it where espeak-ng is installed"));
     app.add_flag("--captions", options.captions,
-                 "Names each sound on the status line while it sounds (Morse spelt out); on "
-                 "without a sound device");
+                 tr("Names each sound on the status line while it sounds (Morse spelt out); on "
+                    "without a sound device"));
     app.add_option_function<std::string>(
            "--colours",
            [&options](const std::string& count) {
@@ -138,16 +153,16 @@ void add_options(CLI::App& app, Options& options) {
                                  : count == "16" ? orva::TerminalColours::kSixteen
                                                  : orva::TerminalColours::k256;
            },
-           "The terminal's colours, whatever it says of itself: 8 (bright as bold), 16 (its "
-           "palette's) or 256 (the nearest of its 256-colour cube)")
+           tr("The terminal's colours, whatever it says of itself: 8 (bright as bold), 16 (its "
+              "palette's) or 256 (the nearest of its 256-colour cube)"))
         ->check(CLI::IsMember({"8", "16", "256"}))
         ->type_name("8|16|256");
     auto* window =
         app.add_flag("--window", options.window,
-                     "Shows the PC's screen in a desktop window instead of the terminal");
+                     tr("Shows the PC's screen in a desktop window instead of the terminal"));
     orva::add_aspect_option(app, options.aspect,
-                            "With --window: exact (whole multiples of the PC's pixels, the "
-                            "default) or 4:3 (the PC monitor's shape)")
+                            tr("With --window: exact (whole multiples of the PC's pixels, the "
+                               "default) or 4:3 (the PC monitor's shape)"))
         ->needs(window);
 }
 
@@ -185,7 +200,7 @@ void run_viewer(orva::DevicePlatform& device, const orva::ViewerOptions& options
     // Without a sound device the line says what would be sounding, so that a sound's wait is not
     // a silent stop.
     orva::DeviceFrontEnd front_end(device, captions || !outcome.sound_problem.empty(),
-                                   descriptions);
+                                   descriptions, *options.words);
     orva::Viewer viewer(front_end, options);
     try {
         viewer.run();
@@ -224,6 +239,9 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
             descriptions.emplace(orva::read_pause_descriptions(options.files));
         const orva::PauseDescriptions* described = descriptions ? &*descriptions : nullptr;
         if (command_line.window) {
+            // The window draws the status in the PC's glyphs: a language they cannot write is
+            // shown in English there.
+            if (!options.words->written_in_pc_glyphs()) options.words = &orva::english_catalogue();
             const orva::Cp437Font font = orva::load_unifont_cp437(orva::default_unifont_path());
             orva::WindowOptions window;
             window.painter = painter_with(font, !command_line.no_blink);
@@ -241,6 +259,9 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
             run_viewer(platform, options, command_line.captions, described, outcome);
             return outcome;
         }
+        // So does a text console that takes no more than them.
+        if (!text_console_writes_unicode() && !options.words->written_in_pc_glyphs())
+            options.words = &orva::english_catalogue();
         TextConsoleOptions terminal;
         terminal.files = options.files;
         terminal.muted = options.muted;
@@ -265,15 +286,20 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
 
 int run(CLI::App& app, Options& options) {
     std::setlocale(LC_ALL, "");
+    const orva::MessageCatalogue& words = orva::words_of(app);
     // Without arguments, where the console would not serve, the window opens instead.
     if (app.count_all() == 0 && window_suits_better()) options.window = true;
-    const Outcome outcome = run_demonstration(
-        options, viewer_options(options, app.count("--auto") > 0, app.count("--kiosk") > 0));
+    orva::ViewerOptions viewer =
+        viewer_options(options, app.count("--auto") > 0, app.count("--kiosk") > 0);
+    viewer.words = &words;
+    const Outcome outcome = run_demonstration(options, viewer);
     // After the terminal is back, so that these stay readable.
     // No sound was asked for with --mute, so its absence is no news.
     if (!outcome.sound_problem.empty() && !options.muted)
-        std::cerr << "orvademo: no sound device (" << orva::printable_text(outcome.sound_problem)
-                  << ")\n";
+        std::cerr << "orvademo: "
+                  << words.format("no sound device (%s)",
+                                  {orva::printable_text(outcome.sound_problem)})
+                  << "\n";
     if (!outcome.file_problem.empty())
         std::cerr << "orvademo: " << orva::printable_text(outcome.file_problem) << "\n";
     if (!outcome.print_notice.empty())

@@ -124,6 +124,8 @@ int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
         return orva::usage_error(app, std::string("--keys: ") + error.what());
     }
 #if ORVA_REPLAY_RECORDINGS
+    // The captions and descriptions are in the viewer's language.
+    options.recording.request.words = &orva::words_of(app);
     const auto waited_keys = static_cast<std::size_t>(std::count_if(
         keys.begin(), keys.end(), [](const orva::ScriptedKey& key) { return !key.ahead; }));
     if (const std::string problem = orva::recording_length_problem(options.recording, waited_keys);

@@ -11,10 +11,11 @@ namespace orva {
 
 namespace {
 
-constexpr std::string_view kKlaxonCaption = "[Klaxon: new country alert]";
-constexpr std::string_view kSirenCaption = "[Siren: DX alert, a call or prefix spotted]";
-constexpr std::string_view kBeepCaption = "[Beep]";
-constexpr std::string_view kMorseCaption = "[Morse] ";
+constexpr std::string_view kKlaxonCaption = to_translate("[Klaxon: new country alert]");
+constexpr std::string_view kSirenCaption = to_translate("[Siren: DX alert, a call or prefix spotted]");
+constexpr std::string_view kBeepCaption = to_translate("[Beep]");
+// The letters that follow are the Morse's own, in every language.
+constexpr std::string_view kMorseCaption = to_translate("[Morse] ");
 
 Micros end_of(const Tone& tone) {
     return tone.start + tone.duration;
@@ -64,12 +65,13 @@ bool is_morse(std::span<const Tone> sound) {
 // the silence inside a letter); a tone longer than 1.5 units is a dash, a silence of 1.5 units or
 // more ends a letter and one of 4 units or more a word. Of a sound still sounding, a letter is
 // spelt once the silence after it shows that it is over.
-void caption_morse(std::span<const Tone> sound, Sound whole, std::vector<SoundCaption>& captions) {
+void caption_morse(std::span<const Tone> sound, Sound whole, std::vector<SoundCaption>& captions,
+                   const MessageCatalogue& words) {
     const std::size_t captions_before = captions.size();
     // Silences come as runs of timed silences; each run counts as one.
     double unit = sound[0].duration_ticks;
     for (const Tone& tone : sound) unit = std::min(unit, tone.duration_ticks);
-    std::string text(kMorseCaption);
+    std::string text(words.tr(kMorseCaption));
     std::string letter;
     Micros letter_start = sound[0].start;
     const auto end_letter = [&](Micros next_start) {
@@ -114,7 +116,8 @@ std::vector<Tone> joined_silences(std::span<const Tone> sound) {
     return joined;
 }
 
-void caption_sound(std::span<const Tone> tones, Sound whole, std::vector<SoundCaption>& captions) {
+void caption_sound(std::span<const Tone> tones, Sound whole, std::vector<SoundCaption>& captions,
+                   const MessageCatalogue& words) {
     // Silences before the first tone and after the last are not part of the sound; of one still
     // sounding, the silence so far may end a Morse letter.
     while (!tones.empty() && !sounds(tones.front())) tones = tones.subspan(1);
@@ -124,39 +127,40 @@ void caption_sound(std::span<const Tone> tones, Sound whole, std::vector<SoundCa
     const Micros start = tones.front().start;
     const Micros end = end_of(tones.back());
     const std::vector<Tone> sound = joined_silences(tones);
-    if (is_morse(sound)) return caption_morse(sound, whole, captions);
+    if (is_morse(sound)) return caption_morse(sound, whole, captions, words);
     std::string text;
     if (is_klaxon(sound, whole)) {
-        text = kKlaxonCaption;
+        text = words.tr(kKlaxonCaption);
     } else if (is_siren(sound, whole)) {
-        text = kSirenCaption;
+        text = words.tr(kSirenCaption);
     } else if (sound.size() == 1 && sound[0].frequency_hz == kBeepHz &&
                sound[0].duration_ticks == kBeepTicks) {
-        text = kBeepCaption;
+        text = words.tr(kBeepCaption);
     } else if (sound.size() == 1) {
-        text = "[Tone, " + std::to_string(sound[0].frequency_hz) + " Hz]";
+        text = words.format("[Tone, %s Hz]", {std::to_string(sound[0].frequency_hz)});
     } else {
-        text = "[Tones]";
+        text = words.tr("[Tones]");
     }
     captions.push_back({start, end, std::move(text)});
 }
 
 }  // namespace
 
-std::vector<SoundCaption> sound_captions(std::span<const Tone> tones) {
+std::vector<SoundCaption> sound_captions(std::span<const Tone> tones,
+                                         const MessageCatalogue& words) {
     std::vector<SoundCaption> captions;
     std::size_t first = 0;
     for (std::size_t i = 1; i <= tones.size(); ++i) {
         if (i < tones.size() && tones[i].start <= end_of(tones[i - 1])) continue;
-        caption_sound(tones.subspan(first, i - first), Sound::kComplete, captions);
+        caption_sound(tones.subspan(first, i - first), Sound::kComplete, captions, words);
         first = i;
     }
     return captions;
 }
 
-std::string sound_caption_so_far(std::span<const Tone> tones) {
+std::string sound_caption_so_far(std::span<const Tone> tones, const MessageCatalogue& words) {
     std::vector<SoundCaption> captions;
-    caption_sound(tones, Sound::kSoFar, captions);
+    caption_sound(tones, Sound::kSoFar, captions, words);
     return captions.empty() ? std::string() : captions.back().text;
 }
 
@@ -165,10 +169,10 @@ std::optional<LiveSoundCaptions::Shown> LiveSoundCaptions::tone_handed(const Ton
     // Handed over as the tone before it starts to sound, or as it starts itself.
     const Micros from = sound_.empty() ? tone.start : sound_.back().start;
     sound_.push_back(tone);
-    std::string text = sound_caption_so_far(sound_);
+    std::string text = sound_caption_so_far(sound_, words_);
     if (text.empty()) return std::nullopt;
     const auto first = std::find_if(sound_.begin(), sound_.end(), sounds);
-    const std::vector<SoundCaption> whole = sound_captions(sound_);
+    const std::vector<SoundCaption> whole = sound_captions(sound_, words_);
     last_ = Shown{std::move(text),
                   first->start,
                   from,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/message_catalogue.hpp"
 #include "console/platform.hpp"
 
 namespace orva {
@@ -19,13 +20,16 @@ struct SoundCaption {
 // The captions of the tones handed to the speaker, in time order, told from the tones alone. Each
 // sound (tones back to back, timed silences between them included) gets one caption naming it:
 // the klaxon and the siren with what they alert to, the bell's beep, or any other tone; Morse
-// code is spelt out, its caption growing by a letter as each letter starts to sound.
-std::vector<SoundCaption> sound_captions(std::span<const Tone> tones);
+// code is spelt out, its caption growing by a letter as each letter starts to sound. The names are
+// in the words of `words`; Morse letters stay letters.
+std::vector<SoundCaption> sound_captions(std::span<const Tone> tones,
+                                         const MessageCatalogue& words = english_catalogue());
 
 // The caption of one sound still sounding, from its tones so far, the last just handed to the
 // speaker: named as soon as its first tones show what it is, its Morse spelt up to the last
 // letter sent in full. Empty while only silence came.
-std::string sound_caption_so_far(std::span<const Tone> tones);
+std::string sound_caption_so_far(std::span<const Tone> tones,
+                                 const MessageCatalogue& words = english_catalogue());
 
 // How long a caption stands after its sound is over, so that the last of it can be read.
 inline constexpr Micros kCaptionLinger = 1'500'000;
@@ -33,6 +37,10 @@ inline constexpr Micros kCaptionLinger = 1'500'000;
 // Captions as the tones reach the speaker, for a front end that shows them while they sound.
 class LiveSoundCaptions {
   public:
+    // The captions in the words of `words`, which must outlive this.
+    explicit LiveSoundCaptions(const MessageCatalogue& words = english_catalogue())
+        : words_(words) {}
+
     struct Shown {
         std::string text;
         Micros sound_start = 0;  // the sound's first tone
@@ -56,6 +64,7 @@ class LiveSoundCaptions {
     std::optional<Micros> next_change(Micros now) const;
 
   private:
+    const MessageCatalogue& words_;
     std::vector<Tone> sound_;
     std::optional<Shown> last_;
 };

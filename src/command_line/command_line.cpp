@@ -7,8 +7,10 @@
 #include <string_view>
 #include <utility>
 
+#include "command_line/viewer_language.hpp"
 #include "console/portable_files.hpp"
 #include "console/printable_text.hpp"
+#include "console/text_columns.hpp"
 
 #ifndef ORVA_VERSION
 #define ORVA_VERSION "unknown"
@@ -17,19 +19,62 @@
 namespace orva {
 namespace {
 
-// The help text: the usage lines first, then the description, the options and the footer.
+constexpr std::size_t kHelpWidth = 80;
+
+// Text wrapped to lines of `width` columns at its blanks; a word wider than a line (as text
+// written without blanks, Japanese, has) is broken between its characters.
+std::string wrapped(std::string_view text, std::size_t width) {
+    std::string out;
+    std::size_t line = 0;
+    while (!text.empty()) {
+        const auto blank = text.find(' ');
+        std::string_view word = text.substr(0, blank);
+        text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+        std::size_t columns = text_columns(word);
+        if (line > 0 && line + 1 + columns > width) {
+            out += '\n';
+            line = 0;
+        } else if (line > 0) {
+            out += ' ';
+            ++line;
+        }
+        while (line + columns > width && width > line) {
+            const std::size_t fits = prefix_within_columns(word, width - line);
+            if (fits == 0) break;
+            out += word.substr(0, fits);
+            out += '\n';
+            word.remove_prefix(fits);
+            columns = text_columns(word);
+            line = 0;
+        }
+        out += word;
+        line += columns;
+    }
+    return out;
+}
+
+// The help text: the usage lines first, then the description, the options and the footer, in
+// the words of the catalogue the program was started with.
 class HelpFormatter : public CLI::Formatter {
   public:
-    explicit HelpFormatter(std::string synopsis) : synopsis_(std::move(synopsis)) {}
+    HelpFormatter(std::string synopsis, const MessageCatalogue& words)
+        : synopsis_(std::move(synopsis)), words_(words) {
+        label("Positionals", std::string(words.tr("Positionals")));
+        label("REQUIRED", std::string(words.tr("REQUIRED")));
+    }
+
+    const MessageCatalogue& words() const { return words_; }
 
     std::string make_usage(const CLI::App*, std::string) const override {
         std::string usage;
         std::string_view rest = synopsis_;
-        std::string_view label = "Usage: ";
+        const std::string first_label(words_.tr("Usage: "));
+        const std::string other_label(text_columns(first_label), ' ');
+        std::string_view label = first_label;
         while (!rest.empty()) {
             const auto end = rest.find('\n');
             usage += std::string(label) + std::string(rest.substr(0, end)) + "\n";
-            label = "       ";
+            label = other_label;
             rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         }
         return usage;
@@ -42,6 +87,16 @@ class HelpFormatter : public CLI::Formatter {
         if (!description.empty()) description = "\n" + description;
         return make_usage(app, name) + description + make_positionals(app) +
                make_groups(app, mode) + make_subcommands(app, mode) + "\n" + make_footer(app);
+    }
+
+    // The groups' names in the viewer's words: CLI11's own group of options, and the
+    // subcommands'.
+    static constexpr std::string_view kGroupNames[] = {to_translate("Options"),
+                                                       to_translate("Subcommands")};
+    std::string make_group(std::string group, bool is_positional,
+                           std::vector<const CLI::Option*> opts) const override {
+        return CLI::Formatter::make_group(std::string(words_.tr(group)), is_positional,
+                                          std::move(opts));
     }
 
     // A constraint between options is said in the option's own words, not as CLI11's "Needs:".
@@ -59,34 +114,13 @@ class HelpFormatter : public CLI::Formatter {
         std::string description = option->get_description();
         for (const CLI::Option* needed : option->get_needs())
             if (description.find(needed->get_name()) == std::string::npos)
-                description += " (only with " + needed->get_name() + ")";
+                description += words_.format(" (only with %s)", {needed->get_name()});
         return wrapped(description, kHelpWidth - get_column_width());
     }
 
   private:
-    static constexpr std::size_t kHelpWidth = 80;
-
-    static std::string wrapped(std::string_view text, std::size_t width) {
-        std::string out;
-        std::size_t line = 0;
-        while (!text.empty()) {
-            const auto blank = text.find(' ');
-            const std::string_view word = text.substr(0, blank);
-            if (line > 0 && line + 1 + word.size() > width) {
-                out += '\n';
-                line = 0;
-            } else if (line > 0) {
-                out += ' ';
-                ++line;
-            }
-            out += word;
-            line += word.size();
-            text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
-        }
-        return out;
-    }
-
     std::string synopsis_;
+    const MessageCatalogue& words_;
 };
 
 // A flag given a value ("--help=1", "--mute=yes"): CLI11 would take it.
@@ -99,7 +133,7 @@ std::optional<std::string> flag_with_value(const CLI::App& app, int argc, const 
         const std::string name(argument.substr(0, equals));
         for (const CLI::Option* option : app.get_options())
             if (option->get_expected_max() == 0 && option->check_lname(name.substr(2)))
-                return name + " takes no value";
+                return words_of(app).format("%s takes no value", {name});
     }
     return std::nullopt;
 }
@@ -129,7 +163,7 @@ std::optional<std::string> empty_optional_value(CLI::App& app, int argc, const c
             } catch (const CLI::OptionNotFound&) {
                 // Without a check of its own the option still takes no empty value.
             }
-            if (problem.empty()) problem = "takes a value or none, not \"\"";
+            if (problem.empty()) problem = std::string(words_of(app).tr("takes a value or none, not \"\""));
             return "--" + name + ": " + problem;
         }
     }
@@ -150,15 +184,17 @@ std::string describe(const CLI::ParseError& error, const CLI::App& app) {
     if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr ||
         dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
         const auto extras = app.remaining(true);
-        if (!extras.empty()) return "unknown argument \"" + extras.front() + "\"";
+        if (!extras.empty())
+            return words_of(app).format("unknown argument \"%s\"", {extras.front()});
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
         const auto colon = text.find(": ");
         if (colon != std::string::npos) {
             const std::string name = text.substr(0, colon);
             const std::string_view what = std::string_view(text).substr(colon + 2);
-            if (what.starts_with("At Most 1 required")) return name + " given twice";
-            if (what.ends_with(" missing")) return name + " needs a value";
+            if (what.starts_with("At Most 1 required"))
+                return words_of(app).format("%s given twice", {name});
+            if (what.ends_with(" missing")) return words_of(app).format("%s needs a value", {name});
         }
     }
     return text;
@@ -166,8 +202,34 @@ std::string describe(const CLI::ParseError& error, const CLI::App& app) {
 
 }  // namespace
 
+const MessageCatalogue& words_of(const CLI::App& app) {
+    const auto formatter =
+        std::dynamic_pointer_cast<const HelpFormatter>(top_level(app).get_formatter());
+    return formatter ? formatter->words() : english_catalogue();
+}
+
+std::string help_paragraph(const CLI::App& app, std::string_view english) {
+    const MessageCatalogue& words = words_of(app);
+    const std::string_view text = words.tr(english);
+    // English is wrapped by hand; a translation is wrapped here, so that no catalogue need count
+    // columns.
+    if (text == english) return std::string(english);
+    std::string paragraph;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto end = rest.find("\n\n");
+        std::string joined(rest.substr(0, end));
+        for (char& c : joined)
+            if (c == '\n') c = ' ';
+        if (!paragraph.empty()) paragraph += "\n\n";
+        paragraph += wrapped(joined, kHelpWidth);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 2);
+    }
+    return paragraph;
+}
+
 void set_synopsis(CLI::App& app, const std::string& synopsis) {
-    auto formatter = std::make_shared<HelpFormatter>(synopsis);
+    auto formatter = std::make_shared<HelpFormatter>(synopsis, words_of(app));
     formatter->column_width(24);
     app.formatter(std::move(formatter));
 }
@@ -177,8 +239,17 @@ void set_up_command_line(CLI::App& app, const std::string& synopsis) {
     // The options are the same on every system: on Windows too, "/work" is a folder, not an
     // option written /work.
     app.allow_windows_style_options(false);
+    const MessageCatalogue& words = words_of(app);
+    app.set_help_flag("-h,--help", std::string(words.tr("Print this help message and exit")));
     app.set_version_flag("--version", top_level(app).get_name() + " " + ORVA_VERSION,
-                         "Print the version and exit");
+                         std::string(words.tr("Print the version and exit")));
+    // Read before the rest (lang_option_in), so that the help is in it too; taken here so that
+    // the parse accepts it. A language without a catalogue is English, said nowhere.
+    app.add_option_function<std::string>(
+           "--lang", [](const std::string&) {},
+           std::string(words.tr("The language of the viewer's words: de, en, es, fr, it or ja "
+                                "(default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG)")))
+        ->type_name("CODE");
 }
 
 std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const* argv) {
@@ -202,29 +273,30 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const
     }
 }
 
-CLI::Validator seconds_between(double least, double most) {
+CLI::Validator seconds_between(double least, double most, const MessageCatalogue& words) {
     const auto number = [](double value) {
         std::string text = std::to_string(value);
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.') text.pop_back();
         return text;
     };
-    const std::string problem = "takes " + number(least) + " to " + number(most) + " seconds";
     return CLI::Validator(
-        [least, most, problem](const std::string& text) -> std::string {
+        [least, most, &words, number](const std::string& text) -> std::string {
             char* end = nullptr;
             const double seconds = std::strtod(text.c_str(), &end);
             const bool decimal = text.find_first_not_of("0123456789.+-eE") == std::string::npos;
             return decimal && end != text.c_str() && *end == '\0' && std::isfinite(seconds) &&
                            seconds >= least && seconds <= most
                        ? ""
-                       : problem + ", not \"" + text + "\"";
+                       : words.format("takes %s to %s seconds, not \"%s\"",
+                                      {number(least), number(most), text});
         },
         "");
 }
 
 int usage_error(const CLI::App& app, const std::string& message) {
-    std::cerr << top_level(app).get_name() << ": " << printable_text(message) << " (see --help)\n";
+    std::cerr << top_level(app).get_name() << ": " << printable_text(message)
+              << words_of(app).tr(" (see --help)") << "\n";
     return kUsageErrorStatus;
 }
 
@@ -232,7 +304,11 @@ int run_program(int argc, const char* const* argv, const std::string& name,
                 const std::function<void(CLI::App&)>& add_options,
                 const std::function<int(CLI::App&)>& run) {
     use_binary_standard_streams();
+    // The viewer's language is known before anything is said, the help included.
+    const MessageCatalogue words = catalogue_for(
+        languages_asked_for(lang_option_in(argc, argv), process_environment));
     CLI::App app{"", name};
+    app.formatter(std::make_shared<HelpFormatter>("", words));
     add_options(app);
     if (const auto stop = parse_command_line(app, argc, argv)) return *stop;
     try {

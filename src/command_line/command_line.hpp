@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/message_catalogue.hpp"
 #include "console/pixel_shape.hpp"
 
 namespace orva {
@@ -30,7 +31,15 @@ int run_program(int argc, const char* const* argv, const std::string& name,
                 const std::function<void(CLI::App&)>& add_options,
                 const std::function<int(CLI::App&)>& run);
 
-// Gives `app` -h/--help, --version and a help text that opens with `synopsis` (one usage a line,
+// The catalogue of the language the program was started in (--lang, else the environment), which
+// run_program gives `app` before its options are added; English for an app it did not start.
+const MessageCatalogue& words_of(const CLI::App& app);
+
+// A paragraph of the help (a description, a footer) in the program's language: the English as it
+// is written, a translation wrapped to 80 columns (blank lines between paragraphs kept).
+std::string help_paragraph(const CLI::App& app, std::string_view english);
+
+// Gives `app` -h/--help, --version, --lang and a help text that opens with `synopsis` (one usage a line,
 // without the word "Usage").
 void set_up_command_line(CLI::App& app, const std::string& synopsis);
 
@@ -43,7 +52,8 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, const char* const
 
 // A check of an option's value: a finite number of seconds from `least` to `most`, written in
 // plain decimals ("nan", "inf" and an empty value are refused).
-CLI::Validator seconds_between(double least, double most);
+CLI::Validator seconds_between(double least, double most,
+                               const MessageCatalogue& words = english_catalogue());
 
 // Prints "PROGRAM: MESSAGE (see --help)" on stderr, control characters of the message escaped,
 // and returns the usage error status.

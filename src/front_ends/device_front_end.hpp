@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "alerts/sound_captions.hpp"
+#include "console/message_catalogue.hpp"
+#include "console/text_columns.hpp"
 #include "platform/device_platform.hpp"
 #include "platform/sound/speech.hpp"
 #include "tour/pause_descriptions.hpp"
@@ -20,12 +22,14 @@ namespace orva {
 // `descriptions` (which must outlive this), the line shows the wait's description while the tour
 // waits, a page at a time (TAB pages on, and after the last page shows the status), and the
 // description is spoken where espeak-ng is installed and the sound is on, until the wait ends.
+// The status, captions and descriptions are in the words of `words` (which must outlive this).
 class DeviceFrontEnd final : public FrontEnd {
   public:
     explicit DeviceFrontEnd(DevicePlatform& device, bool captions = false,
-                            const PauseDescriptions* descriptions = nullptr)
-        : device_(device), descriptions_(descriptions) {
-        if (captions) captions_.emplace();
+                            const PauseDescriptions* descriptions = nullptr,
+                            const MessageCatalogue& words = english_catalogue())
+        : device_(device), descriptions_(descriptions), words_(words) {
+        if (captions) captions_.emplace(words_);
     }
 
     Micros monotonic_now() override { return device_.monotonic_now(); }
@@ -87,7 +91,7 @@ class DeviceFrontEnd final : public FrontEnd {
         show_line();
     }
     void show_status(const ViewerStatus& status) override {
-        status_ = status_line(status);
+        status_ = status_line(status, words_);
         if (descriptions_) describe(status);
         show_line();
     }
@@ -117,17 +121,19 @@ class DeviceFrontEnd final : public FrontEnd {
         speech_.reset();
         pages_.clear();
         page_ = 0;
-        const auto text = descriptions_->find(status.label);
-        if (!text) return;
-        pages_ = description_pages(*text);
-        if (!status.muted && status.sound_device) speech_.emplace(*text);
+        const auto english = descriptions_->find(status.label);
+        if (!english) return;
+        const std::string_view text = words_.tr_in(status.label, *english);
+        pages_ = description_pages(text);
+        if (!status.muted && status.sound_device)
+            speech_.emplace(text, speech_voice_for(text == *english ? "en" : words_.language()));
     }
 
     // The caption standing, else the description's page, else the status; a caption too long
     // for the line keeps its end, where Morse is being spelt.
     void show_line() {
         std::string line = captions_ ? captions_->standing(device_.monotonic_now()) : std::string();
-        if (line.size() > kLineWidth) line.erase(0, line.size() - kLineWidth);
+        while (text_columns(line) > kLineWidth) line.erase(0, decode_utf8_at(line, 0).length);
         if (line.empty() && page_ < pages_.size()) line = pages_[page_];
         if (line.empty()) line = status_;
         if (line == shown_) return;
@@ -140,6 +146,7 @@ class DeviceFrontEnd final : public FrontEnd {
     std::string status_;
     std::string shown_;
     const PauseDescriptions* descriptions_;
+    const MessageCatalogue& words_;
     std::string described_;           // the label of the wait described
     std::vector<std::string> pages_;  // its description's pages on the line
     std::size_t page_ = 0;            // the page shown; pages_.size(): the status

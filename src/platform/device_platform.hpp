@@ -12,8 +12,9 @@ class DevicePlatform : public Platform {
   public:
     // As wait_for_key, returning at `deadline` at the latest.
     virtual void wait_for_key_until(Micros deadline) = 0;
-    // A line of code-page-437 text (up to 80 characters) under the screen, where the device has
-    // room for it; nothing is drawn outside the screen otherwise.
+    // A line of UTF-8 text (up to 80 columns, a wide character taking two) under the screen, where
+    // the device has room for it; nothing is drawn outside the screen otherwise. A device that
+    // draws in the PC's glyphs shows a character they lack as "?".
     virtual void set_status(std::string text) = 0;
     virtual void set_muted(bool muted) = 0;
     // Why no tone can sound (in the sound device's words, or that none was asked for), or empty

@@ -44,10 +44,12 @@ std::string webvtt_text(std::span<const SoundCaption> captions) {
     return out;
 }
 
-CaptionsRecorder::CaptionsRecorder(const std::filesystem::path& path) : file_(path) {}
+CaptionsRecorder::CaptionsRecorder(const std::filesystem::path& path,
+                                   const MessageCatalogue& words)
+    : file_(path), words_(words) {}
 
 void CaptionsRecorder::finish(Micros) {
-    file_.write(webvtt_text(sound_captions(tones_)));
+    file_.write(webvtt_text(sound_captions(tones_, words_)));
     file_.commit();
 }
 

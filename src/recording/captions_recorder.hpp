@@ -15,7 +15,9 @@ namespace orva {
 class CaptionsRecorder : public RunRecorder {
   public:
     // Creates the file at once, so that a bad path is reported before the run. Throws OutputError.
-    explicit CaptionsRecorder(const std::filesystem::path& path);
+    // The captions are in the words of `words`, which must outlive this.
+    explicit CaptionsRecorder(const std::filesystem::path& path,
+                              const MessageCatalogue& words = english_catalogue());
 
     void screen_shown(Micros, std::span<const std::uint8_t, kPageShownBytes>,
                       const CursorState&) override {}
@@ -25,6 +27,7 @@ class CaptionsRecorder : public RunRecorder {
 
   private:
     NewOutputFile file_;
+    const MessageCatalogue& words_;
     std::vector<Tone> tones_;
 };
 

@@ -16,18 +16,20 @@ Recordings::Recordings(const RecordingRequest& request, const RunPlan& plan,
         throw std::runtime_error("this program cannot record a video");
     const bool spoken = speaks_descriptions(request);
     if (spoken && !find_speech_program()) throw std::runtime_error(speech_program_missing_text());
-    if (request.descriptions) descriptions_.emplace(read_pause_descriptions(plan.folders));
+    if (request.descriptions)
+        descriptions_.emplace(read_pause_descriptions(plan.folders).translated(*request.words));
     std::optional<RunTimeline> timeline;
     if (request.video || spoken) timeline = preview_run(plan);
     if (spoken)
-        spoken_.emplace(*timeline, *descriptions_, [](std::string_view text) {
-            return synthesize_speech(text, Soundtrack::kSampleRate);
-        });
+        spoken_.emplace(*timeline, *descriptions_,
+                        [voice = speech_voice_for(request.words->language())](std::string_view text) {
+                            return synthesize_speech(text, Soundtrack::kSampleRate, voice);
+                        });
     if (request.video) video_ = make_video(request, *timeline, spoken_ ? &*spoken_ : nullptr);
     if (request.wav)
         wav_.emplace(*request.wav, request.wav_spoken && spoken_ ? &*spoken_ : nullptr);
     if (request.cast) cast_.emplace(*request.cast, plan.utc_start);
-    if (request.captions) captions_.emplace(*request.captions);
+    if (request.captions) captions_.emplace(*request.captions, *request.words);
     if (request.descriptions) descriptions_track_.emplace(*request.descriptions, *descriptions_);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/message_catalogue.hpp"
 #include "console/pixel_shape.hpp"
 #include "recording/captions_recorder.hpp"
 #include "recording/cast_recorder.hpp"
@@ -30,6 +31,8 @@ struct RecordingRequest {
     int video_scale = 1;
     PixelShape video_shape = PixelShape::kExact;
     std::filesystem::path font = kDefaultUnifontPath;
+    // The captions' and descriptions' words (which must outlive the recordings).
+    const MessageCatalogue* words = &english_catalogue();
 };
 
 // Makes the video recorder of a request, given the run's timeline and, when the video is to have

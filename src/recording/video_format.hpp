@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "console/message_catalogue.hpp"
 #include "console/pixel_shape.hpp"
 #include "console/platform.hpp"
 
@@ -48,6 +49,8 @@ struct VideoSettings {
     VideoFormat format = VideoFormat::kMp4;
     int scale = 1;                          // 1..kLargestVideoScale times 640 x 400
     PixelShape shape = PixelShape::kExact;  // kMonitor: shown at 4:3
+    // The captions' words (which must outlive the recorder).
+    const MessageCatalogue* words = &english_catalogue();
 };
 
 }  // namespace orva

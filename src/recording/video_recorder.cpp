@@ -234,7 +234,7 @@ VideoRecorder::Encoder::Encoder(const std::filesystem::path& path, VideoSettings
          {std::pair{video_codec, codecs.video}, std::pair{audio_codec, codecs.audio},
           std::pair{subtitle_codec, codecs.subtitles}})
         if (!codec) fail(std::string("this FFmpeg has no ") + name + " encoder");
-    captions = sound_captions(timeline.tones);
+    captions = sound_captions(timeline.tones, *settings.words);
 
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
     if (!buffer) fail("out of memory");
@@ -609,7 +609,7 @@ std::unique_ptr<RunRecorder> make_video_recorder(const RecordingRequest& request
         throw OutputError("cannot write " + request.video->string() +
                           ": a video file's name ends in .mp4 or .webm");
     return std::make_unique<VideoRecorder>(
-        *request.video, VideoSettings{*format, request.video_scale, request.video_shape},
+        *request.video, VideoSettings{*format, request.video_scale, request.video_shape, request.words},
         load_unifont_cp437(request.font), timeline, spoken);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/message_catalogue.hpp"
 #include "tour/key_wait.hpp"
 #include "tour/tour_waits.hpp"
 
@@ -12,19 +13,19 @@ namespace orva {
 
 struct Chapter {
     int number;
-    std::string_view title;
+    std::string_view title;  // in English, translated where it is shown
 };
 
 inline constexpr std::array<Chapter, 9> kChapters = {{
-    {1, "Title and notice"},
-    {2, "Database screen and prefix search"},
-    {3, "Quick help and the cluster screen"},
-    {4, "WWV report and MUF chart"},
-    {5, "Alerts and their sounds"},
-    {6, "Log book"},
-    {7, "Talk screen and ports"},
-    {8, "CW and the DX spot"},
-    {9, "Closing and order form"},
+    {1, to_translate("Title and notice")},
+    {2, to_translate("Database screen and prefix search")},
+    {3, to_translate("Quick help and the cluster screen")},
+    {4, to_translate("WWV report and MUF chart")},
+    {5, to_translate("Alerts and their sounds")},
+    {6, to_translate("Log book")},
+    {7, to_translate("Talk screen and ports")},
+    {8, to_translate("CW and the DX spot")},
+    {9, to_translate("Closing and order form")},
 }};
 
 // The guided path: the waits that the tour reaches when each wait is given its own path key, from

@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "console/message_catalogue.hpp"
 #include "console/platform.hpp"
 
 namespace orva {
@@ -37,7 +38,7 @@ const WaitKey* key_entry(const KeyWait& wait, std::string_view key);
 bool goes_along_path(const KeyWait& wait, std::string_view key);
 
 // The keys of the plain waits.
-inline constexpr WaitKey kAnyKeyGoesOnEscEnds[] = {{{}, "goes on"}, {"ESC", "ends", true}};
-inline constexpr WaitKey kAnyKeyGoesOn[] = {{{}, "goes on"}};
+inline constexpr WaitKey kAnyKeyGoesOnEscEnds[] = {{{}, to_translate("goes on")}, {"ESC", to_translate("ends"), true}};
+inline constexpr WaitKey kAnyKeyGoesOn[] = {{{}, to_translate("goes on")}};
 
 }  // namespace orva

@@ -65,6 +65,13 @@ std::optional<std::string_view> PauseDescriptions::find(std::string_view label) 
     return descriptions_[found->second].text;
 }
 
+PauseDescriptions PauseDescriptions::translated(const MessageCatalogue& words) const {
+    PauseDescriptions copy = *this;
+    for (PauseDescription& description : copy.descriptions_)
+        description.text = std::string(words.tr_in(description.label, description.text));
+    return copy;
+}
+
 PauseDescriptions read_pause_descriptions(const FileFolders& folders) {
     // Whatever has the name is the file: a folder or FIFO there is refused as the console refuses
     // one in place of a screen image, not passed over for a file further on.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/file_lookup.hpp"
+#include "console/message_catalogue.hpp"
 
 namespace orva {
 
@@ -38,6 +39,10 @@ class PauseDescriptions {
 
     // Every description, in the file's order.
     const std::vector<PauseDescription>& all() const { return descriptions_; }
+
+    // The same descriptions in the words of `words` (looked up by their label and English), the
+    // English kept where it has none.
+    PauseDescriptions translated(const MessageCatalogue& words) const;
 
   private:
     std::vector<PauseDescription> descriptions_;

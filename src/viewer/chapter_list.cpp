@@ -8,6 +8,7 @@
 #include "console/keys.hpp"
 #include "console/page_canvas.hpp"
 #include "console/screen_text.hpp"
+#include "console/text_columns.hpp"
 #include "tour/guided_path.hpp"
 
 namespace orva {
@@ -27,14 +28,29 @@ ScreenText centred(int row, std::string_view text) {
             kFrameColours};
 }
 
+// A title has the row from the item's column to the frame, less the marker, digit and blanks.
+constexpr std::size_t kTitleRoom = kFrame.right_column - kItemColumn - 4;
+
+// The text translated, as the PC's glyphs, where they show all of it within `room`; else the
+// English, which they always can.
+std::string in_pc_glyphs(const MessageCatalogue& words, std::string_view english,
+                         std::size_t room) {
+    const std::string_view translated = words.tr(english);
+    const std::string glyphs = utf8_to_cp437(translated);
+    const bool shown_whole = glyphs.find('?') == std::string::npos || translated.find('?') != std::string_view::npos;
+    if (shown_whole && glyphs.size() <= room) return glyphs;
+    return utf8_to_cp437(english);
+}
+
 }  // namespace
 
 bool opens_chapter_list(const std::string& key) {
     return key == function_key(2) || key == function_key(12);
 }
 
-ChapterList::ChapterList(int current_chapter)
-    : marked_(current_chapter < 1 || current_chapter > kChapterCount ? 1 : current_chapter) {}
+ChapterList::ChapterList(int current_chapter, const MessageCatalogue& words)
+    : words_(words),
+      marked_(current_chapter < 1 || current_chapter > kChapterCount ? 1 : current_chapter) {}
 
 ChapterList::Outcome ChapterList::take_key(const std::string& key) {
     if (key == std::string(1, kEscKey) || opens_chapter_list(key)) return Outcome::kClosed;
@@ -62,20 +78,33 @@ ShownPage ChapterList::drawn_over(const ShownPage& screen) const {
     PageCanvas canvas(page);
     set_colours(canvas, kFrameColours);
     draw_box(canvas, kFrame, BoxStyle::kDouble);
-    draw_text(canvas, centred(kFrame.top_row, " Chapters "));
+    constexpr auto kFrameWidth = static_cast<std::size_t>(kFrame.right_column - kFrame.left_column - 1);
+    const std::string heading = in_pc_glyphs(words_, to_translate(" Chapters "), kFrameWidth);
+    draw_text(canvas, centred(kFrame.top_row, heading));
     for (const Chapter& chapter : kChapters) {
         const bool marked = chapter.number == marked_;
         std::string item(1, marked ? glyph::kRightPointer : ' ');
         item += static_cast<char>('0' + chapter.number);
         item += "  ";
-        item += chapter.title;
+        item += in_pc_glyphs(words_, chapter.title, kTitleRoom);
         draw_text(canvas, {kFrame.top_row + 1 + chapter.number, kItemColumn, item,
                            marked ? kMarkedColours : kTitleColours});
     }
-    draw_text(canvas,
-              centred(kFrame.bottom_row,
-                      glyph_text<" 1..9 choose ", glyph::kMiddleDot, " ", glyph::kUpArrow,
-                                 glyph::kDownArrow, " ENTER ", glyph::kMiddleDot, " ESC closes ">));
+    // The glyphs of the help line are the PC's, its words the viewer's.
+    const std::string help =
+        words_.format(" 1..9 choose %s %s ENTER %s ESC closes ",
+                      {cp437_to_utf8(glyph::kMiddleDot),
+                       cp437_to_utf8(glyph::kUpArrow) + cp437_to_utf8(glyph::kDownArrow),
+                       cp437_to_utf8(glyph::kMiddleDot)});
+    const std::string english_help = filled_in(
+        " 1..9 choose %s %s ENTER %s ESC closes ",
+        {cp437_to_utf8(glyph::kMiddleDot),
+         cp437_to_utf8(glyph::kUpArrow) + cp437_to_utf8(glyph::kDownArrow),
+         cp437_to_utf8(glyph::kMiddleDot)});
+    std::string help_glyphs = utf8_to_cp437(help);
+    if (help_glyphs.find('?') != std::string::npos || help_glyphs.size() > kFrameWidth)
+        help_glyphs = utf8_to_cp437(english_help);
+    draw_text(canvas, centred(kFrame.bottom_row, help_glyphs));
     return page;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/message_catalogue.hpp"
 #include "console/screen_image.hpp"
 
 namespace orva {
@@ -16,8 +17,9 @@ class ChapterList {
   public:
     enum class Outcome { kOpen, kClosed, kChosen };
 
-    // The marker starts at the chapter the tour is in.
-    explicit ChapterList(int current_chapter);
+    // The marker starts at the chapter the tour is in. The list is in the words of `words` (which
+    // must outlive it) where the PC's glyphs can show them, else in English.
+    explicit ChapterList(int current_chapter, const MessageCatalogue& words = english_catalogue());
 
     // A key typed while the list is open; every key ends here, none reaches the tour.
     Outcome take_key(const std::string& key);
@@ -29,6 +31,7 @@ class ChapterList {
     ShownPage drawn_over(const ShownPage& screen) const;
 
   private:
+    const MessageCatalogue& words_;
     int marked_;
     int chosen_ = 0;
 };

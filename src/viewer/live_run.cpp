@@ -211,7 +211,7 @@ std::optional<TourRestart> LiveRun::back(std::size_t pauses) {
 std::optional<TourRestart> LiveRun::run_chapter_list() {
     front_end_.stop_tones();
     const Micros opened = front_end_.monotonic_now();
-    ChapterList list(controls_.wait().chapter);
+    ChapterList list(controls_.wait().chapter, *controls_.options().words);
     controls_.set_chapter_list_open(true);
     CursorState hidden = cursor_;
     hidden.visible = false;

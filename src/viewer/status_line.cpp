@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "console/cp437.hpp"
+#include "console/text_columns.hpp"
 #include "tour/key_wait.hpp"
 
 namespace orva {
 namespace {
 
 constexpr std::size_t kWidth = 80;
-const std::string kDot(glyph_text<" ", glyph::kMiddleDot, " ">);
+// Between the fields: a middle dot.
+const std::string kDot = " " + cp437_to_utf8(glyph::kMiddleDot) + " ";
 
 struct Field {
     std::string text;
@@ -31,71 +33,80 @@ std::string joined(const std::vector<Field>& fields) {
     return line;
 }
 
-// How a key of the wait reads: "any key" for the entry that stands for the keys not named.
-std::string key_name(const WaitKey& entry) {
-    return entry.key.empty() ? std::string("any key") : std::string(entry.key);
+// How a key of the wait reads with what it does: "any key" for the entry that stands for the keys
+// not named. Key names stay as the keyboard has them.
+std::string key_does(const WaitKey& entry, std::string_view does, const MessageCatalogue& words) {
+    if (entry.key.empty()) return words.format("any key %s", {words.tr(does)});
+    return std::string(entry.key) + " " + std::string(words.tr(does));
 }
 
 // The keys that act at this wait, in the order shown: the wait's own (while the tour waits), then
 // the viewer's.
-std::vector<Field> key_fields(const ViewerStatus& status) {
+std::vector<Field> key_fields(const ViewerStatus& status, const MessageCatalogue& words) {
     if (status.chapter_list_open)
-        return {{"1..9 or arrows and ENTER choose", 0}, {"ESC closes", 0}};
+        return {{std::string(words.tr("1..9 or arrows and ENTER choose")), 0},
+                {std::string(words.tr("ESC closes")), 0}};
     std::vector<Field> keys;
     if (status.waiting && status.kiosk && status.ends_auto) {
         // A stand takes no key at the closing: a key only pauses auto mode.
-        keys.push_back({"any key pauses", 0});
+        keys.push_back({std::string(words.tr("any key pauses")), 0});
     } else if (status.waiting) {
         // At a stand a key that would end the tour never reaches it; it pauses auto mode.
         for (const WaitKey& entry : status.keys)
             keys.push_back(
-                {key_name(entry) + " " +
-                     std::string(status.kiosk && entry.ends_tour ? "pauses" : entry.does),
+                {key_does(entry,
+                          status.kiosk && entry.ends_tour ? to_translate("pauses") : entry.does,
+                          words),
                  0});
     }
     // F12 opens the list as well.
-    if (status.waits_before > 0) keys.push_back({"BKSP back", 2});
-    keys.push_back({"F2 chapters", 3});
+    if (status.waits_before > 0) keys.push_back({std::string(words.tr("BKSP back")), 2});
+    keys.push_back({std::string(words.tr("F2 chapters")), 3});
     if (!status.sound_device) {
-        keys.push_back({"no sound device", 1});
+        keys.push_back({std::string(words.tr("no sound device")), 1});
     } else if (status.muted) {
-        keys.push_back({"F9 sound (off)", 1});
+        keys.push_back({std::string(words.tr("F9 sound (off)")), 1});
     } else {
-        keys.push_back({"F9 sound", 5});
+        keys.push_back({std::string(words.tr("F9 sound")), 5});
     }
     return keys;
 }
 
-std::string where(const ViewerStatus& status) {
-    std::string text = status.pause == 0 ? std::string("off the path")
-                                         : "pause " + std::to_string(status.pause) + " of " +
-                                               std::to_string(status.pauses);
-    if (status.nothing_before) text += kDot + std::string("nothing before it");
+std::string where(const ViewerStatus& status, const MessageCatalogue& words) {
+    std::string text = status.pause == 0
+                           ? std::string(words.tr("off the path"))
+                           : words.format("pause %s of %s", {std::to_string(status.pause),
+                                                             std::to_string(status.pauses)});
+    if (status.nothing_before) text += kDot + std::string(words.tr("nothing before it"));
     if (status.auto_paused && status.resumes_in) {
-        text += kDot + std::string("auto in ") +
-                std::to_string((*status.resumes_in + 999'999) / 1'000'000) + " s";
+        text += kDot + words.format("auto in %s s", {std::to_string((*status.resumes_in + 999'999) /
+                                                                    1'000'000)});
     } else if (status.auto_paused) {
-        text += kDot + std::string("auto paused");
+        text += kDot + std::string(words.tr("auto paused"));
     }
     return text;
 }
 
 }  // namespace
 
-std::string status_line(const ViewerStatus& status) {
+std::string status_line(const ViewerStatus& status, const MessageCatalogue& words) {
     const std::string number = std::to_string(status.chapter);
-    const std::string place = where(status);
-    const std::string with_title = number + " " + std::string(status.chapter_title) + kDot + place;
-    const std::string without_title = "Chapter " + number + kDot + place;
+    const std::string place = where(status, words);
+    const std::string with_title =
+        number + " " + std::string(words.tr(status.chapter_title)) + kDot + place;
+    const std::string without_title = words.format("Chapter %s", {number}) + kDot + place;
     bool titled = true;
-    std::vector<Field> keys = key_fields(status);
+    std::vector<Field> keys = key_fields(status, words);
     // Fields are dropped whole, the one of the highest rank first.
     for (;;) {
         const std::string& left = titled ? with_title : without_title;
         const std::string right = joined(keys);
+        const std::size_t left_columns = text_columns(left);
+        const std::size_t right_columns = text_columns(right);
         // At least a blank parts the two sides.
-        if (left.size() + 1 + right.size() <= kWidth || (right.empty() && left.size() <= kWidth))
-            return left + std::string(kWidth - left.size() - right.size(), ' ') + right;
+        if (left_columns + 1 + right_columns <= kWidth ||
+            (right.empty() && left_columns <= kWidth))
+            return left + std::string(kWidth - left_columns - right_columns, ' ') + right;
         const auto highest =
             std::max_element(keys.rbegin(), keys.rend(),
                              [](const Field& a, const Field& b) { return a.rank < b.rank; });
@@ -108,50 +119,58 @@ std::string status_line(const ViewerStatus& status) {
         }
     }
     std::string line = without_title;
-    line.resize(std::min(line.size(), kWidth));
+    line.resize(prefix_within_columns(line, kWidth));
     return line;
 }
 
 namespace {
 
-// The description's characters as code page 437, blanks of every kind as one blank.
-std::string description_glyphs(std::string_view text) {
-    std::string glyphs;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += length;
-        if (code == ' ' || code == 0xA0) {
-            if (!glyphs.empty() && glyphs.back() != ' ') glyphs += ' ';
+// The description with blanks of every kind as one blank and control characters as "?", without
+// blanks at either end.
+std::string normalised_description(std::string_view text) {
+    std::string words;
+    for (std::size_t at = 0; at < text.size();) {
+        const DecodedCharacter character = decode_utf8_at(text, at);
+        const std::string_view bytes = text.substr(at, character.length);
+        at += character.length;
+        if (character.code == ' ' || character.code == 0xA0 || character.code == 0x3000) {
+            if (!words.empty() && words.back() != ' ') words += ' ';
             continue;
         }
-        const auto glyph = code >= 0x20 && code < 0x7F ? std::optional<std::uint8_t>(code)
-                                                       : unicode_to_cp437(code);
-        glyphs += glyph && *glyph >= 0x20 ? static_cast<char>(*glyph) : '?';
+        const bool control = character.code < 0x20 || (character.code >= 0x7F && character.code < 0xA0) || character.code == 0xFFFD;
+        words += control ? std::string_view("?") : bytes;
     }
-    return glyphs;
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    return words;
+}
+
+// Where a page of `rest` ends within `room` columns: after the last blank, else (text written
+// without blanks between its words, as Japanese is) after the last punctuation mark of the
+// sentence, else where the room ends.
+std::size_t page_end(std::string_view rest, std::size_t room) {
+    const std::size_t fits = prefix_within_columns(rest, room);
+    if (fits == rest.size()) return fits;
+    if (rest[fits] == ' ') return fits;
+    const std::size_t blank = rest.substr(0, fits).find_last_of(' ');
+    if (blank != std::string_view::npos && blank > 0) return blank;
+    for (const std::string_view mark : {"\u3002", "\u3001"}) {
+        const std::size_t found = rest.substr(0, fits).rfind(mark);
+        if (found != std::string_view::npos && found > 0) return found + mark.size();
+    }
+    return fits == 0 ? decode_utf8_at(rest, 0).length : fits;
 }
 
 }  // namespace
 
 std::vector<std::string> description_pages(std::string_view text) {
-    const std::string more(glyph_text<" ", glyph::kRightArrow, " TAB">);
-    const std::size_t room = kWidth - more.size();
-    const std::string glyphs = description_glyphs(text);
+    const std::string more = " " + cp437_to_utf8(glyph::kRightArrow) + " TAB";
+    const std::size_t room = kWidth - text_columns(more);
+    const std::string words = normalised_description(text);
     std::vector<std::string> pages;
-    std::string_view rest = glyphs;
+    std::string_view rest = words;
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     while (!rest.empty()) {
-        std::size_t cut = rest.size();
-        if (cut > room) {
-            // The last blank that leaves the page within its room; a word longer than a page is
-            // cut where the room ends.
-            cut = rest.substr(0, room + 1).find_last_of(' ');
-            if (cut == std::string_view::npos || cut == 0) cut = room;
-        }
+        const std::size_t cut = page_end(rest, room);
         std::string page(rest.substr(0, cut));
         while (!page.empty() && page.back() == ' ') page.pop_back();
         pages.push_back(page + more);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "console/file_lookup.hpp"
+#include "console/message_catalogue.hpp"
 #include "tour/guided_path.hpp"
 #include "tour/key_wait.hpp"
 #include "viewer/front_end.hpp"
@@ -31,6 +32,8 @@ struct ViewerOptions {
     // live, as for an address that names a pause.
     std::size_t start_pause = 1;
     FileFolders files;  // where the tour finds its files
+    // The viewer's own words (the chapter list's); it must outlive the viewer.
+    const MessageCatalogue* words = &english_catalogue();
 };
 
 // What the viewer's keys and its front end's requests set, across the runs of the tour, and the

@@ -78,4 +78,9 @@ std::vector<float> resample(const std::vector<float>& samples, int from_rate, in
     return out;
 }
 
+std::string speech_voice_for(std::string_view language) {
+    if (language.empty() || language == "en") return std::string(kSpeechVoice);
+    return std::string(language);
+}
+
 }  // namespace orva

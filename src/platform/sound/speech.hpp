@@ -17,7 +17,8 @@
 namespace orva {
 
 inline constexpr std::string_view kSpeechProgram = "espeak-ng";
-// The voice and rate every description is said in, so that the same text always sounds the same.
+// The voice and rate every description is said in, so that the same text always sounds the same:
+// the English voice, or the voice of the viewer's language (its code, as espeak-ng names it).
 inline constexpr std::string_view kSpeechVoice = "en-us";
 inline constexpr std::string_view kSpeechWordsPerMinute = "165";
 
@@ -30,7 +31,12 @@ std::string speech_program_missing_text();
 // `text` rendered as mono samples (full scale +-1) at `sample_rate`. The same text gives the same
 // samples. Throws std::runtime_error with a one-line message when the synthesiser is missing or
 // fails.
-std::vector<float> synthesize_speech(std::string_view text, int sample_rate);
+std::vector<float> synthesize_speech(std::string_view text, int sample_rate,
+                                     std::string_view voice = kSpeechVoice);
+
+// The synthesiser's voice for a language code of the viewer's ("de"): English's own voice for
+// "en", else the language's.
+std::string speech_voice_for(std::string_view language);
 
 // The samples of a WAV file as the synthesiser writes it (16-bit PCM, mono; a data chunk whose
 // length may stand for "to the end"), and its sample rate. Throws std::runtime_error.
@@ -50,7 +56,7 @@ std::vector<float> resample(const std::vector<float>& samples, int from_rate, in
 // is said and started() is false.
 class SpokenText {
   public:
-    explicit SpokenText(std::string_view text);
+    explicit SpokenText(std::string_view text, std::string_view voice = kSpeechVoice);
     ~SpokenText();
     SpokenText(const SpokenText&) = delete;
     SpokenText& operator=(const SpokenText&) = delete;

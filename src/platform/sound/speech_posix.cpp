@@ -70,7 +70,8 @@ Pipe make_pipe() {
 // standard input from `input`, its output to `output` (or nowhere), its messages nowhere: it never
 // writes on the terminal. `to_stdout` asks it for a WAV file on its output instead of sound.
 // Returns the child, or the error posix_spawn gave.
-pid_t spawn_synthesiser(int input, int output, bool to_stdout, int& error) {
+pid_t spawn_synthesiser(int input, int output, bool to_stdout, std::string_view voice_name,
+                        int& error) {
     SpawnSetup setup;
     posix_spawn_file_actions_adddup2(&setup.actions, input, STDIN_FILENO);
     if (output >= 0)
@@ -86,7 +87,7 @@ pid_t spawn_synthesiser(int input, int output, bool to_stdout, int& error) {
     posix_spawnattr_setpgroup(&setup.attributes, 0);
     posix_spawnattr_setflags(
         &setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    std::string program(kSpeechProgram), voice_option = "-v", voice(kSpeechVoice),
+    std::string program(kSpeechProgram), voice_option = "-v", voice(voice_name),
                                          rate_option = "-s", rate(kSpeechWordsPerMinute),
                                          stdout_option = "--stdout";
     std::vector<char*> arguments = {program.data(), voice_option.data(), voice.data(),
@@ -138,12 +139,13 @@ std::optional<std::string> find_speech_program() {
     }
 }
 
-std::vector<float> synthesize_speech(std::string_view text, int sample_rate) {
+std::vector<float> synthesize_speech(std::string_view text, int sample_rate,
+                                     std::string_view voice) {
     if (!find_speech_program()) throw std::runtime_error(speech_program_missing_text());
     Pipe input = make_text_channel(), output = make_pipe();
     int error = 0;
     const pid_t child =
-        spawn_synthesiser(input.read_end.get(), output.write_end.get(), true, error);
+        spawn_synthesiser(input.read_end.get(), output.write_end.get(), true, voice, error);
     input.read_end = FileDescriptor();
     output.write_end = FileDescriptor();
     if (child < 0)
@@ -167,7 +169,7 @@ std::vector<float> synthesize_speech(std::string_view text, int sample_rate) {
     return resample(speech.samples, speech.sample_rate, sample_rate);
 }
 
-SpokenText::SpokenText(std::string_view text) {
+SpokenText::SpokenText(std::string_view text, std::string_view voice) {
     if (!find_speech_program()) return;
     Pipe input;
     try {
@@ -176,7 +178,7 @@ SpokenText::SpokenText(std::string_view text) {
         return;
     }
     int error = 0;
-    child_ = spawn_synthesiser(input.read_end.get(), -1, false, error);
+    child_ = spawn_synthesiser(input.read_end.get(), -1, false, voice, error);
     input.read_end = FileDescriptor();
     if (child_ < 0) return;
     // The text fits in the socket's buffer, so the send never waits on the synthesiser; one that

@@ -11,11 +11,11 @@ std::optional<std::string> find_speech_program() {
     return std::nullopt;
 }
 
-std::vector<float> synthesize_speech(std::string_view, int) {
+std::vector<float> synthesize_speech(std::string_view, int, std::string_view) {
     throw std::runtime_error(speech_program_missing_text());
 }
 
-SpokenText::SpokenText(std::string_view) {}
+SpokenText::SpokenText(std::string_view, std::string_view) {}
 
 void SpokenText::collect() {}
 

@@ -21,6 +21,7 @@
 #include "console/cp437.hpp"
 #include "console/display_memory.hpp"
 #include "console/errors.hpp"
+#include "console/text_columns.hpp"
 #include "platform/host_clock.hpp"
 #include "platform/printing/print_spooler.hpp"
 #include "platform/sound/sdl_audio.hpp"
@@ -503,10 +504,37 @@ void TerminalPlatform::State::draw_status() {
     if (!fits || row >= lines) return;
     set_status_pen();
     move_to(row, left);
-    for (int column = 0; column < kColumns; ++column) {
-        const auto at = static_cast<std::size_t>(column);
-        put_glyph(static_cast<std::uint8_t>(at < status.size() ? status[at] : ' '));
+    // The line is UTF-8: in a UTF-8 terminal its characters go out as they are (a wide one takes
+    // two columns), else each as the PC's glyph it is, or "?" where the PC has none. No control
+    // character reaches the terminal either way.
+    const auto line_columns = static_cast<std::size_t>(kColumns);
+    std::size_t used = 0;
+    for (std::size_t at = 0; at < status.size() && used < line_columns;) {
+        const DecodedCharacter character = decode_utf8_at(status, at);
+        const std::string_view bytes = std::string_view(status).substr(at, character.length);
+        at += character.length;
+        const std::size_t width = character_columns(character.code);
+        if (used + width > line_columns) break;
+        const bool control = character.code < 0x20 ||
+                             (character.code >= 0x7F && character.code < 0xA0) ||
+                             character.code == 0xFFFD;
+        const auto glyph = character.code < 0x7F ? std::optional<std::uint8_t>(
+                                                       static_cast<std::uint8_t>(character.code))
+                                                 : unicode_to_cp437(character.code);
+        used += width;
+        if (control) {
+            put_glyph('?');
+        } else if (utf8 && !glyph) {
+            out += bytes;
+            out_column += static_cast<int>(width);
+            if (out_column >= columns) out_row = out_column = -1;
+        } else if (glyph) {
+            put_glyph(*glyph);
+        } else {
+            for (std::size_t k = 0; k < width; ++k) put_glyph('?');
+        }
     }
+    for (; used < line_columns; ++used) put_glyph(' ');
 }
 
 // Over the edge away from the hidden row, which is seldom the one the tour draws on.

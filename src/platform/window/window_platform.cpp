@@ -13,6 +13,7 @@
 #include "console/blink_phase.hpp"
 #include "console/cga_colours.hpp"
 #include "console/keys.hpp"
+#include "console/text_columns.hpp"
 #include "platform/host_clock.hpp"
 #include "platform/printing/print_spooler.hpp"
 #include "platform/sound/sdl_audio.hpp"
@@ -423,8 +424,10 @@ void WindowPlatform::run_command(const std::string& command_line) {
 
 void WindowPlatform::set_status(std::string text) {
     State& s = *state_;
-    if (text == s.status) return;
-    s.status = std::move(text);
+    // Drawn in the PC's glyphs, a cell a column.
+    std::string cells = utf8_to_cp437(text);
+    if (cells == s.status) return;
+    s.status = std::move(cells);
     s.picture_stale = true;
 }
 

@@ -18,6 +18,7 @@
 #include "console/cp437.hpp"
 #include "console/errors.hpp"
 #include "console/keys.hpp"
+#include "console/text_columns.hpp"
 #include "platform/host_clock.hpp"
 #include "platform/printing/print_spooler.hpp"
 #include "platform/sound/sdl_audio.hpp"
@@ -433,8 +434,10 @@ void WindowsConsolePlatform::run_command(const std::string& command_line) {
 
 void WindowsConsolePlatform::set_status(std::string text) {
     State& s = *state_;
-    if (text == s.status) return;
-    s.status = std::move(text);
+    // Drawn in the PC's glyphs, a cell a column.
+    std::string cells = utf8_to_cp437(text);
+    if (cells == s.status) return;
+    s.status = std::move(cells);
     s.status_changed = true;
 }
 

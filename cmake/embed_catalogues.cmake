@@ -1,0 +1,17 @@
+# Writes OUTPUT, a C++ source holding the compiled catalogues FOLDER/LANGUAGE.mo of LANGUAGES as
+# byte arrays, so that the programs carry their languages with them on every system.
+set(text "// Made by cmake/embed_catalogues.cmake from the po/ folder's catalogues.\n")
+string(APPEND text "#include \"command_line/viewer_language.hpp\"\n\nnamespace orva {\nnamespace {\n\n")
+set(list "")
+foreach(language IN LISTS LANGUAGES)
+  file(READ ${FOLDER}/${language}.mo bytes HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+  string(MAKE_C_IDENTIFIER "${language}" name)
+  string(APPEND text "constexpr std::uint8_t k_${name}[] = {\n${bytes}};\n\n")
+  string(APPEND list "    {\"${language}\", k_${name}},\n")
+endforeach()
+string(APPEND text "constexpr EmbeddedCatalogue kCatalogues[] = {\n${list}};\n\n}  // namespace\n\n")
+string(APPEND text "std::span<const EmbeddedCatalogue> embedded_catalogues() {\n    return kCatalogues;\n}\n\n}  // namespace orva\n")
+file(WRITE ${OUTPUT}.new "${text}")
+file(RENAME ${OUTPUT}.new ${OUTPUT})
