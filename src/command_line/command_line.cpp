@@ -21,8 +21,27 @@ namespace {
 
 constexpr std::size_t kHelpWidth = 80;
 
-// Text wrapped to lines of `width` columns at its blanks; a word wider than a line (as text
-// written without blanks, Japanese, has) is broken between its characters.
+// The longest start of `word` within `room` columns that ends next to a wide character (text
+// written without blanks, as Japanese is, may break there, never inside a word of Latin letters);
+// 0 where there is none.
+std::size_t wide_break(std::string_view word, std::size_t room) {
+    std::size_t best = 0;
+    std::size_t used = 0;
+    bool last_wide = false;
+    for (std::size_t at = 0; at < word.size();) {
+        const DecodedCharacter character = decode_utf8_at(word, at);
+        const bool wide = character_columns(character.code) == 2;
+        if (at > 0 && (wide || last_wide)) best = at;
+        used += character_columns(character.code);
+        if (used > room) return best;
+        at += character.length;
+        last_wide = wide;
+    }
+    return word.size();
+}
+
+// Text wrapped to lines of `width` columns at its blanks, and in text without blanks next to its
+// wide characters.
 std::string wrapped(std::string_view text, std::size_t width) {
     std::string out;
     std::size_t line = 0;
@@ -30,25 +49,31 @@ std::string wrapped(std::string_view text, std::size_t width) {
         const auto blank = text.find(' ');
         std::string_view word = text.substr(0, blank);
         text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
-        std::size_t columns = text_columns(word);
-        if (line > 0 && line + 1 + columns > width) {
+        for (;;) {
+            const std::size_t columns = text_columns(word);
+            const std::size_t gap = line > 0 ? 1 : 0;
+            if (line + gap + columns <= width) {
+                if (gap) out += ' ';
+                out += word;
+                line += gap + columns;
+                break;
+            }
+            // A word with wide characters fills the line and goes on on the next.
+            const std::size_t room = width > line + gap ? width - line - gap : 0;
+            const std::size_t fits = wide_break(word, room);
+            if (fits > 0 && fits < word.size()) {
+                if (gap) out += ' ';
+                out += word.substr(0, fits);
+                word.remove_prefix(fits);
+            } else if (line == 0) {
+                // A word wider than a line that cannot be broken stands alone.
+                out += word;
+                line = columns;
+                break;
+            }
             out += '\n';
             line = 0;
-        } else if (line > 0) {
-            out += ' ';
-            ++line;
         }
-        while (line + columns > width && width > line) {
-            const std::size_t fits = prefix_within_columns(word, width - line);
-            if (fits == 0) break;
-            out += word.substr(0, fits);
-            out += '\n';
-            word.remove_prefix(fits);
-            columns = text_columns(word);
-            line = 0;
-        }
-        out += word;
-        line += columns;
     }
     return out;
 }
