@@ -70,7 +70,7 @@ namespace {
 
 constexpr const char* kSynopsis =
     "orvademo [--dir DIR] [--auto [SECONDS] [--loop]] [--kiosk [SECONDS]]\n"
-    "         [--mute] [--no-blink] [--captions] [--describe]\n"
+    "         [--mute] [--no-blink] [--captions] [--describe] [--lang CODE]\n"
     "         [--colours 8|16|256] [--window [--aspect exact|4:3]]";
 constexpr std::string_view kDescription = orva::to_translate(
     "Runs the guided demonstration of ORVANE, the DX database and packet-cluster\n"
@@ -199,8 +199,8 @@ void run_viewer(orva::DevicePlatform& device, const orva::ViewerOptions& options
     outcome.sound_problem = device.sound_problem();
     // Without a sound device the line says what would be sounding, so that a sound's wait is not
     // a silent stop.
-    orva::DeviceFrontEnd front_end(device, captions || !outcome.sound_problem.empty(),
-                                   descriptions, *options.words);
+    orva::DeviceFrontEnd front_end(device, captions || !outcome.sound_problem.empty(), descriptions,
+                                   *options.words);
     orva::Viewer viewer(front_end, options);
     try {
         viewer.run();

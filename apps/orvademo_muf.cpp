@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kSynopsis =
     "orvademo-muf --home LAT,LON --dx LAT,LON --date MM-DD\n"
-    "             (--flux SFI | --ssn R) [--hour H]";
+    "             (--flux SFI | --ssn R) [--hour H] [--lang CODE]";
 constexpr const char* kDescription =
     "Prints the maximum usable frequency of the short path from home to DX for each\n"
     "UTC hour 0..23 (or only hour H) as \"HH  MHz\".";

@@ -38,6 +38,7 @@ constexpr const char* kSynopsis =
     "                [--dir RUNDIR] [--pause SECONDS] [--wav FILE]\n"
     "                [--video FILE [--scale N] [--aspect SHAPE]] [--cast FILE]\n"
     "                [--captions FILE] [--descriptions FILE [--wav-spoken]]\n"
+    "                [--lang CODE]\n"
     "orvademo-replay --guided-path";
 constexpr const char* kDescription =
     "Runs the demonstration without a terminal: scripted keys, a virtual clock, and\n"

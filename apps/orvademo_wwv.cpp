@@ -24,7 +24,8 @@
 namespace {
 
 constexpr const char* kSynopsis =
-    "orvademo-wwv [--dir DIR] OUTDIR [KEYS [TIME [LATITUDE [LONGITUDE]]]]";
+    "orvademo-wwv [--dir DIR] [--lang CODE]\n"
+    "             OUTDIR [KEYS [TIME [LATITUDE [LONGITUDE]]]]";
 constexpr const char* kDescription =
     "Opens the WWV report window over the cluster screen without a terminal and\n"
     "writes the screen at each key taken (NNNN.bsv), the final screen and the tones\n"

@@ -12,6 +12,7 @@
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "console/text_columns.hpp"
 #include "tests/tour_fixture.hpp"
 #include "tests/whole_tour.hpp"
 #include "tour/guided_path.hpp"
@@ -720,7 +721,7 @@ TEST(StatusLine, SaysWhatActsAtEachWait) {
     };
     for (const Case& c : cases) {
         const std::string line = status_line(c.status);
-        EXPECT_EQ(line.size(), 80u) << line;
+        EXPECT_EQ(text_columns(line), 80u) << line;
         for (const std::string& text : c.holds)
             EXPECT_NE(line.find(text), std::string::npos) << line << " lacks " << text;
         for (const std::string& text : c.lacks)
@@ -732,7 +733,7 @@ TEST(StatusLine, SaysWhatActsAtEachWait) {
             for (const bool device : {false, true}) {
                 const ViewerStatus status = status_with(pause, muted, device);
                 const std::string line = status_line(status);
-                EXPECT_EQ(line.size(), 80u) << line;
+                EXPECT_EQ(text_columns(line), 80u) << line;
                 EXPECT_NE(line.find("pause " + std::to_string(pause) + " of 72"), std::string::npos)
                     << line;
                 for (const WaitKey& entry : status.keys)

@@ -516,7 +516,9 @@ TEST(Window, AWindowTooSmallShrinksThePicture) {
         options.height = c.height;
         WindowPlatform window(options);
         window.present(white_page().bytes, CursorState{});
-        window.set_status(std::string(80, '\xDB'));
+        std::string blocks;
+        for (int column = 0; column < 80; ++column) blocks += cp437_to_utf8(0xDB);
+        window.set_status(blocks);
         int width = 0, height = 0;
         const auto pixels = window.pixels(true, width, height);
         ASSERT_EQ(width, c.width);

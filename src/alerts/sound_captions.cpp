@@ -12,7 +12,8 @@ namespace orva {
 namespace {
 
 constexpr std::string_view kKlaxonCaption = to_translate("[Klaxon: new country alert]");
-constexpr std::string_view kSirenCaption = to_translate("[Siren: DX alert, a call or prefix spotted]");
+constexpr std::string_view kSirenCaption =
+    to_translate("[Siren: DX alert, a call or prefix spotted]");
 constexpr std::string_view kBeepCaption = to_translate("[Beep]");
 // The letters that follow are the Morse's own, in every language.
 constexpr std::string_view kMorseCaption = to_translate("[Morse] ");

@@ -188,7 +188,8 @@ std::optional<std::string> empty_optional_value(CLI::App& app, int argc, const c
             } catch (const CLI::OptionNotFound&) {
                 // Without a check of its own the option still takes no empty value.
             }
-            if (problem.empty()) problem = std::string(words_of(app).tr("takes a value or none, not \"\""));
+            if (problem.empty())
+                problem = std::string(words_of(app).tr("takes a value or none, not \"\""));
             return "--" + name + ": " + problem;
         }
     }
@@ -330,8 +331,8 @@ int run_program(int argc, const char* const* argv, const std::string& name,
                 const std::function<int(CLI::App&)>& run) {
     use_binary_standard_streams();
     // The viewer's language is known before anything is said, the help included.
-    const MessageCatalogue words = catalogue_for(
-        languages_asked_for(lang_option_in(argc, argv), process_environment));
+    const MessageCatalogue words =
+        catalogue_for(languages_asked_for(lang_option_in(argc, argv), process_environment));
     CLI::App app{"", name};
     app.formatter(std::make_shared<HelpFormatter>("", words));
     add_options(app);

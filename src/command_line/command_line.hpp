@@ -39,8 +39,8 @@ const MessageCatalogue& words_of(const CLI::App& app);
 // is written, a translation wrapped to 80 columns (blank lines between paragraphs kept).
 std::string help_paragraph(const CLI::App& app, std::string_view english);
 
-// Gives `app` -h/--help, --version, --lang and a help text that opens with `synopsis` (one usage a line,
-// without the word "Usage").
+// Gives `app` -h/--help, --version, --lang and a help text that opens with `synopsis` (one usage a
+// line, without the word "Usage").
 void set_up_command_line(CLI::App& app, const std::string& synopsis);
 
 // A help text opening with `synopsis`, for a subcommand.

@@ -78,8 +78,7 @@ std::string_view MessageCatalogue::tr(std::string_view english) const {
     return found == texts_.end() ? english : std::string_view(found->second);
 }
 
-std::string_view MessageCatalogue::tr_in(std::string_view context,
-                                         std::string_view english) const {
+std::string_view MessageCatalogue::tr_in(std::string_view context, std::string_view english) const {
     if (texts_.empty()) return english;
     std::string key(context);
     key += kContextEnd;

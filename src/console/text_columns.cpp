@@ -42,8 +42,7 @@ DecodedCharacter decode_utf8_at(std::string_view text, std::size_t at) {
     }
     // Overlong forms and surrogates are not characters.
     static constexpr std::array<char32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return kBad;
+    if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return kBad;
     return {code, length};
 }
 
@@ -83,10 +82,11 @@ std::string utf8_to_cp437(std::string_view text) {
         at += character.length;
         // A control character is none of the PC's glyphs, though its code may name one.
         const bool control = character.code < 0x20 || character.code == 0x7F;
-        const auto code = control ? std::nullopt
-                          : character.code < 0x7F
-                              ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(character.code))
-                              : unicode_to_cp437(character.code);
+        const auto code =
+            control ? std::nullopt
+            : character.code < 0x7F
+                ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(character.code))
+                : unicode_to_cp437(character.code);
         if (code) {
             cells += static_cast<char>(*code);
         } else {

@@ -44,8 +44,7 @@ std::string webvtt_text(std::span<const SoundCaption> captions) {
     return out;
 }
 
-CaptionsRecorder::CaptionsRecorder(const std::filesystem::path& path,
-                                   const MessageCatalogue& words)
+CaptionsRecorder::CaptionsRecorder(const std::filesystem::path& path, const MessageCatalogue& words)
     : file_(path), words_(words) {}
 
 void CaptionsRecorder::finish(Micros) {

@@ -21,10 +21,11 @@ Recordings::Recordings(const RecordingRequest& request, const RunPlan& plan,
     std::optional<RunTimeline> timeline;
     if (request.video || spoken) timeline = preview_run(plan);
     if (spoken)
-        spoken_.emplace(*timeline, *descriptions_,
-                        [voice = speech_voice_for(request.words->language())](std::string_view text) {
-                            return synthesize_speech(text, Soundtrack::kSampleRate, voice);
-                        });
+        spoken_.emplace(
+            *timeline, *descriptions_,
+            [voice = speech_voice_for(request.words->language())](std::string_view text) {
+                return synthesize_speech(text, Soundtrack::kSampleRate, voice);
+            });
     if (request.video) video_ = make_video(request, *timeline, spoken_ ? &*spoken_ : nullptr);
     if (request.wav)
         wav_.emplace(*request.wav, request.wav_spoken && spoken_ ? &*spoken_ : nullptr);

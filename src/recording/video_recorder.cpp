@@ -609,7 +609,8 @@ std::unique_ptr<RunRecorder> make_video_recorder(const RecordingRequest& request
         throw OutputError("cannot write " + request.video->string() +
                           ": a video file's name ends in .mp4 or .webm");
     return std::make_unique<VideoRecorder>(
-        *request.video, VideoSettings{*format, request.video_scale, request.video_shape, request.words},
+        *request.video,
+        VideoSettings{*format, request.video_scale, request.video_shape, request.words},
         load_unifont_cp437(request.font), timeline, spoken);
 }
 

@@ -38,7 +38,8 @@ const WaitKey* key_entry(const KeyWait& wait, std::string_view key);
 bool goes_along_path(const KeyWait& wait, std::string_view key);
 
 // The keys of the plain waits.
-inline constexpr WaitKey kAnyKeyGoesOnEscEnds[] = {{{}, to_translate("goes on")}, {"ESC", to_translate("ends"), true}};
+inline constexpr WaitKey kAnyKeyGoesOnEscEnds[] = {{{}, to_translate("goes on")},
+                                                   {"ESC", to_translate("ends"), true}};
 inline constexpr WaitKey kAnyKeyGoesOn[] = {{{}, to_translate("goes on")}};
 
 }  // namespace orva

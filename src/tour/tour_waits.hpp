@@ -12,13 +12,15 @@
 namespace orva::waits {
 
 // The WWV report's table: M draws the MUF chart, any other key closes the table.
-inline constexpr WaitKey kWwvTableKeys[] = {{"M", to_translate("shows the chart")}, {{}, to_translate("goes on")}};
+inline constexpr WaitKey kWwvTableKeys[] = {{"M", to_translate("shows the chart")},
+                                            {{}, to_translate("goes on")}};
 // The MUF chart and the port selection's prompts take one key, and swallow the rest.
 inline constexpr WaitKey kEscGoesOn[] = {{"ESC", to_translate("goes on")}};
 inline constexpr WaitKey kSixGoesOn[] = {{"6", to_translate("goes on")}};
 inline constexpr WaitKey kOneGoesOn[] = {{"1", to_translate("goes on")}};
 // The closing message: ENTER goes on to the order form, ESC ends, the rest are swallowed.
-inline constexpr WaitKey kClosingKeys[] = {{"ENTER", to_translate("goes on")}, {"ESC", to_translate("ends"), true}};
+inline constexpr WaitKey kClosingKeys[] = {{"ENTER", to_translate("goes on")},
+                                           {"ESC", to_translate("ends"), true}};
 // The printer prompt: any key, ESC too, prints the order form and ends the tour.
 inline constexpr WaitKey kPrinterPromptKeys[] = {{{}, to_translate("prints the order form"), true}};
 

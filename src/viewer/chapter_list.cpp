@@ -37,7 +37,8 @@ std::string in_pc_glyphs(const MessageCatalogue& words, std::string_view english
                          std::size_t room) {
     const std::string_view translated = words.tr(english);
     const std::string glyphs = utf8_to_cp437(translated);
-    const bool shown_whole = glyphs.find('?') == std::string::npos || translated.find('?') != std::string_view::npos;
+    const bool shown_whole =
+        glyphs.find('?') == std::string::npos || translated.find('?') != std::string_view::npos;
     if (shown_whole && glyphs.size() <= room) return glyphs;
     return utf8_to_cp437(english);
 }
@@ -78,7 +79,8 @@ ShownPage ChapterList::drawn_over(const ShownPage& screen) const {
     PageCanvas canvas(page);
     set_colours(canvas, kFrameColours);
     draw_box(canvas, kFrame, BoxStyle::kDouble);
-    constexpr auto kFrameWidth = static_cast<std::size_t>(kFrame.right_column - kFrame.left_column - 1);
+    constexpr auto kFrameWidth =
+        static_cast<std::size_t>(kFrame.right_column - kFrame.left_column - 1);
     const std::string heading = in_pc_glyphs(words_, to_translate(" Chapters "), kFrameWidth);
     draw_text(canvas, centred(kFrame.top_row, heading));
     for (const Chapter& chapter : kChapters) {
@@ -96,11 +98,11 @@ ShownPage ChapterList::drawn_over(const ShownPage& screen) const {
                       {cp437_to_utf8(glyph::kMiddleDot),
                        cp437_to_utf8(glyph::kUpArrow) + cp437_to_utf8(glyph::kDownArrow),
                        cp437_to_utf8(glyph::kMiddleDot)});
-    const std::string english_help = filled_in(
-        " 1..9 choose %s %s ENTER %s ESC closes ",
-        {cp437_to_utf8(glyph::kMiddleDot),
-         cp437_to_utf8(glyph::kUpArrow) + cp437_to_utf8(glyph::kDownArrow),
-         cp437_to_utf8(glyph::kMiddleDot)});
+    const std::string english_help =
+        filled_in(" 1..9 choose %s %s ENTER %s ESC closes ",
+                  {cp437_to_utf8(glyph::kMiddleDot),
+                   cp437_to_utf8(glyph::kUpArrow) + cp437_to_utf8(glyph::kDownArrow),
+                   cp437_to_utf8(glyph::kMiddleDot)});
     std::string help_glyphs = utf8_to_cp437(help);
     if (help_glyphs.find('?') != std::string::npos || help_glyphs.size() > kFrameWidth)
         help_glyphs = utf8_to_cp437(english_help);

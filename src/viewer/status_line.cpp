@@ -79,8 +79,8 @@ std::string where(const ViewerStatus& status, const MessageCatalogue& words) {
                                                              std::to_string(status.pauses)});
     if (status.nothing_before) text += kDot + std::string(words.tr("nothing before it"));
     if (status.auto_paused && status.resumes_in) {
-        text += kDot + words.format("auto in %s s", {std::to_string((*status.resumes_in + 999'999) /
-                                                                    1'000'000)});
+        text += kDot + words.format("auto in %s s",
+                                    {std::to_string((*status.resumes_in + 999'999) / 1'000'000)});
     } else if (status.auto_paused) {
         text += kDot + std::string(words.tr("auto paused"));
     }
@@ -104,8 +104,7 @@ std::string status_line(const ViewerStatus& status, const MessageCatalogue& word
         const std::size_t left_columns = text_columns(left);
         const std::size_t right_columns = text_columns(right);
         // At least a blank parts the two sides.
-        if (left_columns + 1 + right_columns <= kWidth ||
-            (right.empty() && left_columns <= kWidth))
+        if (left_columns + 1 + right_columns <= kWidth || (right.empty() && left_columns <= kWidth))
             return left + std::string(kWidth - left_columns - right_columns, ' ') + right;
         const auto highest =
             std::max_element(keys.rbegin(), keys.rend(),
@@ -137,7 +136,9 @@ std::string normalised_description(std::string_view text) {
             if (!words.empty() && words.back() != ' ') words += ' ';
             continue;
         }
-        const bool control = character.code < 0x20 || (character.code >= 0x7F && character.code < 0xA0) || character.code == 0xFFFD;
+        const bool control = character.code < 0x20 ||
+                             (character.code >= 0x7F && character.code < 0xA0) ||
+                             character.code == 0xFFFD;
         words += control ? std::string_view("?") : bytes;
     }
     while (!words.empty() && words.back() == ' ') words.pop_back();

@@ -87,9 +87,8 @@ pid_t spawn_synthesiser(int input, int output, bool to_stdout, std::string_view 
     posix_spawnattr_setpgroup(&setup.attributes, 0);
     posix_spawnattr_setflags(
         &setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    std::string program(kSpeechProgram), voice_option = "-v", voice(voice_name),
-                                         rate_option = "-s", rate(kSpeechWordsPerMinute),
-                                         stdout_option = "--stdout";
+    std::string program(kSpeechProgram), voice_option = "-v", voice(voice_name), rate_option = "-s",
+                                         rate(kSpeechWordsPerMinute), stdout_option = "--stdout";
     std::vector<char*> arguments = {program.data(), voice_option.data(), voice.data(),
                                     rate_option.data(), rate.data()};
     if (to_stdout) arguments.push_back(stdout_option.data());

@@ -518,9 +518,10 @@ void TerminalPlatform::State::draw_status() {
         const bool control = character.code < 0x20 ||
                              (character.code >= 0x7F && character.code < 0xA0) ||
                              character.code == 0xFFFD;
-        const auto glyph = character.code < 0x7F ? std::optional<std::uint8_t>(
-                                                       static_cast<std::uint8_t>(character.code))
-                                                 : unicode_to_cp437(character.code);
+        const auto glyph =
+            character.code < 0x7F
+                ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(character.code))
+                : unicode_to_cp437(character.code);
         used += width;
         if (control) {
             put_glyph('?');
