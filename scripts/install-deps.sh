@@ -17,11 +17,13 @@ esac
 windows_packages=(
   cmake ninja-build pkg-config g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev unifont
   libcli11-dev
+  gettext  # msgfmt compiles the viewer's languages into the programs
 )
 packages=()
 [ "$group" = demo ] || packages+=("${windows_packages[@]}")
 [ "$group" = windows ] || packages+=(
   build-essential cmake pkg-config
+  gettext  # msgfmt compiles the viewer's languages into the programs (po/)
   libncurses-dev libsdl2-dev libpng-dev libcli11-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   espeak-ng  # speaks the pauses' descriptions, live and in the recordings' described track
