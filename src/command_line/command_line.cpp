@@ -1,5 +1,6 @@
 #include "command_line/command_line.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -93,8 +94,21 @@ class HelpFormatter : public CLI::Formatter {
     std::string make_usage(const CLI::App*, std::string) const override {
         std::string usage;
         std::string_view rest = synopsis_;
-        const std::string first_label(words_.tr("Usage: "));
-        const std::string other_label(text_columns(first_label), ' ');
+        std::string first_label(words_.tr("Usage: "));
+        std::string other_label(text_columns(first_label), ' ');
+        // A label wider than the English one that would push a usage line past the help's width
+        // stands on a line of its own, the usages indented as the English ones are.
+        std::size_t widest = 0;
+        for (std::string_view lines = synopsis_; !lines.empty();) {
+            const auto end = lines.find('\n');
+            widest = std::max(widest, text_columns(lines.substr(0, end)));
+            lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
+        }
+        if (text_columns(first_label) + widest > kHelpWidth) {
+            while (!first_label.empty() && first_label.back() == ' ') first_label.pop_back();
+            usage = first_label + "\n";
+            first_label = other_label = std::string(std::string_view("Usage: ").size(), ' ');
+        }
         std::string_view label = first_label;
         while (!rest.empty()) {
             const auto end = rest.find('\n');
