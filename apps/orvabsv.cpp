@@ -39,63 +39,74 @@ struct Commands {
 };
 
 Commands add_commands(CLI::App& app, Arguments& arguments) {
+    const orva::MessageCatalogue& words = orva::words_of(app);
+    const auto tr = [&words](std::string_view english) { return std::string(words.tr(english)); };
     orva::set_up_command_line(app, kSynopsis);
-    app.description(
-        "Compiles the readable sources of the screen images into .BSV files, and shows\n"
-        "any .BSV file (a screen image or a replay's snapshot) on the terminal, as a PNG\n"
-        "picture or as a source again.");
+    app.description(orva::help_paragraph(
+        app, orva::to_translate(
+                 "Compiles the readable sources of the screen images into .BSV files, and shows\n"
+                 "any .BSV file (a screen image or a replay's snapshot) on the terminal, as a PNG\n"
+                 "picture or as a source again.")));
     app.require_subcommand(1);
     Commands commands{};
 
-    commands.compile = app.add_subcommand("compile", "Compile a readable source into a .BSV image");
+    commands.compile =
+        app.add_subcommand("compile", tr("Compile a readable source into a .BSV image"));
     orva::set_synopsis(*commands.compile, "orvabsv compile SOURCE.txt OUTPUT.BSV");
-    commands.compile->add_option("SOURCE.txt", arguments.input, "The readable source")
+    commands.compile->add_option("SOURCE.txt", arguments.input, tr("The readable source"))
         ->required()
         ->type_name("");
-    commands.compile->add_option("OUTPUT.BSV", arguments.output, "The image written")
+    commands.compile->add_option("OUTPUT.BSV", arguments.output, tr("The image written"))
         ->required()
         ->type_name("");
 
-    commands.show = app.add_subcommand("show", "Show an image in the terminal");
+    commands.show = app.add_subcommand("show", tr("Show an image in the terminal"));
     orva::set_synopsis(*commands.show, "orvabsv show FILE.BSV [--colours 24|256|16]");
-    commands.show->add_option("FILE.BSV", arguments.input, "The image")->required()->type_name("");
+    commands.show->add_option("FILE.BSV", arguments.input, tr("The image"))
+        ->required()
+        ->type_name("");
     commands.show
         ->add_option("--colours", arguments.colours,
-                     "Colours of the terminal: 24-bit, 256 or 16 (default 24)")
+                     tr("Colours of the terminal: 24-bit, 256 or 16 (default 24)"))
         ->check(CLI::IsMember({"24", "256", "16"}).description(""))
         ->type_name("24|256|16");
 
-    commands.png = app.add_subcommand("png", "Draw an image as a PNG picture");
+    commands.png = app.add_subcommand("png", tr("Draw an image as a PNG picture"));
     orva::set_synopsis(*commands.png,
                        "orvabsv png FILE.BSV OUTPUT.png [--font UNIFONT.hex] [--scale 1..4]\n"
                        "            [--aspect exact|4:3]");
-    commands.png->add_option("FILE.BSV", arguments.input, "The image")->required()->type_name("");
-    commands.png->add_option("OUTPUT.png", arguments.output, "The picture written")
+    commands.png->add_option("FILE.BSV", arguments.input, tr("The image"))
+        ->required()
+        ->type_name("");
+    commands.png->add_option("OUTPUT.png", arguments.output, tr("The picture written"))
         ->required()
         ->type_name("");
     commands.png
         ->add_option(
             "--font", arguments.font,
-            std::string("The glyphs, a GNU Unifont .hex file (default ") + arguments.font + ")")
+            words.format("The glyphs, a GNU Unifont .hex file (default %s)", {arguments.font}))
         ->type_name("UNIFONT.hex");
     commands.png
-        ->add_option("--scale", arguments.scale, "Each pixel drawn this many times (default 1)")
+        ->add_option("--scale", arguments.scale, tr("Each pixel drawn this many times (default 1)"))
         ->check(CLI::Range(1, 4).description(""))
         ->type_name("1..4");
     orva::add_aspect_option(*commands.png, arguments.aspect,
-                            "exact (square pixels, the default) or 4:3 (the PC monitor's shape, "
-                            "640 x 480 times the scale)");
+                            tr("exact (square pixels, the default) or 4:3 (the PC monitor's "
+                               "shape, 640 x 480 times the scale)"));
 
     commands.decompile =
-        app.add_subcommand("decompile", "Write an image as a readable source again");
+        app.add_subcommand("decompile", tr("Write an image as a readable source again"));
     orva::set_synopsis(*commands.decompile, "orvabsv decompile FILE.BSV [SOURCE.txt]");
-    commands.decompile->add_option("FILE.BSV", arguments.input, "The image")
+    commands.decompile->add_option("FILE.BSV", arguments.input, tr("The image"))
         ->required()
         ->type_name("");
     commands.decompile
         ->add_option("SOURCE.txt", arguments.output,
-                     "The source written (default: standard output)")
+                     tr("The source written (default: standard output)"))
         ->type_name("");
+    // The subcommands' heading in the viewer's words too.
+    for (CLI::App* command : {commands.compile, commands.show, commands.png, commands.decompile})
+        command->group(tr("Subcommands"));
     return commands;
 }
 

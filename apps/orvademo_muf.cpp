@@ -15,14 +15,14 @@ namespace {
 constexpr const char* kSynopsis =
     "orvademo-muf --home LAT,LON --dx LAT,LON --date MM-DD\n"
     "             (--flux SFI | --ssn R) [--hour H] [--lang CODE]";
-constexpr const char* kDescription =
+constexpr std::string_view kDescription = orva::to_translate(
     "Prints the maximum usable frequency of the short path from home to DX for each\n"
-    "UTC hour 0..23 (or only hour H) as \"HH  MHz\".";
-constexpr const char* kFooter =
+    "UTC hour 0..23 (or only hour H) as \"HH  MHz\".");
+constexpr std::string_view kFooter = orva::to_translate(
     "LAT,LON is in decimal degrees, either with hemisphere letters (41.7N,71.4W) or\n"
     "signed with north and east positive (41.7,-71.4); latitude -90..90, longitude\n"
     "-180..180. The DX station may not be on a pole, nor the two stations at one\n"
-    "place.";
+    "place.");
 
 using orva::UsageError;
 
@@ -166,25 +166,27 @@ struct Arguments {
 };
 
 void add_options(CLI::App& app, Arguments& arguments) {
+    const orva::MessageCatalogue& words = orva::words_of(app);
+    const auto tr = [&words](std::string_view english) { return std::string(words.tr(english)); };
     orva::set_up_command_line(app, kSynopsis);
-    app.description(kDescription);
-    app.footer(kFooter);
-    arguments.home_given =
-        app.add_option("--home", arguments.home, "Home station's position")->type_name("LAT,LON");
+    app.description(orva::help_paragraph(app, kDescription));
+    app.footer(orva::help_paragraph(app, kFooter));
+    arguments.home_given = app.add_option("--home", arguments.home, tr("Home station's position"))
+                               ->type_name("LAT,LON");
     arguments.dx_given =
-        app.add_option("--dx", arguments.dx, "DX station's position")->type_name("LAT,LON");
+        app.add_option("--dx", arguments.dx, tr("DX station's position"))->type_name("LAT,LON");
     arguments.date_given =
         app.add_option("--date", arguments.date,
-                       "Month and day (02-29 is accepted; the model has no year)")
+                       tr("Month and day (02-29 is accepted; the model has no year)"))
             ->type_name("MM-DD");
-    arguments.flux_given = app.add_option("--flux", arguments.flux,
-                                          "Solar flux index, 50..500, turned into a sunspot "
-                                          "number")
-                               ->type_name("SFI");
+    arguments.flux_given =
+        app.add_option("--flux", arguments.flux,
+                       tr("Solar flux index, 50..500, turned into a sunspot number"))
+            ->type_name("SFI");
     arguments.ssn_given =
-        app.add_option("--ssn", arguments.ssn, "Sunspot number, 0..500")->type_name("R");
+        app.add_option("--ssn", arguments.ssn, tr("Sunspot number, 0..500"))->type_name("R");
     arguments.hour_given =
-        app.add_option("--hour", arguments.hour, "Only this UTC hour, 0..23")->type_name("H");
+        app.add_option("--hour", arguments.hour, tr("Only this UTC hour, 0..23"))->type_name("H");
 }
 
 Request check_arguments(const Arguments& arguments) {

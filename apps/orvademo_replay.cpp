@@ -40,21 +40,21 @@ constexpr const char* kSynopsis =
     "                [--captions FILE] [--descriptions FILE [--wav-spoken]]\n"
     "                [--lang CODE]\n"
     "orvademo-replay --guided-path";
-constexpr const char* kDescription =
+constexpr std::string_view kDescription = orva::to_translate(
     "Runs the demonstration without a terminal: scripted keys, a virtual clock, and\n"
     "every screen, tone and print command written to DIR (NNNN.bsv at each key taken,\n"
     "final.bsv, tones.tsv, commands.txt), and on request recorded as a WAV file, a\n"
     "video, an asciicast, captions and the pauses' descriptions (a video then has a\n"
     "second sound track with them spoken). --guided-path prints the tour's guided\n"
     "path instead: one line per pause, its key, label, chapter and chapter title,\n"
-    "separated by tabs.";
-constexpr const char* kFooter =
+    "separated by tabs.");
+constexpr std::string_view kFooter = orva::to_translate(
     "KEYS is a comma-separated list: a character types itself, or ESC, ENTER, SPACE,\n"
     "TAB, BKSP, F1..F12, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL,\n"
     "ALT-x, COMMA (names in any case, blanks after the commas allowed); a key written\n"
     "ahead:KEY is typed at once instead of after the program has waited for it.\n"
     "Exit status: 0 when the program ended by itself, 3 when the keys ran out, 1 on a\n"
-    "fatal error, 2 on a bad command line.";
+    "fatal error, 2 on a bad command line.");
 constexpr int kEndedByItself = 0;
 constexpr int kFatal = 1;
 constexpr int kKeysRanOut = 3;
@@ -71,27 +71,30 @@ struct Options {
 };
 
 void add_options(CLI::App& app, Options& options) {
+    const orva::MessageCatalogue& words = orva::words_of(app);
+    const auto tr = [&words](std::string_view english) { return std::string(words.tr(english)); };
     orva::set_up_command_line(app, kSynopsis);
-    app.description(kDescription);
-    app.footer(kFooter);
-    app.add_option("--keys", options.keys, "The keys to type, in order (required)")
+    app.description(orva::help_paragraph(app, kDescription));
+    app.footer(orva::help_paragraph(app, kFooter));
+    app.add_option("--keys", options.keys, tr("The keys to type, in order (required)"))
         ->type_name("KEYS");
     app.add_option("--out", options.out,
-                   "Directory the outputs are written to, made if missing (required)")
+                   tr("Directory the outputs are written to, made if missing (required)"))
         ->type_name("DIR");
-    app.add_option("--clock", options.clock,
-                   "UTC time the virtual clock starts at (default " + options.clock + ")")
+    app.add_option(
+           "--clock", options.clock,
+           words.format("UTC time the virtual clock starts at (default %s)", {options.clock}))
         ->type_name("TIME");
     app.add_option("--dir", options.run_directory,
-                   "Directory of the screen images and other files (default: the current one "
-                   "when it holds the images, else the installed ones)")
+                   tr("Directory of the screen images and other files (default: the current one "
+                      "when it holds the images, else the installed ones)"))
         ->check(CLI::ExistingDirectory.description(""))
         ->type_name("RUNDIR");
 #if ORVA_REPLAY_RECORDINGS
     orva::add_recording_options(app, options.recording);
 #endif
     app.add_flag("--guided-path", options.guided_path,
-                 "Print the guided path, a pause a line: key, label, chapter, chapter title");
+                 tr("Print the guided path, a pause a line: key, label, chapter, chapter title"));
 }
 
 // The guided path for scripts and tests: key, label, chapter and its title, a tab between each.
@@ -107,17 +110,19 @@ int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
         std::size_t options_given = 0;
         for (const CLI::Option* option : app.get_options()) options_given += option->count();
         if (options_given != 1)
-            return orva::usage_error(app, "--guided-path takes no other option");
+            return orva::usage_error(
+                app, std::string(orva::words_of(app).tr("--guided-path takes no other option")));
         print_guided_path();
         return std::cout.flush() ? kEndedByItself : kFatal;
     }
     for (const char* required : {"--keys", "--out"})
         if (app.count(required) == 0)
-            return orva::usage_error(app, std::string(required) + " is required");
+            return orva::usage_error(app, orva::words_of(app).format("%s is required", {required}));
     orva::Micros clock_start = 0;
     if (!orva::parse_utc_text(options.clock, clock_start))
         return orva::usage_error(
-            app, "--clock wants \"YYYY-MM-DD HH:MM:SS\", not \"" + options.clock + "\"");
+            app, orva::words_of(app).format("--clock wants \"YYYY-MM-DD HH:MM:SS\", not \"%s\"",
+                                            {options.clock}));
     std::vector<orva::ScriptedKey> keys;
     try {
         keys = orva::parse_key_script(options.keys);

@@ -26,10 +26,10 @@ namespace {
 constexpr const char* kSynopsis =
     "orvademo-wwv [--dir DIR] [--lang CODE]\n"
     "             OUTDIR [KEYS [TIME [LATITUDE [LONGITUDE]]]]";
-constexpr const char* kDescription =
+constexpr std::string_view kDescription = orva::to_translate(
     "Opens the WWV report window over the cluster screen without a terminal and\n"
     "writes the screen at each key taken (NNNN.bsv), the final screen and the tones\n"
-    "to OUTDIR.";
+    "to OUTDIR.");
 
 struct Options {
     std::filesystem::path out;
@@ -40,23 +40,28 @@ struct Options {
 };
 
 void add_options(CLI::App& app, Options& options) {
+    const orva::MessageCatalogue& words = orva::words_of(app);
+    const auto tr = [&words](std::string_view english) { return std::string(words.tr(english)); };
     orva::set_up_command_line(app, kSynopsis);
-    app.description(kDescription);
-    app.add_option("OUTDIR", options.out, "Directory the screens are written to (made if missing)")
+    app.description(orva::help_paragraph(app, kDescription));
+    app.add_option("OUTDIR", options.out,
+                   tr("Directory the screens are written to (made if missing)"))
         ->required()
         ->type_name("");
-    app.add_option("KEYS", options.keys, "The keys to type (default " + options.keys + ")")
+    app.add_option("KEYS", options.keys,
+                   words.format("The keys to type (default %s)", {options.keys}))
         ->type_name("");
     app.add_option("TIME", options.clock,
-                   "Virtual clock's UTC start, YYYY-MM-DD HH:MM:SS (default " + options.clock + ")")
+                   words.format("Virtual clock's UTC start, YYYY-MM-DD HH:MM:SS (default %s)",
+                                {options.clock}))
         ->type_name("");
-    app.add_option("LATITUDE", options.latitude, "DX latitude as the window shows it")
+    app.add_option("LATITUDE", options.latitude, tr("DX latitude as the window shows it"))
         ->type_name("");
-    app.add_option("LONGITUDE", options.longitude, "DX longitude as the window shows it")
+    app.add_option("LONGITUDE", options.longitude, tr("DX longitude as the window shows it"))
         ->type_name("");
     app.add_option("--dir", options.data_directory,
-                   "Directory of the screen images (default: the current one when it holds the "
-                   "images, else the installed ones)")
+                   tr("Directory of the screen images (default: the current one when it holds the "
+                      "images, else the installed ones)"))
         ->check(CLI::ExistingDirectory.description(""))
         ->type_name("DIR");
 }
@@ -64,7 +69,8 @@ void add_options(CLI::App& app, Options& options) {
 int run(CLI::App& app, const Options& options) {
     orva::Micros start = 0;
     if (!orva::parse_utc_text(options.clock, start))
-        return orva::usage_error(app, "the clock wants \"YYYY-MM-DD HH:MM:SS\"");
+        return orva::usage_error(
+            app, std::string(orva::words_of(app).tr("the clock wants \"YYYY-MM-DD HH:MM:SS\"")));
     std::vector<orva::ScriptedKey> keys;
     try {
         keys = orva::parse_key_script(options.keys);
@@ -82,7 +88,8 @@ int run(CLI::App& app, const Options& options) {
     try {
         orva::show_wwv_report(console, vars.wwv, orva::waits::kWwvReportOfV);
     } catch (const orva::KeysExhausted&) {
-        std::cerr << "orvademo-wwv: the keys ran out while the window waited\n";
+        std::cerr << "orvademo-wwv: "
+                  << orva::words_of(app).tr("the keys ran out while the window waited") << "\n";
     }
     if (const std::string problem = orva::make_output_folder(options.out); !problem.empty())
         throw std::runtime_error(problem);

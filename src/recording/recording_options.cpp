@@ -12,47 +12,52 @@
 namespace orva {
 
 void add_recording_options(CLI::App& app, RecordingOptions& options) {
+    const MessageCatalogue& words = words_of(app);
+    const auto tr = [&words](std::string_view english) { return std::string(words.tr(english)); };
     auto* wav = app.add_option("--wav", options.request.wav,
-                               "Write the sound as a WAV file (48 kHz, 16-bit, mono)")
+                               tr("Write the sound as a WAV file (48 kHz, 16-bit, mono)"))
                     ->type_name("FILE");
     auto* video =
         app.add_option("--video", options.request.video,
-                       "Write a video with its sound: .mp4 (H.264, AAC) or .webm (VP9, Opus)")
+                       tr("Write a video with its sound: .mp4 (H.264, AAC) or .webm (VP9, Opus)"))
             ->type_name("FILE")
             ->check(
-                [](const std::string& name) -> std::string {
-                    return video_format_for(name) ? "" : "a video's name ends in .mp4 or .webm";
+                [&words](const std::string& name) -> std::string {
+                    return video_format_for(name)
+                               ? ""
+                               : std::string(words.tr("a video's name ends in .mp4 or .webm"));
                 },
                 "");
     app.add_option("--scale", options.request.video_scale,
-                   "The video at N times 640 x 400 (1 to " + std::to_string(kLargestVideoScale) +
-                       ", default 1)")
+                   words.format("The video at N times 640 x 400 (1 to %s, default 1)",
+                                {std::to_string(kLargestVideoScale)}))
         ->type_name("N")
         ->check(CLI::Range(1, kLargestVideoScale).description(""))
         ->needs(video);
     add_aspect_option(app, options.request.video_shape,
-                      "The video's shape: exact (square pixels, the default) or 4:3 (the PC "
-                      "monitor's: an .mp4's pixels marked 5:6, a .webm's frames 480 rows high)")
+                      tr("The video's shape: exact (square pixels, the default) or 4:3 (the PC "
+                         "monitor's: an .mp4's pixels marked 5:6, a .webm's frames 480 rows high)"))
         ->needs(video);
     app.add_option("--cast", options.request.cast,
-                   "Write an asciicast v2 recording of an 80 x 25 terminal")
+                   tr("Write an asciicast v2 recording of an 80 x 25 terminal"))
         ->type_name("FILE");
     app.add_option("--captions", options.request.captions,
-                   "Write the captions of the sounds as a WebVTT file (a video has them too)")
+                   tr("Write the captions of the sounds as a WebVTT file (a video has them too)"))
         ->type_name("FILE");
     auto* descriptions =
-        app.add_option("--descriptions", options.request.descriptions,
-                       "Write the pauses' descriptions as a WebVTT track of kind descriptions; a "
-                       "video gets a second sound track with them spoken (espeak-ng)")
+        app.add_option(
+               "--descriptions", options.request.descriptions,
+               tr("Write the pauses' descriptions as a WebVTT track of kind descriptions; a "
+                  "video gets a second sound track with them spoken (espeak-ng)"))
             ->type_name("FILE");
     app.add_flag("--wav-spoken", options.request.wav_spoken,
-                 "Speak the descriptions in the WAV file too (espeak-ng)")
+                 tr("Speak the descriptions in the WAV file too (espeak-ng)"))
         ->needs(wav)
         ->needs(descriptions);
     app.add_option("--pause", options.pause_seconds,
-                   "Virtual seconds the program waits before each scripted key (default 0.5)")
+                   tr("Virtual seconds the program waits before each scripted key (default 0.5)"))
         ->type_name("SECONDS")
-        ->check(seconds_between(0, 3600));
+        ->check(seconds_between(0, 3600, words));
 }
 
 std::string recording_length_problem(const RecordingOptions& options, std::size_t waited_keys) {
