@@ -93,10 +93,14 @@ std::string MessageCatalogue::format(std::string_view english,
 }
 
 bool MessageCatalogue::written_in_pc_glyphs() const {
-    for (const auto& [english, translation] : texts_)
-        if (utf8_to_cp437(translation).find('?') != std::string::npos &&
-            translation.find('?') == std::string::npos)
+    for (const auto& [english, translation] : texts_) {
+        // Line breaks (of the help's paragraphs) are no glyphs, and no lack of one.
+        std::string text = translation;
+        std::erase(text, '\n');
+        if (utf8_to_cp437(text).find('?') != std::string::npos &&
+            text.find('?') == std::string::npos)
             return false;
+    }
     return true;
 }
 
