@@ -22,25 +22,6 @@ namespace {
 
 constexpr std::size_t kHelpWidth = 80;
 
-// The longest start of `word` within `room` columns that ends next to a wide character (text
-// written without blanks, as Japanese is, may break there, never inside a word of Latin letters);
-// 0 where there is none.
-std::size_t wide_break(std::string_view word, std::size_t room) {
-    std::size_t best = 0;
-    std::size_t used = 0;
-    bool last_wide = false;
-    for (std::size_t at = 0; at < word.size();) {
-        const DecodedCharacter character = decode_utf8_at(word, at);
-        const bool wide = character_columns(character.code) == 2;
-        if (at > 0 && (wide || last_wide)) best = at;
-        used += character_columns(character.code);
-        if (used > room) return best;
-        at += character.length;
-        last_wide = wide;
-    }
-    return word.size();
-}
-
 // Text wrapped to lines of `width` columns at its blanks, and in text without blanks next to its
 // wide characters.
 std::string wrapped(std::string_view text, std::size_t width) {
@@ -61,7 +42,7 @@ std::string wrapped(std::string_view text, std::size_t width) {
             }
             // A word with wide characters fills the line and goes on on the next.
             const std::size_t room = width > line + gap ? width - line - gap : 0;
-            const std::size_t fits = wide_break(word, room);
+            const std::size_t fits = line_break_within(word, room);
             if (fits > 0 && fits < word.size()) {
                 if (gap) out += ' ';
                 out += word.substr(0, fits);

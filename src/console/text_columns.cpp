@@ -75,6 +75,34 @@ std::size_t prefix_within_columns(std::string_view text, std::size_t columns) {
     return at;
 }
 
+namespace {
+
+// Marks that close a phrase of Japanese and never begin a line.
+bool closes_phrase(char32_t code) {
+    return code == 0x3001 || code == 0x3002 || code == 0xFF09 || code == 0x300D || code == 0xFF0C ||
+           code == 0xFF0E || code == 0xFF1A;
+}
+
+}  // namespace
+
+std::size_t line_break_within(std::string_view text, std::size_t columns) {
+    std::size_t best = 0;
+    std::size_t used = 0;
+    bool last_wide = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const DecodedCharacter character = decode_utf8_at(text, at);
+        const bool wide = character_columns(character.code) == 2;
+        if (at > 0 && (character.code == ' ' || ((wide || last_wide) && text[at - 1] != ' ' &&
+                                                 !closes_phrase(character.code))))
+            best = at;
+        used += character_columns(character.code);
+        if (used > columns) return best;
+        at += character.length;
+        last_wide = wide;
+    }
+    return text.size();
+}
+
 std::string utf8_to_cp437(std::string_view text) {
     std::string cells;
     for (std::size_t at = 0; at < text.size();) {

@@ -27,6 +27,12 @@ std::size_t text_columns(std::string_view text);
 // bytes.
 std::size_t prefix_within_columns(std::string_view text, std::size_t columns);
 
+// Where a line of `text` may end within `columns`: the byte where the text is to be broken, the
+// last blank that fits, or in text without blanks (Japanese) the last place next to a wide
+// character that fits, though never before a closing mark (、。）」); the whole length where it
+// all fits; 0 where no place fits.
+std::size_t line_break_within(std::string_view text, std::size_t columns);
+
 // The text in code page 437, a column a character: a character the code page lacks is "?", a
 // wide one "??", so that it keeps its room.
 std::string utf8_to_cp437(std::string_view text);

@@ -145,19 +145,12 @@ std::string normalised_description(std::string_view text) {
     return words;
 }
 
-// Where a page of `rest` ends within `room` columns: after the last blank, else (text written
-// without blanks between its words, as Japanese is) after the last punctuation mark of the
-// sentence, else where the room ends.
+// Where a page of `rest` ends within `room` columns: at a blank, or in text without blanks
+// (Japanese) next to a wide character; a word longer than a page is cut where the room ends.
 std::size_t page_end(std::string_view rest, std::size_t room) {
+    const std::size_t end = line_break_within(rest, room);
+    if (end > 0) return end;
     const std::size_t fits = prefix_within_columns(rest, room);
-    if (fits == rest.size()) return fits;
-    if (rest[fits] == ' ') return fits;
-    const std::size_t blank = rest.substr(0, fits).find_last_of(' ');
-    if (blank != std::string_view::npos && blank > 0) return blank;
-    for (const std::string_view mark : {"\u3002", "\u3001"}) {
-        const std::size_t found = rest.substr(0, fits).rfind(mark);
-        if (found != std::string_view::npos && found > 0) return found + mark.size();
-    }
     return fits == 0 ? decode_utf8_at(rest, 0).length : fits;
 }
 
