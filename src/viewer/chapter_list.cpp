@@ -93,19 +93,12 @@ ShownPage ChapterList::drawn_over(const ShownPage& screen) const {
                            marked ? kMarkedColours : kTitleColours});
     }
     // The glyphs of the help line are the PC's, its words the viewer's.
-    const std::string help =
-        words_.format(" 1..9 choose %s %s ENTER %s ESC closes ",
-                      {cp437_to_utf8(glyph::kMiddleDot),
-                       cp437_to_utf8(glyph::kUpArrow) + cp437_to_utf8(glyph::kDownArrow),
-                       cp437_to_utf8(glyph::kMiddleDot)});
-    const std::string english_help =
-        filled_in(" 1..9 choose %s %s ENTER %s ESC closes ",
-                  {cp437_to_utf8(glyph::kMiddleDot),
-                   cp437_to_utf8(glyph::kUpArrow) + cp437_to_utf8(glyph::kDownArrow),
-                   cp437_to_utf8(glyph::kMiddleDot)});
-    std::string help_glyphs = utf8_to_cp437(help);
+    constexpr std::string_view kHelp = to_translate(" 1..9 choose %s %s ENTER %s ESC closes ");
+    const std::string dot = cp437_to_utf8(glyph::kMiddleDot);
+    const std::string arrows = cp437_to_utf8(glyph::kUpArrow) + cp437_to_utf8(glyph::kDownArrow);
+    std::string help_glyphs = utf8_to_cp437(words_.format(kHelp, {dot, arrows, dot}));
     if (help_glyphs.find('?') != std::string::npos || help_glyphs.size() > kFrameWidth)
-        help_glyphs = utf8_to_cp437(english_help);
+        help_glyphs = utf8_to_cp437(filled_in(kHelp, {dot, arrows, dot}));
     draw_text(canvas, centred(kFrame.bottom_row, help_glyphs));
     return page;
 }
