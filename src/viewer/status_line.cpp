@@ -1,6 +1,7 @@
 #include "viewer/status_line.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,17 @@ namespace orva {
 namespace {
 
 constexpr std::size_t kWidth = 80;
+// A blank, the glyph and a blank, joined without a literal put in front of a string (which GCC 12
+// takes at -O2 for an overlapping copy).
+std::string between_blanks(std::uint8_t glyph_code, std::string_view after = " ") {
+    std::string text(1, ' ');
+    text += cp437_to_utf8(glyph_code);
+    text += after;
+    return text;
+}
+
 // Between the fields: a middle dot.
-const std::string kDot = " " + cp437_to_utf8(glyph::kMiddleDot) + " ";
+const std::string kDot = between_blanks(glyph::kMiddleDot);
 
 struct Field {
     std::string text;
@@ -157,7 +167,7 @@ std::size_t page_end(std::string_view rest, std::size_t room) {
 }  // namespace
 
 std::vector<std::string> description_pages(std::string_view text) {
-    const std::string more = " " + cp437_to_utf8(glyph::kRightArrow) + " TAB";
+    const std::string more = between_blanks(glyph::kRightArrow, " TAB");
     const std::size_t room = kWidth - text_columns(more);
     const std::string words = normalised_description(text);
     std::vector<std::string> pages;
