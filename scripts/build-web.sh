@@ -7,7 +7,7 @@
 # orvademo.html, the whole page in one file that runs when opened from disk.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-for tool in emcmake python3 esbuild node; do
+for tool in emcmake python3 esbuild node msgfmt; do
     command -v "$tool" >/dev/null ||
         { echo "build-web: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
@@ -116,6 +116,17 @@ with open(sys.argv[1], "w", encoding="utf-8") as out:
               "// the label of its wait.\n")
     out.write(f"export const descriptions = {json.dumps(descriptions, ensure_ascii=False, indent=0)};\n")
 PY
+# The viewer's languages: each catalogue of po/ compiled by msgfmt, checked as the programs' are,
+# and written as the page's JSON (lang-CODE.json), with languages.js naming each in itself.
+catalogues=$(mktemp -d)
+pairs=()
+while read -r language; do
+    case "$language" in '' | '#'*) continue ;; esac
+    step "the catalogues" msgfmt --check --output-file="$catalogues/$language.mo" "$root/po/$language.po"
+    pairs+=("$language=$catalogues/$language.mo")
+done <"$root/po/LINGUAS"
+step "the catalogues" python3 "$root/scripts/catalogues-to-json.py" "$out" "${pairs[@]}"
+rm -r "$catalogues"
 # The posters of the later pauses, which the page shows at an address that names one while the
 # program goes there: each pause's golden screen, where the source tree has it, compiled by the
 # image tool. Packed as the data file is, by label.

@@ -55,8 +55,8 @@ def one_file_page(folder, prelude_source):
     html = read(folder, "index.html").decode()
     embedded = {}
     for name in sorted(os.listdir(folder)):
-        # What the page fetches itself: the wasm files, the data, the sound worklet.
-        if name.endswith((".wasm", ".data")) or name == "tone_worklet.js":
+        # What the page fetches itself: the wasm files, the data, the catalogues, the sound worklet.
+        if name.endswith((".wasm", ".data", ".json")) or name == "tone_worklet.js":
             embedded[name] = base64.b64encode(read(folder, name)).decode()
     prelude = "\nconst orvaEmbeddedFiles = " + json.dumps(embedded) + ";\n" + prelude_source
     # The exact texts of the inline scripts and styles, which the content policy names by hash.

@@ -1,7 +1,9 @@
 // Captions for the sounds: the program names each sound as its tones reach the speaker (the
 // alert's kind, the Morse text spelt letter by letter). The caption stands under the screen while
 // the sound lasts and a moment after, and a screen reader hears it once, when the sound is over,
-// with all it came to say.
+// with all it came to say. The program names them in English; they are shown in the viewer's
+// words (page_language.js), Morse letters as they are.
+import { trCaption } from './page_language.js';
 
 const captions = {
   shown: null, // the element under the screen
@@ -41,7 +43,9 @@ function soundOver() {
 
 // A caption from the program (times in microseconds on its monotonic clock, which is the page's
 // performance.now when live); the empty text takes the caption away at once.
-export function caption(text, whenOver, soundStartUs, fromUs, untilUs, lingerUntilUs) {
+export function caption(englishText, englishWhenOver, soundStartUs, fromUs, untilUs, lingerUntilUs) {
+  const text = englishText && trCaption(englishText);
+  const whenOver = englishWhenOver && trCaption(englishWhenOver);
   clearTimers();
   if (!text) {
     captions.sound = null;

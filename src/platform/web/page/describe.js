@@ -5,6 +5,7 @@
 // description is spoken here, not put there to be read a second time. Without a voice, or with
 // the sound off, the text is shown and nothing waits.
 import { holdDeadlines } from './keys.js';
+import { descriptionLanguage, trDescription } from './page_language.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -77,10 +78,13 @@ function describeWait() {
     stopSpeaking();
     describe.label = at;
     describe.spoken = '';
-    byId('description').textContent = (at && descriptions[at]) || '';
+    const text = at && descriptions[at] ? trDescription(at, descriptions[at]) : '';
+    byId('description').textContent = text;
+    byId('description').lang = descriptionLanguage(at);
   }
   if (status.muted) stopSpeaking();
-  else if (at && describe.spoken !== at && descriptions[at]) speak(at, descriptions[at]);
+  else if (at && describe.spoken !== at && descriptions[at])
+    speak(at, trDescription(at, descriptions[at]));
 }
 
 function voiceAvailable() {
@@ -91,7 +95,7 @@ function speak(label, text) {
   if (!voiceAvailable()) return;
   describe.spoken = label;
   const utterance = new SpeechSynthesisUtterance(text);
-  utterance.lang = 'en';
+  utterance.lang = descriptionLanguage(label);
   const ended = new Promise((resolve) => {
     utterance.addEventListener('end', resolve);
     utterance.addEventListener('error', resolve);

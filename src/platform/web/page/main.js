@@ -24,6 +24,7 @@ import { describeNoWait, setUpDescribe, showDescribeStatus } from './describe.js
 import { STARTING, REPLAY_STARTED, couldNotStartText, endedText } from './status_words.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
+import { languageAsked, useLanguage } from './page_language.js';
 import createOrvaModule from './orvademo.js';
 import { DEFAULT, pageOptions } from './options.js';
 
@@ -46,6 +47,7 @@ const page = {
     kioskIdleMs: options.kiosk,
     // The player's clock jumps over its waits as the replay's does (tests, the benchmark).
     virtualTime: options['virtual-time'],
+    lang: options.lang,
   },
 };
 
@@ -287,6 +289,8 @@ function programJson(call) {
 async function start({ compiledProgram, dataFiles }) {
   const program = createProgram(compiledProgram);
   program.catch(() => {}); // reported below, once awaited
+  await useLanguage(languageAsked(page.options.lang, navigator.languages));
+  settings.showLanguages();
   const files = await dataFiles;
   screenText.setCharacters(screen.characters());
   page.program = await program;

@@ -92,6 +92,14 @@ export const OPTIONS = {
     byDefault: 'auto',
     doc: 'sharp: as large as the room allows; exact: whole device pixels a PC pixel; auto: exact where it is nearly as large',
   },
+  lang: {
+    values: 'CODE',
+    // Any code: a language the page has no catalogue for is English, said nowhere.
+    parse: (text) => text,
+    absent: null,
+    byDefault: "the browser's languages",
+    doc: "the viewer's words in that language where the page has it (the settings list them); the PC's screens stay English",
+  },
   clock: {
     ...clock,
     absent: '',

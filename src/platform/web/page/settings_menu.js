@@ -4,6 +4,7 @@
 // click elsewhere. The replay mode keeps the shape, scaling and captions.
 import { player } from './player_state.js';
 import { showHelp } from './panels.js';
+import { currentLanguage, languages } from './page_language.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -70,6 +71,27 @@ export const chosenDelayMs = () => settings.delayMs;
 
 // The viewer's default delay, from the program once it has loaded: the control takes it unless
 // the address gave one.
+// The language menu: each language named in itself, in its own language; choosing one opens the
+// page again in it, at the same pause (the address keeps it).
+export function showLanguages() {
+  const menu = byId('language');
+  menu.replaceChildren(
+    ...languages.map(({ code, name }) => {
+      const option = document.createElement('option');
+      option.value = code;
+      option.lang = code;
+      option.textContent = name;
+      option.selected = code === currentLanguage();
+      return option;
+    }),
+  );
+  menu.addEventListener('change', () => {
+    const address = new URL(location.href);
+    address.searchParams.set('lang', menu.value);
+    location.assign(address);
+  });
+}
+
 export function setDefaultDelay(autoDelayMs) {
   if (settings.delayMs === null) setDelay(autoDelayMs);
   byId('delay').disabled = false;
