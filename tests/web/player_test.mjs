@@ -5,7 +5,8 @@
 // the viewer's defaults as the program states them, the status, the key strip and a tap at the
 // notice and the MUF prompt, F2 and F12 for the chapter panel, and every function on the stack at
 // the player's waits is one that Asyncify rewrote; with "Describe", one description spoken a
-// pause, auto mode waiting for its end, none in the live region, and without a voice no waiting.
+// pause, auto mode waiting for its end, none in the live region, and without a voice no waiting;
+// the viewer's language from ?lang= and the browser's, and its menu in the settings.
 // The player runs on its virtual clock (?virtual-time) where screens are compared, so that they
 // are the replay's byte for byte; the stand's idle time runs on the real one.
 // usage: node player_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
@@ -689,6 +690,119 @@ async function describing(browser, url) {
   }
 }
 
+// The site's catalogue of a language, as the build wrote it from po/ (named by its content).
+function siteCatalogue(code) {
+  const name = fs.readdirSync(site).find((file) => file.startsWith(`lang-${code}.`));
+  return JSON.parse(fs.readFileSync(path.join(site, name), 'utf8'));
+}
+
+// The viewer's language: ?lang= and the browser's languages choose it, the settings' menu names
+// each language in itself and opens the page again in the one chosen, the descriptions and their
+// speech are in it, the PC's screen stays marked English, an unknown language is English with
+// nothing said, and the page keeps to a phone's width in Japanese.
+async function languages(browser, url) {
+  const shown = (page) =>
+    page.evaluate(() => {
+      const menu = document.getElementById('language');
+      const description = document.getElementById('description');
+      return {
+        lang: document.documentElement.lang,
+        screenLang: document.getElementById('screen').lang,
+        textViewLang: document.getElementById('text-view').lang,
+        menu: [...menu.options].map((option) => [option.value, option.lang, option.textContent]),
+        chosen: menu.value,
+        description: description.textContent,
+        descriptionLang: description.lang,
+        spoken: speechSynthesis.spoken ? speechSynthesis.spoken.slice() : [],
+        wide: document.documentElement.scrollWidth,
+      };
+    });
+  const japanese = siteCatalogue('ja');
+  {
+    const { page, errors } = await openPlayer(browser, url, {
+      query: `lang=ja&describe&${VIRTUAL}`,
+      hash: 'notice',
+      viewport: PHONE,
+      prepare: (opened) => opened.evaluateOnNewDocument(stubSpeech, true),
+    });
+    if (await atPause(page, 2)) {
+      await page.waitForFunction(() => speechSynthesis.spoken.length > 0, { timeout: 10000 });
+      const at = await shown(page);
+      check(at.lang === 'ja', `languages: ?lang=ja gives <html lang="${at.lang}">`);
+      check(
+        at.screenLang === 'en' && at.textViewLang === 'en',
+        `languages: the PC's screen is marked ${at.screenLang}, its text ${at.textViewLang}`,
+      );
+      const names = new Map(at.menu.map(([code, lang, name]) => [code, [lang, name]]));
+      check(
+        names.size === 6 &&
+          names.get('ja')?.join() === 'ja,日本語' &&
+          names.get('de')?.join() === 'de,Deutsch' &&
+          names.get('en')?.join() === 'en,English' &&
+          at.chosen === 'ja',
+        `languages: the menu ${JSON.stringify(at.menu)}, chosen ${at.chosen}`,
+      );
+      check(
+        at.description === japanese.descriptions.notice &&
+          at.descriptionLang === 'ja' &&
+          JSON.stringify(at.spoken) === JSON.stringify([japanese.descriptions.notice]),
+        `languages: the notice described as ${JSON.stringify(at.description)} (${at.descriptionLang}), spoken ${JSON.stringify(at.spoken)}`,
+      );
+      check(
+        at.wide <= PHONE.width,
+        `languages: Japanese at ${PHONE.width} px is ${at.wide} px wide`,
+      );
+      // The menu opens the page again in the language chosen, at the same pause.
+      await page.click('#settings-button');
+      await Promise.all([page.waitForNavigation(), page.select('#language', 'de')]);
+      await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.status(), {
+        timeout: 60000,
+      });
+      const after = await shown(page);
+      const address = new URL(page.url());
+      check(
+        after.lang === 'de' &&
+          address.searchParams.get('lang') === 'de' &&
+          address.hash === '#p=notice',
+        `languages: choosing Deutsch gives lang ${after.lang} at ${page.url()}`,
+      );
+    }
+    check(errors.length === 0, `languages: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+  // The browser's languages where the address names none; an unknown language is English, with
+  // no warning on the console.
+  for (const [query, browserLanguages, expected] of [
+    ['', ['fr-CA', 'en'], 'fr'],
+    ['', ['pt-BR', 'it'], 'it'],
+    ['', ['pt-BR'], 'en'],
+    ['lang=xx', ['de-DE'], 'en'],
+    ['lang=en', ['de-DE'], 'en'],
+  ]) {
+    const warnings = [];
+    const { page, errors } = await openPlayer(browser, url, {
+      query: `${query}&${VIRTUAL}`,
+      prepare: (opened) => {
+        opened.on('console', (message) => {
+          if (message.type() === 'warning' || message.type() === 'error')
+            warnings.push(message.text());
+        });
+        return opened.evaluateOnNewDocument((tags) => {
+          Object.defineProperty(navigator, 'languages', { get: () => tags });
+        }, browserLanguages);
+      },
+    });
+    const at = await shown(page);
+    check(
+      at.lang === expected && at.chosen === expected,
+      `languages: ?${query} with ${browserLanguages} gives ${at.lang} (menu ${at.chosen}), not ${expected}`,
+    );
+    check(warnings.length === 0, `languages: ?${query} warns ${warnings.join('; ')}`);
+    check(errors.length === 0, `languages: ?${query}: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+}
+
 const GROUPS = {
   player_taps: tapsAlone,
   player_back: backFromEveryPause,
@@ -699,6 +813,7 @@ const GROUPS = {
   player_waits: waitsRewritten,
   player_defaults: viewerDefaults,
   player_describe: describing,
+  player_languages: languages,
 };
 await runGroups({
   name: 'player test',

@@ -43,7 +43,14 @@ function soundOver() {
 
 // A caption from the program (times in microseconds on its monotonic clock, which is the page's
 // performance.now when live); the empty text takes the caption away at once.
-export function caption(englishText, englishWhenOver, soundStartUs, fromUs, untilUs, lingerUntilUs) {
+export function caption(
+  englishText,
+  englishWhenOver,
+  soundStartUs,
+  fromUs,
+  untilUs,
+  lingerUntilUs,
+) {
   const text = englishText && trCaption(englishText);
   const whenOver = englishWhenOver && trCaption(englishWhenOver);
   clearTimers();
