@@ -706,7 +706,7 @@ async function languages(browser, url) {
       const menu = document.getElementById('language');
       const description = document.getElementById('description');
       return {
-        lang: document.documentElement.lang,
+        pageLang: document.documentElement.lang,
         screenLang: document.getElementById('screen').lang,
         textViewLang: document.getElementById('text-view').lang,
         menu: [...menu.options].map((option) => [option.value, option.lang, option.textContent]),
@@ -728,7 +728,8 @@ async function languages(browser, url) {
     if (await atPause(page, 2)) {
       await page.waitForFunction(() => speechSynthesis.spoken.length > 0, { timeout: 10000 });
       const at = await shown(page);
-      check(at.lang === 'ja', `languages: ?lang=ja gives <html lang="${at.lang}">`);
+      // The page's own words are English yet: only what the program says is in the language.
+      check(at.pageLang === 'en', `languages: ?lang=ja gives <html lang="${at.pageLang}">`);
       check(
         at.screenLang === 'en' && at.textViewLang === 'en',
         `languages: the PC's screen is marked ${at.screenLang}, its text ${at.textViewLang}`,
@@ -758,13 +759,19 @@ async function languages(browser, url) {
       await page.waitForFunction(() => window.orvaplayer && window.orvaplayer.status(), {
         timeout: 60000,
       });
+      await atPause(page, 2);
+      await page.waitForFunction(() => document.getElementById('description').textContent !== '', {
+        timeout: 10000,
+      });
       const after = await shown(page);
       const address = new URL(page.url());
       check(
-        after.lang === 'de' &&
+        after.chosen === 'de' &&
+          after.descriptionLang === 'de' &&
+          after.description === siteCatalogue('de').descriptions.notice &&
           address.searchParams.get('lang') === 'de' &&
           address.hash === '#p=notice',
-        `languages: choosing Deutsch gives lang ${after.lang} at ${page.url()}`,
+        `languages: choosing Deutsch gives ${after.chosen}, ${JSON.stringify(after.description)} (${after.descriptionLang}) at ${page.url()}`,
       );
     }
     check(errors.length === 0, `languages: page errors ${errors.join('; ')}`);
@@ -794,8 +801,8 @@ async function languages(browser, url) {
     });
     const at = await shown(page);
     check(
-      at.lang === expected && at.chosen === expected,
-      `languages: ?${query} with ${browserLanguages} gives ${at.lang} (menu ${at.chosen}), not ${expected}`,
+      at.chosen === expected,
+      `languages: ?${query} with ${browserLanguages} gives ${at.chosen}, not ${expected}`,
     );
     check(warnings.length === 0, `languages: ?${query} warns ${warnings.join('; ')}`);
     check(errors.length === 0, `languages: ?${query}: page errors ${errors.join('; ')}`);

@@ -3,7 +3,7 @@
 // the sound lasts and a moment after, and a screen reader hears it once, when the sound is over,
 // with all it came to say. The program names them in English; they are shown in the viewer's
 // words (page_language.js), Morse letters as they are.
-import { trCaption } from './page_language.js';
+import { captionLanguage, trCaption } from './page_language.js';
 
 const captions = {
   shown: null, // the element under the screen
@@ -20,8 +20,9 @@ export function setUpCaptions({ shown, region, replay, listener }) {
 }
 
 // The caption's line keeps its room when empty, so that the picture does not move.
-function show(text) {
+function show(text, lang = 'en') {
   captions.shown.textContent = text;
+  captions.shown.lang = lang;
 }
 
 function clearTimers() {
@@ -35,9 +36,10 @@ function soundOver() {
   if (!sound) return;
   captions.sound = null;
   captions.onCaption(sound.until / 1000, sound.whenOver);
-  show(sound.whenOver);
+  show(sound.whenOver, sound.lang);
   const item = document.createElement('p');
   item.textContent = sound.whenOver;
+  item.lang = sound.lang;
   captions.region.replaceChildren(item);
 }
 
@@ -60,9 +62,10 @@ export function caption(
     return;
   }
   if (captions.sound && captions.sound.start !== soundStartUs) soundOver();
-  captions.sound = { start: soundStartUs, whenOver, until: untilUs };
+  const lang = captionLanguage(englishText);
+  captions.sound = { start: soundStartUs, whenOver, until: untilUs, lang };
   captions.onCaption(fromUs / 1000, text);
-  show(text);
+  show(text, lang);
   // On the virtual clock the caption stands until the tour waits for a key.
   if (captions.replay) return;
   const after = (us) => Math.max(0, us / 1000 - performance.now());

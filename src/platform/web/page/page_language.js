@@ -1,6 +1,8 @@
 // The viewer's language on the page: ?lang= in the address, else the first of the browser's
-// languages that the build has a catalogue for (languages.js, made from po/), else English, the
-// page's own words. A catalogue lacking a text leaves it English. The PC's screens stay English.
+// languages that the build has a catalogue for (languages.js, made from po/), else English. The
+// texts that come from the program (the captions, the descriptions) are shown in it, each marked
+// with its language; the page's own words are English yet, and so is the page's lang. A
+// catalogue lacking a text leaves it English. The PC's screens stay English.
 import { languages } from './languages.js';
 
 const english = { language: 'en', messages: {}, descriptions: {} };
@@ -36,7 +38,6 @@ export async function useLanguage(code) {
       // Without its catalogue the page speaks English.
     }
   }
-  document.documentElement.lang = catalogue.language;
   return catalogue.language;
 }
 
@@ -58,11 +59,17 @@ export function format(text, ...values) {
 }
 
 // A caption of the program's in the viewer's words: a Morse caption's letters stay letters.
+const MORSE = '[Morse] ';
+const TONE = /^\[Tone, ([0-9]+) Hz\]$/;
+const captionPattern = (text) =>
+  text.startsWith(MORSE) ? MORSE : TONE.test(text) ? '[Tone, %s Hz]' : text;
 export function trCaption(text) {
-  const morse = '[Morse] ';
-  if (text.startsWith(morse)) return tr(morse) + text.slice(morse.length);
-  const tone = /^\[Tone, ([0-9]+) Hz\]$/.exec(text);
+  if (text.startsWith(MORSE)) return tr(MORSE) + text.slice(MORSE.length);
+  const tone = TONE.exec(text);
   return tone ? format('[Tone, %s Hz]', tone[1]) : tr(text);
 }
+// The language a caption is shown in.
+export const captionLanguage = (text) =>
+  catalogue.messages[captionPattern(text)] ? catalogue.language : 'en';
 
 export { languages };
