@@ -98,6 +98,21 @@ grep -qF 'Der Titelbildschirm schreibt ORVANE' "$work/de-descriptions.vtt" ||
     fail "the German descriptions track lacks the title's description"
 diff -r "$work/en" "$work/de" >/dev/null || fail "the screens or tones differ with --lang de"
 pass
+# The descriptions spoken in the language's voice: a WAV with them differs from the English one.
+if command -v espeak-ng >/dev/null; then
+    for language in en ja; do
+        run -- orvademo-replay --dir "$demo_dir" --lang "$language" --keys "SPACE,SPACE" \
+            --out "$work/spoken-$language" --pause 8 --descriptions "$work/spoken-$language.vtt" \
+            --wav "$work/spoken-$language.wav" --wav-spoken
+        [[ $status == 3 && -s "$work/spoken-$language.wav" ]] ||
+            fail "a spoken WAV in $language: status $status, $(cat "$work/err")"
+    done
+    cmp -s "$work/spoken-en.wav" "$work/spoken-ja.wav" && fail "the Japanese speech is the English"
+    grep -qF 'タイトル画面' "$work/spoken-ja.vtt" || fail "the Japanese descriptions track"
+    pass
+else
+    fail "espeak-ng is missing (scripts/install-deps.sh installs it)"
+fi
 
 # The terminal's status line in Japanese, in a UTF-8 terminal of 80 x 26.
 if command -v tmux >/dev/null; then
