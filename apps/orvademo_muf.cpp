@@ -81,7 +81,7 @@ std::optional<int> parse_whole(std::string_view text, std::size_t max_digits) {
 
 // One coordinate in degrees, north- or east-positive, from "41.7N" or "-71.4".
 float parse_coordinate(std::string_view text, char positive, char negative, float limit,
-                       const std::string& what) {
+                       const std::string& what, const orva::MessageCatalogue& words) {
     const std::string original(text);
     float sign = 1;
     bool lettered = false;
@@ -99,12 +99,15 @@ float parse_coordinate(std::string_view text, char positive, char negative, floa
     if (!value) {
         const bool signed_and_lettered =
             lettered && !text.empty() && (text[0] == '-' || text[0] == '+');
-        throw UsageError(what + " " + in_quotes(original) + " is not a number" +
-                         (signed_and_lettered ? " (a hemisphere letter takes no sign)" : ""));
+        throw UsageError(words.format(
+            signed_and_lettered ? "%s %s is not a number (a hemisphere letter takes no sign)"
+                                : "%s %s is not a number",
+            {what, in_quotes(original)}));
     }
     if (std::fabs(value->exact) > limit)
-        throw UsageError(what + " is out of range -" + std::to_string(int(limit)) + ".." +
-                         std::to_string(int(limit)));
+        throw UsageError(
+            words.format("%s is out of range -%s..%s",
+                         {what, std::to_string(int(limit)), std::to_string(int(limit))}));
     return sign * value->value;
 }
 
@@ -113,13 +116,15 @@ struct Station {
     float longitude;  // radians, west positive as the model takes it
 };
 
-Station parse_station(std::string_view text, const std::string& option) {
+Station parse_station(std::string_view text, const std::string& option,
+                      const orva::MessageCatalogue& words) {
     const auto comma = text.find(',');
     if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos)
-        throw UsageError(option + " needs LAT,LON, got " + in_quotes(text));
-    const float north = parse_coordinate(text.substr(0, comma), 'N', 'S', 90, option + " latitude");
-    const float east =
-        parse_coordinate(text.substr(comma + 1), 'E', 'W', 180, option + " longitude");
+        throw UsageError(words.format("%s needs LAT,LON, got %s", {option, in_quotes(text)}));
+    const float north = parse_coordinate(text.substr(0, comma), 'N', 'S', 90,
+                                         words.format("%s latitude", {option}), words);
+    const float east = parse_coordinate(text.substr(comma + 1), 'E', 'W', 180,
+                                        words.format("%s longitude", {option}), words);
     return {orva::muf_radians(north), orva::muf_radians(-east)};
 }
 
@@ -127,28 +132,31 @@ struct Date {
     int month, day;
 };
 
-Date parse_date(std::string_view text) {
+Date parse_date(std::string_view text, const orva::MessageCatalogue& words) {
     const auto dash = text.find('-');
     std::optional<int> month, day;
     if (dash != std::string_view::npos) {
         month = parse_whole(text.substr(0, dash), 2);
         day = parse_whole(text.substr(dash + 1), 2);
     }
-    if (!month || !day) throw UsageError("--date needs MM-DD, got " + in_quotes(text));
+    if (!month || !day)
+        throw UsageError(words.format("--date needs MM-DD, got %s", {in_quotes(text)}));
     // February has 29 days here: the model knows no year.
     constexpr int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (*month < 1 || *month > 12) throw UsageError("--date month must be 01..12");
+    if (*month < 1 || *month > 12)
+        throw UsageError(std::string(words.tr("--date month must be 01..12")));
     if (*day < 1 || *day > kDaysInMonth[*month - 1])
-        throw UsageError("--date " + in_quotes(text) + " is not a day of the year");
+        throw UsageError(words.format("--date %s is not a day of the year", {in_quotes(text)}));
     return {*month, *day};
 }
 
-float parse_in_range(std::string_view text, float low, float high, const std::string& option) {
+float parse_in_range(std::string_view text, float low, float high, const std::string& option,
+                     const orva::MessageCatalogue& words) {
     const auto value = parse_decimal(text, true);
-    if (!value) throw UsageError(option + " " + in_quotes(text) + " is not a number");
+    if (!value) throw UsageError(words.format("%s %s is not a number", {option, in_quotes(text)}));
     if (value->exact < low || value->exact > high)
-        throw UsageError(option + " must be in " + std::to_string(int(low)) + ".." +
-                         std::to_string(int(high)));
+        throw UsageError(words.format(
+            "%s must be in %s..%s", {option, std::to_string(int(low)), std::to_string(int(high))}));
     return value->value;
 }
 
@@ -189,22 +197,27 @@ void add_options(CLI::App& app, Arguments& arguments) {
         app.add_option("--hour", arguments.hour, tr("Only this UTC hour, 0..23"))->type_name("H");
 }
 
-Request check_arguments(const Arguments& arguments) {
-    if (arguments.home_given->count() == 0) throw UsageError("--home is missing");
-    if (arguments.dx_given->count() == 0) throw UsageError("--dx is missing");
-    if (arguments.date_given->count() == 0) throw UsageError("--date is missing");
+Request check_arguments(const Arguments& arguments, const orva::MessageCatalogue& words) {
+    for (const auto& [given, name] :
+         {std::pair{arguments.home_given, "--home"}, std::pair{arguments.dx_given, "--dx"},
+          std::pair{arguments.date_given, "--date"}})
+        if (given->count() == 0) throw UsageError(words.format("%s is missing", {name}));
     const bool flux = arguments.flux_given->count() > 0, ssn = arguments.ssn_given->count() > 0;
-    if (flux && ssn) throw UsageError("give either --flux or --ssn, not both");
-    if (!flux && !ssn) throw UsageError("--flux or --ssn is missing");
+    if (flux && ssn)
+        throw UsageError(std::string(words.tr("give either --flux or --ssn, not both")));
+    if (!flux && !ssn) throw UsageError(std::string(words.tr("--flux or --ssn is missing")));
 
-    Request request{parse_station(arguments.home, "--home"), parse_station(arguments.dx, "--dx"),
-                    parse_date(arguments.date), 0, std::nullopt};
+    Request request{parse_station(arguments.home, "--home", words),
+                    parse_station(arguments.dx, "--dx", words), parse_date(arguments.date, words),
+                    0, std::nullopt};
     request.sunspot_number =
-        flux ? orva::sunspot_from_flux(parse_in_range(arguments.flux, kMinFlux, kMaxFlux, "--flux"))
-             : parse_in_range(arguments.ssn, kMinSunspots, kMaxSunspots, "--ssn");
+        flux ? orva::sunspot_from_flux(
+                   parse_in_range(arguments.flux, kMinFlux, kMaxFlux, "--flux", words))
+             : parse_in_range(arguments.ssn, kMinSunspots, kMaxSunspots, "--ssn", words);
     if (arguments.hour_given->count() > 0) {
         const auto value = parse_whole(arguments.hour, 2);
-        if (!value || *value > 23) throw UsageError("--hour must be a whole hour 0..23");
+        if (!value || *value > 23)
+            throw UsageError(std::string(words.tr("--hour must be a whole hour 0..23")));
         request.hour = value;
     }
     if (const auto problem = orva::muf_path_problem(request.home.latitude, request.home.longitude,
@@ -219,8 +232,8 @@ int main(int argc, char** argv) {
     Arguments arguments;
     return orva::run_program(
         argc, argv, "orvademo-muf", [&](CLI::App& app) { add_options(app, arguments); },
-        [&](CLI::App&) {
-            const Request request = check_arguments(arguments);
+        [&](CLI::App& app) {
+            const Request request = check_arguments(arguments, orva::words_of(app));
             for (int hour = 0; hour < 24; ++hour) {
                 if (request.hour && *request.hour != hour) continue;
                 const float muf =
