@@ -4,8 +4,9 @@
 # shared parts sit between apps and those: front_ends (the viewer on each platform), recording
 # (on the headless platform, the sound and the renderer), render, command_line, data_folders.
 # Inside platform each front end and each service is a layer of its own folder: web -> headless,
-# terminal -> sound and printing, windows_console -> sound and printing, window -> sound and
-# printing (never a text console), and the files
+# terminal -> sound and printing, host_device (what the window and Windows' console share) ->
+# sound and printing, windows_console -> host_device and sound, window -> host_device and sound
+# (never a text console), and the files
 # beside those folders are shared by all of them. Tests, bench and fuzz may include anything. A made-up tree first shows that the check finds what it must.
 # Usage: bash layering_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR
 set -u
@@ -27,9 +28,11 @@ declare -A may_include=(
     [platform/sound]="platform/sound platform console"
     [platform/printing]="platform/printing platform console"
     [platform/terminal]="platform/terminal platform/sound platform/printing platform console"
-    [platform/windows_console]="platform/windows_console platform/sound platform/printing platform
-        console"
-    [platform/window]="platform/window platform/sound platform/printing platform console"
+    [platform/host_device]="platform/host_device platform/sound platform/printing platform console"
+    [platform/windows_console]="platform/windows_console platform/host_device platform/sound
+        platform/printing platform console"
+    [platform/window]="platform/window platform/host_device platform/sound platform/printing
+        platform console"
     [platform/web]="platform/web platform/headless platform console"
     [viewer]="viewer tour windows alerts propagation platform/headless platform console"
     [render]="render platform/terminal platform console"
@@ -41,7 +44,7 @@ declare -A may_include=(
         platform/printing platform/terminal platform/window platform/web platform console"
     [apps]="apps front_ends recording render command_line data_folders viewer tour windows alerts
         propagation platform platform/headless platform/sound platform/printing platform/terminal
-        platform/windows_console platform/window platform/web console"
+        platform/host_device platform/windows_console platform/window platform/web console"
 )
 project_folders=" console windows alerts propagation tour platform viewer render command_line"
 project_folders+=" data_folders recording front_ends apps tests bench fuzz "
@@ -159,6 +162,19 @@ write src/platform/headless/good_console.cpp '#include "console/keys.hpp"'
 write src/platform/web/good_headless.cpp '#include "platform/headless/headless_platform.hpp"'
 write src/platform/window/bad_terminal.cpp '#include "platform/terminal/signal_channel.hpp"'
 write src/platform/window/good_printing.cpp '#include "platform/printing/print_spooler.hpp"'
+write src/platform/window/good_host_device.hpp '#include "platform/host_device/host_device_platform.hpp"'
+write src/platform/windows_console/good_host_device.hpp '#include "platform/host_device/host_device_platform.hpp"'
+write src/platform/host_device/good_sound.cpp '#include "platform/sound/sdl_audio.hpp"'
+write src/platform/host_device/good_printing.cpp '#include "platform/printing/print_spooler.hpp"'
+write src/platform/host_device/good_shared.hpp '#include "platform/device_platform.hpp"'
+write src/platform/host_device/bad_window.cpp '#include "platform/window/window_platform.hpp"'
+write src/platform/host_device/bad_windows_console.cpp '#include "platform/windows_console/windows_console_platform.hpp"'
+write src/platform/host_device/bad_terminal.cpp '#include "platform/terminal/terminal_keys.hpp"'
+write src/platform/host_device/bad_headless.cpp '#include "platform/headless/headless_platform.hpp"'
+write src/platform/terminal/bad_host_device.cpp '#include "platform/host_device/host_device_platform.hpp"'
+write src/platform/sound/bad_host_device.cpp '#include "platform/host_device/host_device_platform.hpp"'
+write src/platform/web/bad_host_device.cpp '#include "platform/host_device/host_device_platform.hpp"'
+write src/viewer/bad_host_device.cpp '#include "platform/host_device/host_device_platform.hpp"'
 write src/platform/window/good_device.hpp '#include "platform/device_platform.hpp"'
 write src/platform/terminal/good_printing.cpp '#include "platform/printing/print_spooler.hpp"'
 write src/platform/printing/bad_terminal.cpp '#include "platform/terminal/signal_channel.hpp"'

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -15,7 +14,6 @@
 #include "console/keys.hpp"
 #include "console/text_columns.hpp"
 #include "platform/host_clock.hpp"
-#include "platform/printing/print_spooler.hpp"
 #include "platform/sound/sdl_audio.hpp"
 #include "platform/stderr_silenced.hpp"
 #include "platform/window/full_screen.hpp"
@@ -125,7 +123,8 @@ std::optional<std::string> key_of(const SDL_Keysym& key) {
 }  // namespace
 
 struct WindowPlatform::State {
-    explicit State(WindowOptions given) : options(std::move(given)) {
+    State(WindowOptions given, HostDevicePlatform::Shared& device)
+        : options(std::move(given)), shared(device) {
         const int scale = options.scale > 0 ? options.scale : 2;
         const bool sized = options.width > 0 && options.height > 0;
         window.reset(SDL_CreateWindow("orvademo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -141,7 +140,7 @@ struct WindowPlatform::State {
         if (!picture) throw std::runtime_error(std::string("no texture (") + SDL_GetError() + ")");
         SDL_SetTextureScaleMode(picture.get(), SDL_ScaleModeNearest);
         SDL_StartTextInput();
-        if (options.sound) audio.emplace();
+        if (options.sound) shared.open_audio();
         show_changes();
     }
 
@@ -258,10 +257,7 @@ struct WindowPlatform::State {
     std::optional<Micros> own_deadline(Micros now) const {
         std::optional<Micros> deadline;
         if (blinking && !forced_phase) deadline = next_blink_change(now);
-        if (audio)
-            if (const auto close = audio->close_time())
-                deadline = deadline ? std::min(*deadline, *close) : *close;
-        return deadline;
+        return shared.sooner_of(deadline);
     }
 
     // Shows what changed, then waits for an event until `deadline` (or for ever), and handles
@@ -269,7 +265,7 @@ struct WindowPlatform::State {
     void take_events(std::optional<Micros> deadline) {
         show_changes();
         const Micros now = monotonic_micros();
-        if (audio) audio->close_if_silent(now);
+        if (shared.audio) shared.audio->close_if_silent(now);
         if (const auto own = own_deadline(now))
             deadline = deadline ? std::min(*deadline, *own) : *own;
         SDL_Event event;
@@ -285,7 +281,7 @@ struct WindowPlatform::State {
             got = SDL_PollEvent(&event);
         }
         // A key's new screen is on its way: it and this go out together.
-        if (keys.empty()) show_changes();
+        if (shared.keys.empty()) show_changes();
     }
 
     void handle(const SDL_Event& event) {
@@ -306,7 +302,7 @@ struct WindowPlatform::State {
                     break;
                 }
                 if (const auto pc_key = key_of(key)) {
-                    keys.push_back(*pc_key);
+                    shared.keys.push_back(*pc_key);
                     // Alt with a letter may still type the letter as text.
                     skip_text = (key.mod & KMOD_ALT) != 0;
                 }
@@ -316,7 +312,7 @@ struct WindowPlatform::State {
                 if (std::exchange(skip_text, false)) break;
                 // Printable ASCII only: the PC's keyboard has nothing else.
                 for (const char* c = event.text.text; *c; ++c)
-                    if (*c >= ' ' && *c < 127) keys.emplace_back(1, *c);
+                    if (*c >= ' ' && *c < 127) shared.keys.emplace_back(1, *c);
                 break;
             }
             default:
@@ -330,6 +326,7 @@ struct WindowPlatform::State {
     }
 
     WindowOptions options;
+    HostDevicePlatform::Shared& shared;
     VideoSubsystem video;
     WindowHandle window;
     FullScreen full_screen;
@@ -338,7 +335,6 @@ struct WindowPlatform::State {
     std::vector<std::uint8_t> picture_pixels;
     TextureHandle stretched;
     int stretched_scale = 0;
-    std::optional<SdlAudio> audio;
     std::array<std::uint8_t, kPageShownBytes> page{};
     std::string status;
     bool blinking = false;  // blinking cells are shown, and blink
@@ -347,28 +343,15 @@ struct WindowPlatform::State {
     bool frame_stale = true;    // the window shows something else than it should
     std::uint64_t frames = 0;
     std::optional<bool> forced_phase;
-    std::deque<std::string> keys;
     bool skip_text = false;
-    bool muted = false;
-    std::string print_notice;
-    std::string file_problem;
 };
 
 WindowPlatform::WindowPlatform(WindowOptions options)
-    : state_(std::make_unique<State>(std::move(options))) {
-    state_->muted = state_->options.muted;
-}
+    : HostDevicePlatform(options.files, options.muted),
+      state_(std::make_unique<State>(std::move(options), shared())) {}
 
 WindowPlatform::~WindowPlatform() {
     SDL_StopTextInput();
-}
-
-Micros WindowPlatform::monotonic_now() {
-    return monotonic_micros();
-}
-
-Micros WindowPlatform::utc_now() {
-    return clock_micros(CLOCK_REALTIME);
 }
 
 void WindowPlatform::present(std::span<const std::uint8_t, kPageShownBytes> page0,
@@ -380,45 +363,15 @@ void WindowPlatform::present(std::span<const std::uint8_t, kPageShownBytes> page
     s.picture_stale = true;
 }
 
-std::string WindowPlatform::read_key() {
-    State& s = *state_;
-    if (s.keys.empty()) s.take_events(monotonic_micros());
-    if (s.keys.empty()) return {};
-    std::string key = std::move(s.keys.front());
-    s.keys.pop_front();
-    return key;
+void WindowPlatform::take_input(std::optional<Micros> deadline) {
+    state_->take_events(deadline);
 }
 
-void WindowPlatform::wait_for_key() {
-    State& s = *state_;
-    if (s.keys.empty()) s.take_events(std::nullopt);
+void WindowPlatform::take_pending_input() {
+    state_->take_events(monotonic_micros());
 }
 
-void WindowPlatform::wait_for_key_until(Micros deadline) {
-    State& s = *state_;
-    if (s.keys.empty()) s.take_events(deadline);
-}
-
-void WindowPlatform::sleep_until(Micros deadline) {
-    State& s = *state_;
-    while (monotonic_micros() < deadline && s.keys.empty()) s.take_events(deadline);
-}
-
-void WindowPlatform::sound_tone(const Tone& tone) {
-    if (state_->audio && !state_->muted) state_->audio->play(tone);
-}
-
-void WindowPlatform::stop_tones() {
-    if (state_->audio) state_->audio->stop();
-}
-
-void WindowPlatform::run_command(const std::string& command_line) {
-    State& s = *state_;
-    const std::string notice =
-        run_print_command(command_line, s.options.files,
-                          [](const std::filesystem::path& file) { return spool_file(file); });
-    if (notice.empty()) return;
-    s.print_notice = notice;
+void WindowPlatform::show_print_notice(const std::string& notice) {
     set_status(notice);
 }
 
@@ -429,28 +382,6 @@ void WindowPlatform::set_status(std::string text) {
     if (cells == s.status) return;
     s.status = std::move(cells);
     s.picture_stale = true;
-}
-
-void WindowPlatform::set_muted(bool muted) {
-    state_->muted = muted;
-    if (muted) stop_tones();
-}
-
-std::string WindowPlatform::sound_problem() const {
-    if (!state_->audio) return "no sound asked for";
-    return state_->audio->problem();
-}
-
-const std::string& WindowPlatform::print_notice() const {
-    return state_->print_notice;
-}
-
-void WindowPlatform::note_file_problem(const std::string& notice) {
-    state_->file_problem = notice;
-}
-
-const std::string& WindowPlatform::file_problem() const {
-    return state_->file_problem;
 }
 
 std::vector<std::uint8_t> WindowPlatform::pixels(bool blink_visible, int& width, int& height) {

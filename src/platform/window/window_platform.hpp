@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/file_lookup.hpp"
 #include "console/pixel_shape.hpp"
 #include "console/platform.hpp"
-#include "platform/device_platform.hpp"
+#include "platform/host_device/host_device_platform.hpp"
 
 namespace orva {
 
@@ -46,33 +47,17 @@ struct WindowOptions {
 // row under it; the blinking cells at the PC's 1.875 Hz; the PC's keys from the keyboard; the
 // speaker on the sound device; Alt+Enter toggles full screen. Throws std::runtime_error with SDL's
 // reason when no window can be opened.
-class WindowPlatform final : public DevicePlatform {
+class WindowPlatform final : public HostDevicePlatform {
   public:
     explicit WindowPlatform(WindowOptions options);
     ~WindowPlatform() override;
     WindowPlatform(const WindowPlatform&) = delete;
     WindowPlatform& operator=(const WindowPlatform&) = delete;
 
-    Micros monotonic_now() override;
-    Micros utc_now() override;
     void present(std::span<const std::uint8_t, kPageShownBytes> page0,
                  const CursorState& cursor) override;
-    std::string read_key() override;
-    void wait_for_key() override;
-    // Returns early once a key is there; keys typed meanwhile stay queued.
-    void sleep_until(Micros deadline) override;
-    void sound_tone(const Tone& tone) override;
-    void stop_tones() override;
-    void run_command(const std::string& command_line) override;
-    void note_file_problem(const std::string& notice) override;
-
-    void wait_for_key_until(Micros deadline) override;
     // On the status row under the screen.
     void set_status(std::string text) override;
-    void set_muted(bool muted) override;
-    std::string sound_problem() const override;
-    const std::string& print_notice() const override;
-    const std::string& file_problem() const override;
 
     // The window's pixels as last drawn (RGB), with the blinking cells in the given phase: for
     // tests and screenshots.
@@ -81,6 +66,11 @@ class WindowPlatform final : public DevicePlatform {
     std::uint64_t frames_shown() const;
 
   private:
+    void take_input(std::optional<Micros> deadline) override;
+    void take_pending_input() override;
+    // On the status row.
+    void show_print_notice(const std::string& notice) override;
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -20,7 +20,6 @@
 #include "console/keys.hpp"
 #include "console/text_columns.hpp"
 #include "platform/host_clock.hpp"
-#include "platform/printing/print_spooler.hpp"
 #include "platform/sound/sdl_audio.hpp"
 #include "platform/windows_console/windows_console_keys.hpp"
 
@@ -88,7 +87,8 @@ HANDLE active_screen_buffer() {
 }  // namespace
 
 struct WindowsConsolePlatform::State {
-    explicit State(WindowsConsoleOptions given) : options(std::move(given)) {
+    State(WindowsConsoleOptions given, HostDevicePlatform::Shared& device)
+        : options(std::move(given)), shared(device) {
         input = GetStdHandle(STD_INPUT_HANDLE);
         if (input == INVALID_HANDLE_VALUE || input == nullptr ||
             !GetConsoleMode(input, &input_mode))
@@ -107,8 +107,7 @@ struct WindowsConsolePlatform::State {
         SetConsoleActiveScreenBuffer(screen);
         ControlEvents::events().start();
         measure();
-        if (options.sound) audio.emplace();
-        muted = options.muted;
+        if (options.sound) shared.open_audio();
     }
 
     ~State() {
@@ -255,10 +254,7 @@ struct WindowsConsolePlatform::State {
     std::optional<Micros> own_deadline(Micros now) const {
         std::optional<Micros> deadline;
         if (blinking && fits) deadline = next_blink_change(now);
-        if (audio)
-            if (const auto close = audio->close_time())
-                deadline = deadline ? std::min(*deadline, *close) : *close;
-        return deadline;
+        return shared.sooner_of(deadline);
     }
 
     // Shows what changed, waits until `deadline` (without one: as long as it takes) for input
@@ -266,7 +262,7 @@ struct WindowsConsolePlatform::State {
     void take_input(std::optional<Micros> deadline) {
         show();
         const Micros now = monotonic_micros();
-        if (audio) audio->close_if_silent(now);
+        if (shared.audio) shared.audio->close_if_silent(now);
         if (const auto own = own_deadline(now))
             deadline = deadline ? std::min(*deadline, *own) : *own;
         DWORD timeout = INFINITE;
@@ -276,7 +272,7 @@ struct WindowsConsolePlatform::State {
         WaitForMultipleObjects(static_cast<DWORD>(watched.size()), watched.data(), FALSE, timeout);
         if (const auto ending = ControlEvents::events().take()) throw Interrupted{*ending};
         read_records();
-        if (keys.empty()) show();
+        if (shared.keys.empty()) show();
     }
 
     void read_records() {
@@ -318,13 +314,14 @@ struct WindowsConsolePlatform::State {
         }
         if (key)
             for (WORD repeat = 0; repeat < std::max<WORD>(1, event.wRepeatCount); ++repeat)
-                keys.push_back(*key);
+                shared.keys.push_back(*key);
     }
 
     void show_notice(const std::string& text) {
         if (!fits) return;
         write_line(" " + text, top + kRows - 1, kNoticeAttribute);
         // Up for a moment, or until a key (which only dismisses it).
+        std::deque<std::string>& keys = shared.keys;
         const std::size_t keys_before = keys.size();
         const Micros until = monotonic_micros() + kNoticeTime;
         while (monotonic_micros() < until && keys.size() == keys_before) take_input(until);
@@ -334,6 +331,7 @@ struct WindowsConsolePlatform::State {
     }
 
     WindowsConsoleOptions options;
+    HostDevicePlatform::Shared& shared;
     HANDLE input = INVALID_HANDLE_VALUE;
     DWORD input_mode = 0;
     HANDLE previous_screen = INVALID_HANDLE_VALUE;
@@ -348,25 +346,13 @@ struct WindowsConsolePlatform::State {
     bool redraw_all = true;
     bool page_changed = true;
     bool status_changed = false;
-    std::deque<std::string> keys;
-    std::optional<SdlAudio> audio;
-    bool muted = false;
-    std::string print_notice;
-    std::string file_problem;
 };
 
 WindowsConsolePlatform::WindowsConsolePlatform(WindowsConsoleOptions options)
-    : state_(std::make_unique<State>(std::move(options))) {}
+    : HostDevicePlatform(options.files, options.muted),
+      state_(std::make_unique<State>(std::move(options), shared())) {}
 
 WindowsConsolePlatform::~WindowsConsolePlatform() = default;
-
-Micros WindowsConsolePlatform::monotonic_now() {
-    return monotonic_micros();
-}
-
-Micros WindowsConsolePlatform::utc_now() {
-    return clock_micros(CLOCK_REALTIME);
-}
 
 void WindowsConsolePlatform::present(std::span<const std::uint8_t, kPageShownBytes> page0,
                                      const CursorState& cursor) {
@@ -387,49 +373,17 @@ void WindowsConsolePlatform::present(std::span<const std::uint8_t, kPageShownByt
     if (s.page_changed) s.show();
 }
 
-std::string WindowsConsolePlatform::read_key() {
-    State& s = *state_;
-    if (s.keys.empty()) {
-        if (const auto ending = ControlEvents::events().take()) throw Interrupted{*ending};
-        s.read_records();
-    }
-    if (s.keys.empty()) return {};
-    std::string key = std::move(s.keys.front());
-    s.keys.pop_front();
-    return key;
+void WindowsConsolePlatform::take_input(std::optional<Micros> deadline) {
+    state_->take_input(deadline);
 }
 
-void WindowsConsolePlatform::wait_for_key() {
-    State& s = *state_;
-    if (s.keys.empty()) s.take_input(std::nullopt);
+void WindowsConsolePlatform::take_pending_input() {
+    if (const auto ending = ControlEvents::events().take()) throw Interrupted{*ending};
+    state_->read_records();
 }
 
-void WindowsConsolePlatform::wait_for_key_until(Micros deadline) {
-    State& s = *state_;
-    if (s.keys.empty()) s.take_input(deadline);
-}
-
-void WindowsConsolePlatform::sleep_until(Micros deadline) {
-    State& s = *state_;
-    while (monotonic_micros() < deadline && s.keys.empty()) s.take_input(deadline);
-}
-
-void WindowsConsolePlatform::sound_tone(const Tone& tone) {
-    if (state_->audio && !state_->muted) state_->audio->play(tone);
-}
-
-void WindowsConsolePlatform::stop_tones() {
-    if (state_->audio) state_->audio->stop();
-}
-
-void WindowsConsolePlatform::run_command(const std::string& command_line) {
-    State& s = *state_;
-    const std::string notice =
-        run_print_command(command_line, s.options.files,
-                          [](const std::filesystem::path& file) { return spool_file(file); });
-    if (notice.empty()) return;
-    s.print_notice = notice;
-    s.show_notice(notice);
+void WindowsConsolePlatform::show_print_notice(const std::string& notice) {
+    state_->show_notice(notice);
 }
 
 void WindowsConsolePlatform::set_status(std::string text) {
@@ -439,28 +393,6 @@ void WindowsConsolePlatform::set_status(std::string text) {
     if (cells == s.status) return;
     s.status = std::move(cells);
     s.status_changed = true;
-}
-
-void WindowsConsolePlatform::set_muted(bool muted) {
-    state_->muted = muted;
-    if (muted) stop_tones();
-}
-
-std::string WindowsConsolePlatform::sound_problem() const {
-    if (!state_->audio) return "no sound asked for";
-    return state_->audio->problem();
-}
-
-const std::string& WindowsConsolePlatform::print_notice() const {
-    return state_->print_notice;
-}
-
-void WindowsConsolePlatform::note_file_problem(const std::string& notice) {
-    state_->file_problem = notice;
-}
-
-const std::string& WindowsConsolePlatform::file_problem() const {
-    return state_->file_problem;
 }
 
 bool console_is_the_programs_own() {

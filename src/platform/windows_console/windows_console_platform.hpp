@@ -1,11 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/file_lookup.hpp"
 #include "console/platform.hpp"
-#include "platform/device_platform.hpp"
+#include "platform/host_device/host_device_platform.hpp"
 
 namespace orva {
 
@@ -34,36 +35,24 @@ struct WindowsConsoleOptions {
 // console's bit 7 is a bright background); keys come from the console's input records with the
 // PC's scan codes; the speaker on the sound device. Throws std::runtime_error when the program has
 // no console.
-class WindowsConsolePlatform final : public DevicePlatform {
+class WindowsConsolePlatform final : public HostDevicePlatform {
   public:
     explicit WindowsConsolePlatform(WindowsConsoleOptions options = {});
     ~WindowsConsolePlatform() override;
     WindowsConsolePlatform(const WindowsConsolePlatform&) = delete;
     WindowsConsolePlatform& operator=(const WindowsConsolePlatform&) = delete;
 
-    Micros monotonic_now() override;
-    Micros utc_now() override;
     void present(std::span<const std::uint8_t, kPageShownBytes> page0,
                  const CursorState& cursor) override;
-    std::string read_key() override;
-    void wait_for_key() override;
-    // Returns early once a key is there; keys typed meanwhile stay queued.
-    void sleep_until(Micros deadline) override;
-    void sound_tone(const Tone& tone) override;
-    void stop_tones() override;
-    void run_command(const std::string& command_line) override;
-    void note_file_problem(const std::string& notice) override;
-
-    void wait_for_key_until(Micros deadline) override;
     // On the row below the screen, when the console has a row to spare there.
     void set_status(std::string text) override;
-    void set_muted(bool muted) override;
-    std::string sound_problem() const override;
-    // Shown on row 25 for a moment.
-    const std::string& print_notice() const override;
-    const std::string& file_problem() const override;
 
   private:
+    void take_input(std::optional<Micros> deadline) override;
+    void take_pending_input() override;
+    // Shown on row 25 for a moment.
+    void show_print_notice(const std::string& notice) override;
+
     struct State;
     std::unique_ptr<State> state_;
 };
