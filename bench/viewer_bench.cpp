@@ -2,23 +2,20 @@
 // with no sound device and with SDL's dummy driver standing in for one), how long ESC takes to
 // give the terminal back, and how long BKSP and a chapter jump take from the key to the new screen.
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "platform/host_clock.hpp"
+#include "run_program.hpp"
 #include "tour/guided_path.hpp"
 
 namespace orva {
@@ -35,20 +32,15 @@ class Demo {
         pid_ = forkpty(&terminal_, nullptr, nullptr, &size);
         if (pid_ < 0) std::abort();
         if (pid_ == 0) {
-            if (chdir(ORVA_DEMO_DIR) != 0) _exit(127);
             setenv("TERM", "xterm-256color", 1);
             setenv("LANG", "C.UTF-8", 1);
             setenv("SDL_AUDIODRIVER", audio_driver, 1);
-            execl("./orvademo", "orvademo", static_cast<char*>(nullptr));
-            _exit(127);
+            bench::become_program({"./orvademo"}, ORVA_DEMO_DIR);
         }
         last_output_ = drain(kQuiet);
     }
     ~Demo() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        bench::stop_program(pid_);
         close(terminal_);
     }
     Demo(const Demo&) = delete;
@@ -103,33 +95,7 @@ class Demo {
         return shown == 0 ? 0 : shown - typed;
     }
 
-    // Context switches of all the program's threads so far, and its CPU time in microseconds.
-    std::pair<long, Micros> usage() const {
-        long switches = 0;
-        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
-        if (DIR* dir = opendir(tasks.c_str())) {
-            while (const dirent* entry = readdir(dir)) {
-                if (entry->d_name[0] == '.') continue;
-                std::ifstream status(tasks + "/" + entry->d_name + "/status");
-                for (std::string line; std::getline(status, line);) {
-                    if (line.starts_with("voluntary_ctxt_switches:") ||
-                        line.starts_with("nonvoluntary_ctxt_switches:"))
-                        switches += std::stol(line.substr(line.find(':') + 1));
-                }
-            }
-            closedir(dir);
-        }
-        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        long user = 0, system = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i) {
-            if (i == 14) user = std::stol(field);
-            if (i == 15) system = std::stol(field);
-        }
-        return {switches, (user + system) * 1'000'000 / sysconf(_SC_CLK_TCK)};
-    }
+    bench::ProcessUsage usage() const { return bench::process_usage(pid_); }
 
     // ESC at the title: until the terminal's modes are given back, and until the program ended.
     std::pair<Micros, Micros> end_with_escape() {
@@ -168,14 +134,13 @@ void BM_IdleKeyWait(benchmark::State& state, const char* audio_driver, std::size
     demo.read_for(1'500'000);
     double wakeups = 0, cpu = 0;
     for (auto _ : state) {
-        const auto [switches_before, cpu_before] = demo.usage();
+        const bench::ProcessUsage before = demo.usage();
         const Micros start = monotonic_micros();
         demo.read_for(2'000'000);
-        const auto [switches_after, cpu_after] = demo.usage();
         const double seconds = static_cast<double>(monotonic_micros() - start) / 1e6;
-        wakeups =
-            std::max(wakeups, static_cast<double>(switches_after - switches_before) / seconds);
-        cpu = std::max(cpu, 100.0 * static_cast<double>(cpu_after - cpu_before) / 1e6 / seconds);
+        const bench::UsageRate rate = bench::usage_rate(before, demo.usage(), seconds);
+        wakeups = std::max(wakeups, rate.wakeups_per_s);
+        cpu = std::max(cpu, rate.cpu_percent);
         state.SetIterationTime(seconds);
     }
     state.counters["wakeups_per_s"] = wakeups;
@@ -204,11 +169,10 @@ BENCHMARK_CAPTURE(BM_IdleKeyWait, dummy_sound_device_welcome, "dummy", kWelcome)
 void BM_SoundDeviceFirstSecond(benchmark::State& state) {
     for (auto _ : state) {
         Demo demo("dummy");
-        const auto [switches_before, cpu_before] = demo.usage();
+        const bench::ProcessUsage before = demo.usage();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const auto [switches_after, cpu_after] = demo.usage();
         state.counters["wakeups_per_s"] =
-            static_cast<double>(switches_after - switches_before) / 0.3;
+            bench::usage_rate(before, demo.usage(), 0.3).wakeups_per_s;
         state.SetIterationTime(0.3);
     }
 }

@@ -3,7 +3,6 @@
 // CPU, at the title with --no-blink, at the notice (nothing blinks there) and, for comparison, at
 // the title with its blinking cells turning.
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,37 +11,15 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/host_clock.hpp"
+#include "run_program.hpp"
 
 namespace orva {
 namespace {
-
-pid_t start(const std::vector<std::string>& arguments, const char* folder = nullptr) {
-    const pid_t pid = fork();
-    if (pid < 0) std::abort();
-    if (pid == 0) {
-        if (folder && chdir(folder) != 0) _exit(127);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-void stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
 
 // An X server of its own for the benchmark, on the first free display.
 class XServer {
@@ -70,7 +47,7 @@ class XServer {
             display_ = ":" + std::string(number, std::strcspn(number, "\n"));
         close(named[0]);
     }
-    ~XServer() { stop(pid_); }
+    ~XServer() { bench::stop_program(pid_); }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
@@ -89,46 +66,21 @@ class WindowDemo {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<std::string> arguments{"./orvademo", "--window"};
         if (!blink) arguments.push_back("--no-blink");
-        pid_ = start(arguments, ORVA_DEMO_DIR);
+        pid_ = bench::start_program(arguments, ORVA_DEMO_DIR);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
-    ~WindowDemo() { stop(pid_); }
+    ~WindowDemo() { bench::stop_program(pid_); }
     WindowDemo(const WindowDemo&) = delete;
     WindowDemo& operator=(const WindowDemo&) = delete;
 
     // A key typed into the window (no window manager: it has the focus under the pointer).
     void type(const char* key) const {
-        const pid_t typing = start({"xdotool", "mousemove", "960", "540", "key", key});
+        const pid_t typing =
+            bench::start_program({"xdotool", "mousemove", "960", "540", "key", key});
         waitpid(typing, nullptr, 0);
     }
 
-    // Context switches of all the program's threads so far, and its CPU time in microseconds.
-    std::pair<long, Micros> usage() const {
-        long switches = 0;
-        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
-        if (DIR* dir = opendir(tasks.c_str())) {
-            while (const dirent* entry = readdir(dir)) {
-                if (entry->d_name[0] == '.') continue;
-                std::ifstream status(tasks + "/" + entry->d_name + "/status");
-                for (std::string line; std::getline(status, line);) {
-                    if (line.starts_with("voluntary_ctxt_switches:") ||
-                        line.starts_with("nonvoluntary_ctxt_switches:"))
-                        switches += std::stol(line.substr(line.find(':') + 1));
-                }
-            }
-            closedir(dir);
-        }
-        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        long user = 0, system = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i) {
-            if (i == 14) user = std::stol(field);
-            if (i == 15) system = std::stol(field);
-        }
-        return {switches, (user + system) * 1'000'000 / sysconf(_SC_CLK_TCK)};
-    }
+    bench::ProcessUsage usage() const { return bench::process_usage(pid_); }
 
     bool running() const { return kill(pid_, 0) == 0; }
 
@@ -154,13 +106,13 @@ void BM_WindowIdle(benchmark::State& state, Where where) {
     }
     double wakeups = 0, cpu = 0;
     for (auto _ : state) {
-        const auto [switches_before, cpu_before] = demo.usage();
+        const bench::ProcessUsage before = demo.usage();
         const Micros begin = monotonic_micros();
         std::this_thread::sleep_for(std::chrono::seconds(10));
-        const auto [switches_after, cpu_after] = demo.usage();
         const double seconds = static_cast<double>(monotonic_micros() - begin) / 1e6;
-        wakeups = static_cast<double>(switches_after - switches_before) / seconds;
-        cpu = 100.0 * static_cast<double>(cpu_after - cpu_before) / 1e6 / seconds;
+        const bench::UsageRate rate = bench::usage_rate(before, demo.usage(), seconds);
+        wakeups = rate.wakeups_per_s;
+        cpu = rate.cpu_percent;
         state.SetIterationTime(seconds);
     }
     state.counters["wakeups_per_s"] = wakeups;
