@@ -42,9 +42,10 @@ class XServer {
         }
         close(named[1]);
         pollfd watched{named[0], POLLIN, 0};
-        char number[16] = {};
-        if (poll(&watched, 1, 10'000) > 0 && read(named[0], number, sizeof number - 1) > 0)
-            display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+        // The display's name: a colon, then the number the server writes (up to its newline).
+        char name[16] = {':'};
+        if (poll(&watched, 1, 10'000) > 0 && read(named[0], name + 1, sizeof name - 2) > 0)
+            display_ = std::string(name, std::strcspn(name, "\n"));
         close(named[0]);
     }
     ~XServer() { bench::stop_program(pid_); }

@@ -416,7 +416,8 @@ std::string expected_screen_json(double seconds, const ScreenPage& page) {
                 kXterm256Colours[static_cast<std::size_t>(background_of(attribute))]);
         }
         const char* comma = row ? "," : "";
-        rows += comma + json_string(text);
+        rows += comma;
+        rows += json_string(text);
         foregrounds += comma + fg + "]";
         backgrounds += comma + bg + "]";
     }
@@ -482,7 +483,9 @@ TEST(CastRecording, PlayedIntoATerminalItShowsEveryKeysScreenInItsColours) {
         char time[32];
         std::snprintf(time, sizeof time, "%lld.%06lld", static_cast<long long>(at / 1'000'000),
                       static_cast<long long>(at % 1'000'000));
-        return "[" + std::string(time) + ", \"m\", " + json_string(label) + "]";
+        std::string event = "[";
+        event.append(time).append(", \"m\", ").append(json_string(label)).append("]");
+        return event;
     };
     for (std::size_t step = 1; step <= kGuidedPath.size(); ++step) {
         const int chapter = kGuidedPath[step - 1]->chapter;

@@ -527,8 +527,10 @@ std::string path_script(std::size_t n) {
 // The path's keys from pause `from` on, `count` of them, typed at once.
 std::string burst_from(std::size_t from, std::size_t count) {
     std::string burst;
-    for (std::size_t i = from - 1; i < from - 1 + count; ++i)
-        burst += (burst.empty() ? "" : "+") + key_from_name(kGuidedPath[i]->path_key).value();
+    for (std::size_t i = from - 1; i < from - 1 + count; ++i) {
+        if (!burst.empty()) burst += '+';
+        burst += key_from_name(kGuidedPath[i]->path_key).value();
+    }
     return burst;
 }
 
