@@ -78,12 +78,17 @@ constexpr std::string_view kDescription = orva::to_translate(
     "with its sound. Any key steps on, ESC ends the demonstration, BKSP steps back\n"
     "one pause, F2 or F12 lists the chapters to jump to, F9 turns the sound off\n"
     "and on.");
-constexpr double kLongestAutoSeconds = 3600;
 
 // The viewer's defaults in the help, in whole seconds.
 static_assert(orva::kDefaultAutoDelay % 1'000'000 == 0 && orva::kDefaultKioskIdle % 1'000'000 == 0);
 std::string default_seconds(orva::Micros micros) {
     return std::to_string(micros / 1'000'000);
+}
+
+// The check of an option's SECONDS against the range the viewer takes.
+CLI::Validator seconds_within(orva::MicrosRange range, const orva::MessageCatalogue& words) {
+    return orva::seconds_between(static_cast<double>(range.least) / 1e6,
+                                 static_cast<double>(range.most) / 1e6, words);
 }
 
 struct Options {
@@ -125,7 +130,7 @@ void add_options(CLI::App& app, Options& options) {
                                           {default_seconds(orva::kDefaultAutoDelay)}))
                           ->expected(0, 1)
                           ->type_name("[SECONDS]")
-                          ->check(orva::seconds_between(0, kLongestAutoSeconds, words));
+                          ->check(seconds_within(orva::kAutoDelayRange, words));
     app.add_flag("--loop", options.loop,
                  tr("With --auto: starts again from the title after the closing"))
         ->needs(automatic);
@@ -136,7 +141,7 @@ void add_options(CLI::App& app, Options& options) {
                         {default_seconds(orva::kDefaultKioskIdle)}))
         ->expected(0, 1)
         ->type_name("[SECONDS]")
-        ->check(orva::seconds_between(0, kLongestAutoSeconds, words));
+        ->check(seconds_within(orva::kKioskIdleRange, words));
     app.add_flag("--mute", options.muted, tr("Starts with the sound off"));
     app.add_flag("--no-blink", options.no_blink,
                  tr("Shows blinking text steadily, in the phase it can be read in"));

@@ -213,8 +213,13 @@ std::string guided_path_json() {
 }
 
 std::string viewer_defaults_json() {
+    const auto range = [](MicrosRange taken) {
+        return '[' + milliseconds(taken.least) + ',' + milliseconds(taken.most) + ']';
+    };
     return "{\"autoDelayMs\":" + milliseconds(kDefaultAutoDelay) +
            ",\"kioskIdleMs\":" + milliseconds(kDefaultKioskIdle) +
+           ",\"autoDelayRangeMs\":" + range(kAutoDelayRange) +
+           ",\"kioskIdleRangeMs\":" + range(kKioskIdleRange) +
            ",\"pauses\":" + std::to_string(kGuidedPath.size()) + '}';
 }
 

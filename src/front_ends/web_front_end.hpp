@@ -57,8 +57,8 @@ std::string status_json(const ViewerStatus& status);
 std::string guided_path_json();
 
 // What the page's controls need of the viewer before its first status, as JSON: auto mode's
-// default delay and a stand's default idle time (for an address that gives none) and the number
-// of pauses.
+// default delay and a stand's default idle time (for an address that gives none), the ranges
+// either takes (for an address's values) and the number of pauses.
 std::string viewer_defaults_json();
 
 }  // namespace orva

@@ -17,6 +17,15 @@ namespace orva {
 inline constexpr Micros kDefaultAutoDelay = 6'000'000;
 inline constexpr Micros kDefaultKioskIdle = 30'000'000;
 
+// The delays and idle times a front end takes for those, from none to an hour: the programs'
+// options are checked against them and the page brings its address's values into them.
+struct MicrosRange {
+    Micros least;
+    Micros most;
+};
+inline constexpr MicrosRange kAutoDelayRange{0, 3'600'000'000};
+inline constexpr MicrosRange kKioskIdleRange{0, 3'600'000'000};
+
 struct ViewerOptions {
     // At a pause where no key comes for this long, the guided path's key is typed.
     std::optional<Micros> auto_delay;

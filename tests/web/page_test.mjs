@@ -816,8 +816,19 @@ async function optionsList(browser, url) {
     open: !document.getElementById('help').hidden,
     terms: [...document.querySelectorAll('#help-options dt')].map((e) => e.textContent),
     descriptions: [...document.querySelectorAll('#help-options dd')].map((e) => e.textContent),
+    chapterNumbers: [...document.querySelectorAll('#help .chapter-numbers')].map(
+      (e) => e.textContent,
+    ),
   }));
   check(shown.open, 'options: ? does not open the list of controls');
+  // The chapters it names are the program's path's, however many it has.
+  const chapters = new Set(GUIDED_PATH.map(([, , chapter]) => chapter)).size;
+  check(
+    shown.chapterNumbers.length > 0 &&
+      shown.chapterNumbers.every((text) => text === `1–${chapters}`),
+    `options: the list of controls names the chapters ${shown.chapterNumbers.join(', ')}, ` +
+      `not 1–${chapters}`,
+  );
   const forViewers = options.filter(([, o]) => o.shown !== false);
   check(
     JSON.stringify(shown.terms) ===

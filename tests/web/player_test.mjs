@@ -12,7 +12,7 @@
 // usage: node player_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
 // (GROUP, one of GROUPS below as tests/web/groups.txt lists them, runs only that group's checks,
 // so that the groups can run side by side)
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { nativeReplay, runGroups } from './harness.mjs';
@@ -441,6 +441,17 @@ async function embedding(browser, url) {
 // The page takes the viewer's defaults from the program, as the terminal program's help states
 // them: a bare ?auto plays at the default delay, a bare ?kiosk plays at it too and resumes after
 // the default idle time; the progress bar counts the guided path's pauses.
+// At a stand: a key, and how long until auto play resumes (null when no countdown came).
+async function resumesAfterKey(page) {
+  await page.keyboard.press('a');
+  return page
+    .waitForFunction(() => window.orvaplayer.status().resumesInMs, { timeout: 10000 })
+    .then(
+      (handle) => handle.jsonValue(),
+      () => null,
+    );
+}
+
 async function viewerDefaults(browser, url) {
   const help = execFileSync(path.join(demo, 'orvademo'), ['--help'], { encoding: 'utf8' }).replace(
     /\s+/g,
@@ -495,16 +506,49 @@ async function viewerDefaults(browser, url) {
       status.auto && status.autoDelayMs === autoMs,
       `defaults: ?kiosk plays every ${status.autoDelayMs} ms, not ${autoMs}`,
     );
-    await page.keyboard.press('a');
-    const resumesIn = await page
-      .waitForFunction(() => window.orvaplayer.status().resumesInMs, { timeout: 10000 })
-      .then(
-        (handle) => handle.jsonValue(),
-        () => null,
-      );
+    const resumesIn = await resumesAfterKey(page);
     check(
       resumesIn > idleMs - 2000 && resumesIn <= idleMs,
       `defaults: ?kiosk resumes auto play in ${resumesIn} ms after a key, not ${idleMs}`,
+    );
+    check(errors.length === 0, `defaults: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+  // The address's seconds are held to the range orvademo's own option takes, as its refusal
+  // names it: the nearest end beyond it, and any value within it.
+  const rangeOf = (option) => {
+    const refusal = spawnSync(path.join(demo, 'orvademo'), [option, 'x'], { encoding: 'utf8' });
+    const range = /takes ([0-9.]+) to ([0-9.]+) seconds/.exec(refusal.stderr);
+    check(range !== null, `defaults: orvademo ${option} x says "${refusal.stderr.trim()}"`);
+    return range ? [Number(range[1]), Number(range[2])] : [NaN, NaN];
+  };
+  const [autoLeast, autoMost] = rangeOf('--auto');
+  for (const { given, wanted } of [
+    { given: autoMost + 1, wanted: autoMost },
+    { given: autoLeast + 0.25, wanted: autoLeast + 0.25 },
+  ]) {
+    const { page, errors } = await openPlayer(browser, url, {
+      query: `auto=${given}&mute&clock=${CLOCK}`,
+    });
+    const { status } = await shown(page);
+    check(
+      status.autoDelayMs === wanted * 1000,
+      `defaults: ?auto=${given} plays every ${status.autoDelayMs} ms, not ${wanted * 1000}`,
+    );
+    check(errors.length === 0, `defaults: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+  {
+    const [, kioskMost] = rangeOf('--kiosk');
+    const given = kioskMost + 1;
+    const { page, errors } = await openPlayer(browser, url, {
+      query: `kiosk=${given}&mute&clock=${CLOCK}`,
+    });
+    await atPause(page, 1);
+    const resumesIn = await resumesAfterKey(page);
+    check(
+      resumesIn > kioskMost * 1000 - 2000 && resumesIn <= kioskMost * 1000,
+      `defaults: ?kiosk=${given} resumes auto play in ${resumesIn} ms, not ${kioskMost * 1000}`,
     );
     check(errors.length === 0, `defaults: page errors ${errors.join('; ')}`);
     await page.close();

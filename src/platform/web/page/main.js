@@ -26,7 +26,7 @@ import * as touch from './touch.js';
 import { printText } from './printing.js';
 import { languageAsked, useLanguage } from './page_language.js';
 import createOrvaModule from './orvademo.js';
-import { DEFAULT, pageOptions } from './options.js';
+import { DEFAULT, pageOptions, withinRange } from './options.js';
 
 const options = pageOptions();
 const byId = (id) => document.getElementById(id);
@@ -79,11 +79,15 @@ function run(startPause = 1) {
   ]);
 }
 
-// The viewer's defaults for the options given bare.
+// The viewer's defaults for the options given bare, and its ranges for those given a value.
 function takeDefaults(defaults) {
   const { options } = page;
   if (options.autoMs === DEFAULT) options.autoMs = defaults.autoDelayMs;
+  else if (options.autoMs !== null)
+    options.autoMs = withinRange(options.autoMs, defaults.autoDelayRangeMs);
   if (options.kioskIdleMs === DEFAULT) options.kioskIdleMs = defaults.kioskIdleMs;
+  else if (options.kioskIdleMs !== null)
+    options.kioskIdleMs = withinRange(options.kioskIdleMs, defaults.kioskIdleRangeMs);
 }
 
 // How many times the tour started from its title: the viewer counts its own, and each player the
@@ -300,6 +304,7 @@ async function start({ compiledProgram, dataFiles }) {
     player.path = path;
     bar.showPath(path);
     panels.showEndChapters(path);
+    panels.showChapterNumbers(path.chapters.length);
     followAddress(path, (pause) => {
       if (!player.ended && player.status && pause !== player.status.pause)
         keys.queueRequest(`goto ${pause}`);

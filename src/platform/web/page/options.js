@@ -8,16 +8,20 @@
 export const DEFAULT = 'default';
 
 const flag = { values: '', parse: () => true };
-const seconds = (low, high) => ({
-  values: `S (${low} to ${high})`,
-  // In ms; bare: the program's default. Outside the range: its nearest end.
+// In ms; bare: the program's default. The range is the program's too, so a value outside it is
+// brought to its nearest end once the program has loaded (withinRange).
+const seconds = {
+  values: 'SECONDS',
   parse: (text) => {
     if (text === '') return DEFAULT;
     const value = Number(text);
     if (!/^[0-9]+(\.[0-9]+)?$/.test(text) || !Number.isFinite(value)) return undefined;
-    return Math.min(high, Math.max(low, value)) * 1000;
+    return value * 1000;
   },
-});
+};
+
+// A value of ?auto or ?kiosk (ms) brought into the program's range for it ([least, most] ms).
+export const withinRange = (ms, [least, most]) => Math.min(most, Math.max(least, ms));
 const oneOf = (...choices) => ({
   values: choices.join(' | '),
   parse: (text) => (choices.includes(text) ? text : undefined),
@@ -54,18 +58,18 @@ export function shownValue(text) {
 // controls (`?`) shows the options of this list, and the README's table is checked against it.
 export const OPTIONS = {
   auto: {
-    ...seconds(0.5, 10),
+    ...seconds,
     absent: null,
     byDefault: 'off',
-    doc: 'plays by itself, a pause every S seconds (bare: the default delay)',
+    doc: "plays by itself, a pause every SECONDS (bare: the default delay; beyond orvademo --auto's range: its nearest end)",
   },
   loop: { ...flag, absent: false, byDefault: 'off', doc: 'starts again at the end' },
   mute: { ...flag, absent: false, byDefault: 'off', doc: 'starts with the speaker off' },
   kiosk: {
-    ...seconds(1, 3600),
+    ...seconds,
     absent: null,
     byDefault: 'off',
-    doc: 'a stand: auto play, resuming after S seconds idle; ESC does not end',
+    doc: "a stand: auto play, resuming after SECONDS idle (beyond orvademo --kiosk's range: its nearest end); ESC does not end",
   },
   embed: {
     ...flag,

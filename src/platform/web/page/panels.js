@@ -13,6 +13,7 @@ import {
   panelsTourStarted,
   panelsTourEnded,
 } from './player_panels.js';
+import { chapterNumbers } from './status_words.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -37,6 +38,12 @@ export function showEndCard(shown, fatal = null) {
 }
 
 export const showPanelsStatus = panelsShowStatus;
+
+// The list of controls names the chapters' numbers as the program's path has them.
+export function showChapterNumbers(chapters) {
+  for (const numbers of document.querySelectorAll('#help .chapter-numbers'))
+    numbers.textContent = chapterNumbers(chapters);
+}
 
 // Whether the page keeps a key for itself (its own keys, and ESC while the list of controls shows).
 export function takesKey(key) {

@@ -8,6 +8,8 @@ import { entryOf } from './pause_keys.js';
 
 // The chapter list's keys: 1.. the number of chapters.
 const chapterKeys = (chapters) => `1..${chapters}`;
+// The chapters' numbers as the list of controls names them.
+export const chapterNumbers = (chapters) => `1–${chapters}`;
 
 // What the keys do at the wait, from the wait's own list; a tap does what the path's key does.
 // At a stand a key that would end the tour only pauses, and the closing takes none.
