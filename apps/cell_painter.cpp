@@ -1,12 +1,15 @@
 // The page's cell painter: a small WebAssembly module of its own that draws text page 0 into the
 // 640 x 400 picture the page's screen puts on its canvas (src/platform/web/page/screen.js). Only
-// the cells that changed are drawn, or, for a turn of the blink, only the blinking ones. The page
-// compiles it at once, before the first frame, so the first screen is drawn in that frame.
+// the cells that changed are drawn, and at a turn of the blink the blinking ones. The page
+// compiles it at once, before the first frame, so the first screen is drawn in that frame; it
+// also gives the page the console's blink phases, so that the page blinks with the terminal and
+// the window.
 #include <array>
 #include <cstdint>
 #include <memory>
 
 #include "console/attribute.hpp"
+#include "console/blink_phase.hpp"
 #include "console/display_memory.hpp"
 #include "render/unifont.hpp"
 
@@ -30,6 +33,7 @@ struct Painter {
     std::array<std::uint8_t, orva::kPageShownBytes> shown{};
     std::array<std::uint32_t, kWidth * kHeight> pixels{};
     bool any_shown = false;
+    bool blink_visible = true;  // the phase the blinking cells of `shown` are drawn in
 };
 
 void draw_cell(Painter& painter, int cell, bool blink_visible) {
@@ -77,12 +81,13 @@ __attribute__((export_name("painter_pixels"))) std::uint32_t* painter_pixels(Pai
     return painter->pixels.data();
 }
 
-// Draws the cells of the page that differ from what is shown (all of them the first time), or
-// with `only_blinking` the blinking cells in the phase `blink_visible` says. Returns the first
+// Draws the cells of the page that differ from what is shown (all of them the first time), and
+// the blinking cells where `blink_visible` is not the phase they are shown in. Returns the first
 // row drawn, plus 256 times the number of rows from there to the last one drawn (0: none), plus
 // 65536 if any cell of the page blinks.
-__attribute__((export_name("painter_draw"))) int painter_draw(Painter* painter, int only_blinking,
-                                                              int blink_visible) {
+__attribute__((export_name("painter_draw"))) int painter_draw(Painter* painter, int blink_visible) {
+    const bool visible = blink_visible != 0;
+    const bool turned = visible != painter->blink_visible;
     int top = kRows;
     int bottom = -1;
     bool blinking = false;
@@ -92,16 +97,28 @@ __attribute__((export_name("painter_draw"))) int painter_draw(Painter* painter, 
         const bool changed = !painter->any_shown ||
                              painter->shown[2 * cell] != painter->page[2 * cell] ||
                              painter->shown[2 * cell + 1] != attribute;
-        if (only_blinking != 0 ? !orva::blinks(attribute) : !changed) continue;
-        draw_cell(*painter, cell, blink_visible != 0);
+        if (!changed && !(turned && orva::blinks(attribute))) continue;
+        draw_cell(*painter, cell, visible);
         const int row = cell / kColumns;
         if (row < top) top = row;
         bottom = row;
     }
     painter->shown = painter->page;
     painter->any_shown = true;
+    painter->blink_visible = visible;
     const int rows = bottom < top ? 0 : bottom - top + 1;
     return (bottom < top ? 0 : top) + 256 * rows + (blinking ? 65536 : 0);
+}
+
+// The console's blink, for the page's clock (microseconds, as the program's clocks count): 1
+// where blinking cells show their foreground at `now`, and when the next phase begins.
+__attribute__((export_name("painter_blink_visible_at"))) int painter_blink_visible_at(double now) {
+    return orva::blink_visible_at(static_cast<orva::Micros>(now)) ? 1 : 0;
+}
+
+__attribute__((export_name("painter_next_blink_change"))) double painter_next_blink_change(
+    double now) {
+    return static_cast<double>(orva::next_blink_change(static_cast<orva::Micros>(now)));
 }
 
 }  // extern "C"

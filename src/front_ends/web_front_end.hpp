@@ -5,6 +5,7 @@
 
 #include "front_ends/web_captions.hpp"
 #include "platform/web/web_live_platform.hpp"
+#include "platform/web/web_page_bridge.hpp"
 #include "viewer/front_end.hpp"
 
 namespace orva {
@@ -21,9 +22,10 @@ class WebFrontEnd final : public FrontEnd {
 
     Micros monotonic_now() override;
     Micros utc_now() override;
+    // The page's blink follows this front end's clock, the virtual one included.
     void present(std::span<const std::uint8_t, kPageShownBytes> page0,
-                 const CursorState& cursor) override {
-        page_.present(page0, cursor);
+                 const CursorState& /*cursor*/) override {
+        web_page::present(page0.data(), monotonic_now());
     }
     std::string read_key() override { return page_.read_key(); }
     void wait_for_key() override;

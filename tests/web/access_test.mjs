@@ -1,7 +1,7 @@
 // The page for viewers who do not see, hear or tolerate motion as the tour assumes: axe-core finds
 // no violation at any pause of the guided path; the screen reader's live region says only what is
 // new, once a pause; the text view holds the screen as selectable text that survives 200 % zoom;
-// the blink stops; every control works from the keyboard with a visible focus and enough
+// the blink stops, and blinks in the phases of the program's clock; every control works from the keyboard with a visible focus and enough
 // contrast.
 // Every sound of the guided path has its caption at its time, as the recordings' captions have it,
 // and the Morse spells the tour's texts.
@@ -29,6 +29,14 @@ const AXE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe
 const REDUCED_MOTION = (page) =>
   page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
 const CONTROLS = ['sound', 'shape', 'full', 'text', 'read', 'blink'];
+// The page's screen module, by its name with its content's hash, as the page imported it.
+const SCREEN_MODULE = fs.readdirSync(site).find((name) => /^screen(\.[0-9a-f]+)?\.js$/.test(name));
+// The console's blink phase (microseconds), as the terminal and the window count it.
+const BLINK_PHASE_US = Number(
+  /kBlinkPhase = ([\d']+);/
+    .exec(fs.readFileSync(path.join(source, 'src/console/blink_phase.hpp'), 'utf8'))[1]
+    .replaceAll("'", ''),
+);
 
 const failures = [];
 function check(condition, message) {
@@ -289,6 +297,69 @@ async function blinking(browser, url) {
     resumed.changes.length >= 20,
     `blink: turned on, it changed phase only ${resumed.changes.length} times in 7 s`,
   );
+  await page.close();
+}
+
+// The title's blink in the phases of the program's clock, which on the live page is the browser's
+// performance.now: blinking cells show their foreground while (now / phase) is even. Looked at
+// well inside a phase where they show and one where they do not (a timer may fire late), a
+// blinking arrow of the title is drawn as that rule says at that moment. The blink is chosen
+// on, so that the page's 5 s are no matter however long it takes to load.
+async function blinkPhase(browser, url) {
+  const page = await browser.newPage();
+  await REDUCED_MOTION(page);
+  await page.goto(`${url}index.html?clock=${CLOCK}`);
+  await page.waitForFunction(
+    () => window.orvaplayer && window.orvaplayer.status() && window.orvaplayer.waiting(),
+    { timeout: 60000 },
+  );
+  await page.click('#settings-button');
+  await page.click('#blink');
+  for (const wanted of [true, false]) {
+    const seen = await page.evaluate(
+      async (phase, want, module) => {
+        const screen = await import(`./${module}`);
+        const cells = screen.shownPage();
+        let cell = -1;
+        for (let at = 0; at < 2000 && cell < 0; ++at) {
+          const [code, attribute] = [cells[2 * at], cells[2 * at + 1]];
+          // A glyph of both ink and paper (no blank, no full block), in two colours.
+          const inked = ![0, 0x20, 0xdb, 0xff].includes(code);
+          if (attribute & 0x80 && inked && (attribute & 15) !== ((attribute >> 4) & 7)) cell = at;
+        }
+        if (cell < 0) return { cell };
+        // Distinct pixel words of the cell: one (its background) while it is blinked out.
+        const shows = () => {
+          const pixels = screen.sourcePixels();
+          const [row, column] = [Math.floor(cell / 80), cell % 80];
+          const words = new Set();
+          for (let y = 0; y < 16; ++y)
+            for (let x = 0; x < 8; ++x) words.add(pixels[(row * 16 + y) * 640 + column * 8 + x]);
+          return words.size > 1;
+        };
+        const rule = (ms) => Math.floor((ms * 1000) / phase) % 2 === 0;
+        const into = (ms) => ((ms * 1000) % phase) / phase;
+        for (let tries = 0; tries < 20; ++tries) {
+          while (!(rule(performance.now()) === want && into(performance.now()) > 0.6))
+            await new Promise((resolve) => setTimeout(resolve, 5));
+          const before = performance.now();
+          const shown = shows();
+          const after = performance.now();
+          if (rule(after) === want && into(after) > into(before)) return { cell, shown, at: after };
+        }
+        return { cell, shown: null };
+      },
+      BLINK_PHASE_US,
+      wanted,
+      SCREEN_MODULE,
+    );
+    if (!check(seen.cell >= 0, 'blink phase: the title has no blinking glyph')) break;
+    check(
+      seen.shown === wanted,
+      `blink phase: at ${seen.at} ms the blinking cells ${seen.shown ? 'show' : 'do not show'}, ` +
+        `where the program's clock says they ${wanted ? 'show' : 'do not'}`,
+    );
+  }
   await page.close();
 }
 
@@ -632,6 +703,7 @@ const browser = await launch();
 try {
   await guidedPath(browser, server.url, await captionsAlongThePath(browser, server.url));
   await blinking(browser, server.url);
+  await blinkPhase(browser, server.url);
   await keyboard(browser, server.url);
   await textView(browser, server.url);
 } finally {

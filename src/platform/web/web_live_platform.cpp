@@ -52,7 +52,7 @@ Micros WebLivePlatform::utc_now() {
 
 void WebLivePlatform::present(std::span<const std::uint8_t, kPageShownBytes> page0,
                               const CursorState& /*cursor*/) {
-    web_page::present(page0.data());
+    web_page::present(page0.data(), monotonic_now());
 }
 
 std::string WebLivePlatform::read_key() {

@@ -10,8 +10,8 @@
 namespace {
 
 // clang-format off
-EM_JS(void, js_present, (const std::uint8_t* page), {
-    Module.orva.present(HEAPU8.subarray(page, page + 4000));
+EM_JS(void, js_present, (const std::uint8_t* page, double now_us), {
+    Module.orva.present(HEAPU8.subarray(page, page + 4000), now_us);
 });
 EM_JS(char*, js_take_key, (), {
     const key = Module.orva.takeKey();
@@ -64,8 +64,8 @@ struct FreeMemory {
 
 namespace orva::web_page {
 
-void present(const std::uint8_t* page0) {
-    js_present(page0);
+void present(const std::uint8_t* page0, Micros now) {
+    js_present(page0, static_cast<double>(now));
 }
 
 std::string take_key() {

@@ -11,8 +11,9 @@ namespace orva::web_page {
 // The calls between the program and the page's script (src/platform/web/page/main.js). The page
 // keeps the keys, the canvas, the sound and the replay's record; these only pass values across.
 
-// The page draws no cursor (a blinking one would keep a timer running at every pause).
-void present(const std::uint8_t* page0);
+// The page draws no cursor (a blinking one would keep a timer running at every pause). `now`: the
+// program's monotonic clock as its platform reads it, which the page's blink follows.
+void present(const std::uint8_t* page0, Micros now);
 
 // The oldest key the page holds (one or two characters, see keys.hpp), or the empty text.
 std::string take_key();

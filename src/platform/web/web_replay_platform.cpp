@@ -11,7 +11,7 @@ WebReplayPlatform::WebReplayPlatform(Micros utc_start) : inner_(utc_start, {}) {
 void WebReplayPlatform::present(std::span<const std::uint8_t, kPageShownBytes> page0,
                                 const CursorState& cursor) {
     inner_.present(page0, cursor);
-    web_page::present(page0.data());
+    web_page::present(page0.data(), monotonic_now());
 }
 
 std::string WebReplayPlatform::read_key() {

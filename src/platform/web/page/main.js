@@ -232,8 +232,8 @@ function isValidScript(text) {
 // What the program calls (platform/web_page_bridge.cpp); the two waits are the only calls that
 // suspend it.
 const bridge = {
-  present: (page0) => {
-    screen.present(page0);
+  present: (page0, programUs) => {
+    screen.present(page0, programUs);
     screenText.present(page0);
   },
   takeKey: keys.takeKey,

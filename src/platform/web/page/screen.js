@@ -1,16 +1,15 @@
 // The PC's screen on the canvas: page 0 drawn cell by cell into a 640 x 400 source picture by the
 // cell painter (apps/cell_painter.cpp, compiled to wasm) with the glyph atlas and the palette the
 // build writes, scaled onto the canvas as scaling.js says
-// (following resizes, zoom and moves between monitors), and the blink, which stops after 5 s of
-// blinking, or at once when the browser asks for reduced motion, unless the viewer turns it on.
+// (following resizes, zoom and moves between monitors), and the blink, in the phases of the
+// program's clock as the terminal and the window blink, which stops after 5 s of blinking, or at
+// once when the browser asks for reduced motion, unless the viewer turns it on.
 import { placePicture, SOURCE_WIDTH as WIDTH, SOURCE_HEIGHT as HEIGHT } from './scaling.js';
 
 const COLUMNS = 80,
   ROWS = 25,
   CELL_H = 16,
   PAGE_BYTES = 4000;
-// The PC's blink: 16 frames on, 16 off.
-const BLINK_HALF_PERIOD_MS = 1000 / 1.875 / 2;
 // Blinking that lasts longer than this could not be stopped by the viewer in time.
 const BLINK_LASTS_MS = 5000;
 
@@ -27,14 +26,20 @@ const screen = {
   unicode: null, // code page 437 code -> character
   shown: new Uint8Array(PAGE_BYTES), // the page the picture shows: the painter's own, once set up
   anyShown: false,
-  blinkOn: true,
-  blinkTimer: 0,
+  blinkOn: true, // the phase the blinking cells are drawn in
+  blinking: false, // whether they blink now
+  blinkTimer: 0, // the next turn of the phase
   blinkEndTimer: 0,
   // The blink stands in its visible phase once it has blinked its time, until no cell blinks.
   blinkHeld: false,
   blinkChoice: 'auto', // 'on' or 'off' once the viewer chose; 'auto' blinks its time
   reducedMotion: null, // the media query, when the browser has one
   onBlinkChange: () => {},
+  // The program's monotonic clock (microseconds) as it last presented, and the page's time then:
+  // the blink goes on from it at the browser's pace. Until the program comes it is the live
+  // platform's own clock, performance.now. (A virtual clock stands still while the program waits;
+  // the blink does not.)
+  clock: { programUs: 0, atMs: 0 },
   phaseChanges: 0, // how often the blinking cells changed phase (the tests read it)
   firstScreenShown: false,
   mode: 'auto', // the scaling asked for (scaling.js's MODES)
@@ -91,7 +96,9 @@ export function makeCellPainter(bytes) {
   const memory = exports.memory.buffer;
   const pixels = exports.painter_pixels(handle);
   return {
-    draw: (onlyBlinking, blinkVisible) => exports.painter_draw(handle, onlyBlinking, blinkVisible),
+    draw: (blinkVisible) => exports.painter_draw(handle, blinkVisible),
+    blinkVisibleAt: (us) => exports.painter_blink_visible_at(us) !== 0,
+    nextBlinkChange: (us) => exports.painter_next_blink_change(us),
     page: new Uint8Array(memory, exports.painter_page(handle), PAGE_BYTES),
     glyphs: new Uint8Array(memory, exports.painter_glyphs(handle), 256 * CELL_H),
     ink: new Uint32Array(memory, exports.painter_ink(handle), 16),
@@ -134,14 +141,20 @@ export function setScalingMode(mode) {
 
 // --- Drawing the source picture ----------------------------------------------------------------
 
-// Has the painter draw the cells that differ from what is shown (or only the blinking ones) and
-// puts only their rows on the canvas.
-function show(page, onlyBlinking) {
+// Has the painter draw the cells that differ from what is shown (and the blinking ones where the
+// phase turned) and puts only their rows on the canvas.
+function show(page) {
+  const visible = blinkVisibleNow();
   screen.painter.page.set(page);
-  const drawn = screen.painter.draw(onlyBlinking ? 1 : 0, screen.blinkOn ? 1 : 0);
+  const drawn = screen.painter.draw(visible ? 1 : 0);
   const top = drawn & 0xff,
     rows = (drawn >> 8) & 0xff,
     blinking = (drawn & 0x10000) !== 0;
+  if (blinking && visible !== screen.blinkOn) {
+    screen.phaseChanges += 1;
+    screen.canvas.dataset.phaseChanges = String(screen.phaseChanges);
+  }
+  screen.blinkOn = visible;
   screen.anyShown = true;
   if (rows > 0) {
     screen.sourceContext.putImageData(screen.picture, 0, 0, 0, top * CELL_H, WIDTH, rows * CELL_H);
@@ -155,21 +168,48 @@ function show(page, onlyBlinking) {
   keepBlinking(blinking);
 }
 
+// The program's clock now, in microseconds.
+function programNow() {
+  const { programUs, atMs } = screen.clock;
+  return programUs + (performance.now() - atMs) * 1000;
+}
+
+// The phase the blinking cells show in: the program's clock's while they blink, else visible.
+function blinkVisibleNow() {
+  return !screen.blinking || screen.painter.blinkVisibleAt(programNow());
+}
+
 // A timer runs only while some cell blinks and blinking is allowed.
 function keepBlinking(blinking) {
   if (!blinking) screen.blinkHeld = false;
   const blinks = blinking && blinkingAllowed() && !screen.blinkHeld;
-  if (blinks && !screen.blinkTimer) {
-    screen.blinkTimer = setInterval(flipBlink, BLINK_HALF_PERIOD_MS);
+  if (blinks === screen.blinking) return;
+  screen.blinking = blinks;
+  if (blinks) {
     if (screen.blinkChoice === 'auto') screen.blinkEndTimer = setTimeout(holdBlink, BLINK_LASTS_MS);
-  } else if (!blinks && screen.blinkTimer) {
+    turnBlink();
+  } else {
     stopBlinkTimers();
-    if (!screen.blinkOn) flipBlink();
+    if (!screen.blinkOn) show(screen.shown);
   }
 }
 
+// Draws the blinking cells in the clock's phase and waits for its next turn.
+function turnBlink() {
+  if (blinkVisibleNow() !== screen.blinkOn) show(screen.shown);
+  waitForBlinkTurn();
+}
+
+function waitForBlinkTurn() {
+  clearTimeout(screen.blinkTimer);
+  const now = programNow();
+  // A timer that fires a little early finds the same phase and waits the rest.
+  const ms = Math.max(1, Math.ceil((screen.painter.nextBlinkChange(now) - now) / 1000));
+  screen.blinkTimer = setTimeout(turnBlink, ms);
+}
+
 function stopBlinkTimers() {
-  clearInterval(screen.blinkTimer);
+  clearTimeout(screen.blinkTimer);
   clearTimeout(screen.blinkEndTimer);
   screen.blinkTimer = 0;
   screen.blinkEndTimer = 0;
@@ -178,13 +218,6 @@ function stopBlinkTimers() {
 function blinkingAllowed() {
   if (screen.blinkChoice !== 'auto') return screen.blinkChoice === 'on';
   return !(screen.reducedMotion && screen.reducedMotion.matches);
-}
-
-function flipBlink() {
-  screen.blinkOn = !screen.blinkOn;
-  screen.phaseChanges += 1;
-  screen.canvas.dataset.phaseChanges = String(screen.phaseChanges);
-  show(screen.shown, true);
 }
 
 // The blink has blinked its time: the blinking cells stay in their visible phase.
@@ -227,13 +260,17 @@ function followMotionPreference() {
   });
 }
 
-export function present(page) {
-  show(page, false);
+// `programUs`: the program's monotonic clock as it presents, which the blink follows.
+export function present(page, programUs) {
+  if (programUs !== undefined) screen.clock = { programUs, atMs: performance.now() };
+  show(page);
+  // The clock may have jumped (a virtual one does): the next turn is the new clock's.
+  if (screen.blinking) waitForBlinkTurn();
 }
 
 // A picture to stand in for the program's screen until it shows one (the page's poster).
 export function presentUnlessShown(page) {
-  if (!screen.anyShown) show(page, false);
+  if (!screen.anyShown) show(page);
 }
 
 // --- Scaling onto the canvas -------------------------------------------------------------------

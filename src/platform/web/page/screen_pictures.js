@@ -93,7 +93,7 @@ export function paintPicture(canvas, page, cssWidth) {
   const height = Math.max(1, Math.round((width * HEIGHT) / WIDTH));
   const cells = painter();
   cells.page.set(page);
-  cells.draw(0, 1);
+  cells.draw(1);
   if (canvas.width !== width) canvas.width = width;
   if (canvas.height !== height) canvas.height = height;
   canvas.style.width = `${width / ratio}px`;
