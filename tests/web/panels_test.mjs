@@ -287,7 +287,8 @@ async function chapterHoldsAuto(browser, url) {
 }
 
 // The end: the panel is the end card, "Watch again" with the focus, every chapter's picture,
-// and a chapter chosen there starts the tour again there.
+// beside the last pause's screen (as a recording ends on it, not the one the tour clears as it
+// ends), and a chapter chosen there starts the tour again there.
 async function endCard(browser, url) {
   const { page, errors } = await openPlayer(browser, url, {
     query: VIRTUAL,
@@ -326,6 +327,16 @@ async function endCard(browser, url) {
     steps[firstOf(6) - 1].label,
   );
   check(result.worst <= 1, `end card: chapter 6's picture is ${result.worst} off the image tool's`);
+  const last = golden(steps[steps.length - 1].label);
+  check(
+    (await shownScreen(page)).equals(last.cells),
+    "end card: the screen beside it is not the last pause's golden screen",
+  );
+  const textRows = await page.$eval('#text-lines', (lines) => lines.textContent.split('\n'));
+  check(
+    textRows[12].trimEnd() === last.rows[12].trimEnd(),
+    `end card: the text view's row 13 is ${JSON.stringify(textRows[12])}`,
+  );
   await axeClean(page, 'end card');
   await page.keyboard.press('Enter');
   await showsGolden(page, 1, 'ENTER on "Watch again"');

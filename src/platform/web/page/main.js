@@ -39,6 +39,9 @@ const page = {
   titleStacks: [], // the program's stack pointer at the last few title screens (for the tests)
   player: 0, // the guided player running, if any
   earlierStarts: 0, // the tour's starts from the title by the players before it
+  // The player's screen as the tour last waited, the last a viewer saw: the end card stands by it,
+  // as a recording ends on it, not by the screen the tour clears as it ends.
+  lastSeen: null,
   options: {
     // As orvademo's --auto [SECONDS], --loop, --mute and --kiosk [SECONDS].
     autoMs: options.auto,
@@ -53,6 +56,7 @@ const page = {
 
 function run(startPause = 1) {
   player.ended = false;
+  page.lastSeen = null;
   announcer.forget();
   if (page.replay) {
     bar.showStatus(REPLAY_STARTED);
@@ -136,6 +140,7 @@ function tourStopped(status, message) {
   const fatal = status === 'fatal' ? message : null;
   bar.showStatus(endedText(fatal));
   if (page.replay) return;
+  if (status === 'ended' && page.lastSeen) showPage(page.lastSeen);
   describeNoWait();
   panels.showEndCard(true, fatal);
   tellEmbedder({ event: 'ended', fatal });
@@ -229,15 +234,19 @@ function isValidScript(text) {
   return withProgramText(text, (at, length) => page.program._orva_valid_keys(at, length)) === 1;
 }
 
+// A screen on the canvas and in the text view; `programUs`: the program's clock as it presents.
+function showPage(page0, programUs) {
+  screen.present(page0, programUs);
+  screenText.present(page0);
+}
+
 // What the program calls (platform/web_page_bridge.cpp); the two waits are the only calls that
 // suspend it.
 const bridge = {
-  present: (page0, programUs) => {
-    screen.present(page0, programUs);
-    screenText.present(page0);
-  },
+  present: showPage,
   takeKey: keys.takeKey,
   waitForKeyOrDeadline: (deadlineMs, onKey) => {
+    page.lastSeen = screen.shownPage().slice();
     if (onKey) atPause();
     return keys.waitForKeyOrDeadline(deadlineMs, onKey);
   },
