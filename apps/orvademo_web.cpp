@@ -195,6 +195,12 @@ EMSCRIPTEN_KEEPALIVE int orva_player_starts(const Player* player) {
     return player->viewer.starts();
 }
 
+// The player's monotonic clock now (microseconds), as its front end reads it: the tests hold the
+// page's blink to it (a virtual clock stands still while the tour waits).
+EMSCRIPTEN_KEEPALIVE double orva_player_clock(Player* player) {
+    return static_cast<double>(player->front_end.monotonic_now());
+}
+
 // The guided path and its chapters as JSON (to be freed by the page).
 EMSCRIPTEN_KEEPALIVE char* orva_guided_path() {
     return text_for_page(orva::guided_path_json());

@@ -300,58 +300,73 @@ async function blinking(browser, url) {
   await page.close();
 }
 
-// The title's blink in the phases of the program's clock, which on the live page is the browser's
-// performance.now: blinking cells show their foreground while (now / phase) is even. Looked at
-// well inside a phase where they show and one where they do not (a timer may fire late), a
-// blinking arrow of the title is drawn as that rule says at that moment. The blink is chosen
-// on, so that the page's 5 s are no matter however long it takes to load.
+// Offers the page window.blinkSeen(): the first blinking glyph of the shown page that has ink and
+// paper in two colours (-1: none) and whether the picture shows its ink (more than one pixel
+// word in the cell) or only its background.
+const offerBlinkSeen = (page) =>
+  page.evaluate(async (module) => {
+    const screen = await import(`./${module}`);
+    window.blinkSeen = () => {
+      const cells = screen.shownPage();
+      let cell = -1;
+      for (let at = 0; at < 2000 && cell < 0; ++at) {
+        const [code, attribute] = [cells[2 * at], cells[2 * at + 1]];
+        const inked = ![0, 0x20, 0xdb, 0xff].includes(code);
+        if (attribute & 0x80 && inked && (attribute & 15) !== ((attribute >> 4) & 7)) cell = at;
+      }
+      if (cell < 0) return { cell, shown: null };
+      const pixels = screen.sourcePixels();
+      const [row, column] = [Math.floor(cell / 80), cell % 80];
+      const words = new Set();
+      for (let y = 0; y < 16; ++y)
+        for (let x = 0; x < 8; ++x) words.add(pixels[(row * 16 + y) * 640 + column * 8 + x]);
+      return { cell, shown: words.size > 1 };
+    };
+  }, SCREEN_MODULE);
+
+// Chooses the blink on in the settings (so that the page's 5 s are no matter) and closes them.
+async function chooseBlinking(page) {
+  await page.click('#settings-button');
+  await page.click('#blink');
+  await page.click('#settings-button');
+}
+
+const visibleAt = (us) => Math.floor(us / BLINK_PHASE_US) % 2 === 0;
+
+// The blink in the phases of the program's clock: blinking cells show their ink while
+// (now / phase) is even. On the live page the clock is the browser's performance.now: looked at
+// well inside a phase where they show and one where they do not (a timer may fire late), the
+// title's blinking arrow is drawn as the rule says at that moment. On the player's virtual clock
+// it is that clock: with the browser's clock held still (so that the page's goes on from the
+// program's by nothing), at the pauses along the path the blinking glyph is drawn as the rule
+// says of the program's clock there, in both phases.
 async function blinkPhase(browser, url) {
-  const page = await browser.newPage();
-  await REDUCED_MOTION(page);
-  await page.goto(`${url}index.html?clock=${CLOCK}`);
-  await page.waitForFunction(
+  const live = await browser.newPage();
+  await REDUCED_MOTION(live);
+  await live.goto(`${url}index.html?clock=${CLOCK}`);
+  await live.waitForFunction(
     () => window.orvaplayer && window.orvaplayer.status() && window.orvaplayer.waiting(),
     { timeout: 60000 },
   );
-  await page.click('#settings-button');
-  await page.click('#blink');
+  await chooseBlinking(live);
+  await offerBlinkSeen(live);
   for (const wanted of [true, false]) {
-    const seen = await page.evaluate(
-      async (phase, want, module) => {
-        const screen = await import(`./${module}`);
-        const cells = screen.shownPage();
-        let cell = -1;
-        for (let at = 0; at < 2000 && cell < 0; ++at) {
-          const [code, attribute] = [cells[2 * at], cells[2 * at + 1]];
-          // A glyph of both ink and paper (no blank, no full block), in two colours.
-          const inked = ![0, 0x20, 0xdb, 0xff].includes(code);
-          if (attribute & 0x80 && inked && (attribute & 15) !== ((attribute >> 4) & 7)) cell = at;
-        }
-        if (cell < 0) return { cell };
-        // Distinct pixel words of the cell: one (its background) while it is blinked out.
-        const shows = () => {
-          const pixels = screen.sourcePixels();
-          const [row, column] = [Math.floor(cell / 80), cell % 80];
-          const words = new Set();
-          for (let y = 0; y < 16; ++y)
-            for (let x = 0; x < 8; ++x) words.add(pixels[(row * 16 + y) * 640 + column * 8 + x]);
-          return words.size > 1;
-        };
+    const seen = await live.evaluate(
+      async (phase, want) => {
         const rule = (ms) => Math.floor((ms * 1000) / phase) % 2 === 0;
         const into = (ms) => ((ms * 1000) % phase) / phase;
         for (let tries = 0; tries < 20; ++tries) {
           while (!(rule(performance.now()) === want && into(performance.now()) > 0.6))
             await new Promise((resolve) => setTimeout(resolve, 5));
           const before = performance.now();
-          const shown = shows();
+          const { cell, shown } = window.blinkSeen();
           const after = performance.now();
           if (rule(after) === want && into(after) > into(before)) return { cell, shown, at: after };
         }
-        return { cell, shown: null };
+        return { cell: 0, shown: null };
       },
       BLINK_PHASE_US,
       wanted,
-      SCREEN_MODULE,
     );
     if (!check(seen.cell >= 0, 'blink phase: the title has no blinking glyph')) break;
     check(
@@ -360,6 +375,45 @@ async function blinkPhase(browser, url) {
         `where the program's clock says they ${wanted ? 'show' : 'do not'}`,
     );
   }
+  await live.close();
+
+  const { page } = await openPlayer(browser, url, {
+    query: `virtual-time&clock=${CLOCK}`,
+    prepare: async (opened) => {
+      await REDUCED_MOTION(opened);
+      await opened.evaluateOnNewDocument(() => {
+        const real = performance.now.bind(performance);
+        window.holdClock = () => {
+          const at = real();
+          performance.now = () => at;
+        };
+      });
+    },
+  });
+  await atPause(page, 1);
+  await chooseBlinking(page);
+  await offerBlinkSeen(page);
+  await page.evaluate(() => window.holdClock());
+  const phases = new Set();
+  for (let pause = 2; pause <= whole.length && phases.size < 2; ++pause) {
+    await page.click('#next');
+    if (!check(await atPause(page, pause), `blink phase: not at pause ${pause}`)) break;
+    const { cell, shown, clock } = await page.evaluate(() => ({
+      ...window.blinkSeen(),
+      clock: window.orvaplayer.clock(),
+    }));
+    if (cell < 0) continue;
+    phases.add(visibleAt(clock));
+    check(
+      shown === visibleAt(clock),
+      `blink phase: at pause ${pause}, ${clock} µs on the virtual clock, the blinking cells ` +
+        `${shown ? 'show' : 'do not show'}`,
+    );
+  }
+  check(
+    phases.size === 2,
+    'blink phase: the path never blinks in both phases on the virtual clock',
+  );
   await page.close();
 }
 

@@ -410,6 +410,7 @@ if (!page.replay) {
     wasmBytes: () => (page.program ? page.program.HEAPU8.length : 0),
     titleStacks: () => page.titleStacks,
     starts,
+    clock: () => (page.player ? page.program._orva_player_clock(page.player) : null),
   });
 }
 if (page.replay) {
