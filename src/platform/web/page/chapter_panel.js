@@ -6,6 +6,7 @@
 // holds the tour's clocks.
 import { showPanel, closePanel, openPanel, keepKeys, moveAmong } from './side_panels.js';
 import { goldenScreen, paintPicture } from './screen_pictures.js';
+import { format, tr } from './page_language.js';
 
 // The pictures' width in CSS pixels (the panel's layout keeps room for it).
 const PICTURE_WIDTH = 128;
@@ -68,12 +69,15 @@ export function setChapters(path) {
     words.className = 'chapter-words';
     const title = document.createElement('span');
     title.className = 'chapter-title';
-    title.textContent = `${chapter.number}. ${chapter.title}`;
+    title.textContent = `${chapter.number}. ${tr(chapter.title)}`;
     const pauses = document.createElement('span');
     pauses.className = 'chapter-pauses';
     const count = last - chapter.first + 1;
     pauses.textContent =
-      count === 1 ? `Pause ${chapter.first}` : `Pauses ${chapter.first}–${last} (${count})`;
+      count === 1
+        ? format('Pause %s', chapter.first)
+        : // TRANSLATORS: the chapter's pauses, the first and the last joined by a dash, and how many.
+          format('Pauses %s (%s)', `${chapter.first}–${last}`, count);
     words.append(title, pauses);
     button.append(picture, words);
     button.addEventListener('click', () => choose(chapter));
@@ -113,7 +117,7 @@ export function toggleChapterPanel() {
 function showChapterPanel() {
   const { panel } = chapters;
   panel.classList.toggle('ended', chapters.ended);
-  byId('chapter-panel-title').textContent = chapters.ended ? 'The end' : 'Chapters';
+  byId('chapter-panel-title').textContent = chapters.ended ? tr('The end') : tr('Chapters');
   byId('end-card').hidden = !chapters.ended;
   byId('again').hidden = !chapters.ended;
   const current = chapters.items.find((item) => item.hasAttribute('aria-current'));

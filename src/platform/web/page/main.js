@@ -21,10 +21,10 @@ import { followAddress, pauseOfAddress, showAddress } from './address.js';
 import { setUpEmbedding, tellEmbedder } from './embedding_api.js';
 import { offerTestApi } from './test_api.js';
 import { describeNoWait, setUpDescribe, showDescribeStatus } from './describe.js';
-import { STARTING, REPLAY_STARTED, couldNotStartText, endedText } from './status_words.js';
+import { couldNotStartText, endedText, replayStartedText, startingText } from './status_words.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
-import { languageAsked, useLanguage } from './page_language.js';
+import { languageAsked, translatePage, useLanguage } from './page_language.js';
 import createOrvaModule from './orvademo.js';
 import { DEFAULT, pageOptions, withinRange } from './options.js';
 
@@ -59,7 +59,7 @@ function run(startPause = 1) {
   page.lastSeen = null;
   announcer.forget();
   if (page.replay) {
-    bar.showStatus(REPLAY_STARTED);
+    bar.showStatus(replayStartedText());
     // The program has read the clock before the tour first waits, so the text goes at once.
     withProgramText(page.clock, (at, length) =>
       page.program.ccall('orva_run_tour', null, ['number', 'number'], [at, length], {
@@ -69,7 +69,7 @@ function run(startPause = 1) {
     return;
   }
   panels.showEndCard(false);
-  bar.showStatus(STARTING);
+  bar.showStatus(startingText());
   const { autoMs, loop, muted, kioskIdleMs, virtualTime } = page.options;
   // At a stand without ?auto the viewer plays at its default delay.
   runPlayer([
@@ -302,8 +302,6 @@ function programJson(call) {
 async function start({ compiledProgram, dataFiles }) {
   const program = createProgram(compiledProgram);
   program.catch(() => {}); // reported below, once awaited
-  await useLanguage(languageAsked(page.options.lang, navigator.languages));
-  settings.showLanguages();
   const files = await dataFiles;
   screenText.setCharacters(screen.characters());
   page.program = await program;
@@ -326,6 +324,10 @@ async function start({ compiledProgram, dataFiles }) {
   run(page.replay ? 1 : pauseOfAddress(player.path));
 }
 
+// The viewer's language before any of the page's words is shown in it; the program's wasm and
+// data go on loading meanwhile.
+await useLanguage(languageAsked(page.options.lang, navigator.languages));
+translatePage();
 const shape = screen.scalingMode();
 screenText.setUpTextView({
   view: byId('text-view'),
@@ -368,6 +370,7 @@ document.body.classList.toggle('replay', page.replay);
 document.body.classList.toggle('embed', options.embed);
 document.body.classList.toggle('kiosk', page.options.kioskIdleMs !== null);
 settings.setUpSettings();
+settings.showLanguages();
 bar.setUpBar();
 panels.setUpPanels();
 if (!page.replay) {

@@ -3,6 +3,10 @@
 // controls and the README show this list. A value the option does not take is ignored with one
 // warning on the console: the page goes on as if it had not been given.
 
+// Marks the texts the list of controls shows in the viewer's language (panels.js translates
+// them); this module reads the address before any catalogue has come, and needs none.
+const toTranslate = (text) => text;
+
 // An option given bare where it could take seconds (?auto, ?kiosk): the program's default, known
 // once it has loaded.
 export const DEFAULT = 'default';
@@ -60,74 +64,74 @@ export const OPTIONS = {
   auto: {
     ...seconds,
     absent: null,
-    byDefault: 'off',
-    doc: "plays by itself, a pause every SECONDS (bare: the default delay; beyond orvademo --auto's range: its nearest end)",
+    byDefault: toTranslate('off'),
+    doc: toTranslate("plays by itself, a pause every SECONDS (bare: the default delay; beyond orvademo --auto's range: its nearest end)"),
   },
-  loop: { ...flag, absent: false, byDefault: 'off', doc: 'starts again at the end' },
-  mute: { ...flag, absent: false, byDefault: 'off', doc: 'starts with the speaker off' },
+  loop: { ...flag, absent: false, byDefault: toTranslate('off'), doc: toTranslate('starts again at the end') },
+  mute: { ...flag, absent: false, byDefault: toTranslate('off'), doc: toTranslate('starts with the speaker off') },
   kiosk: {
     ...seconds,
     absent: null,
-    byDefault: 'off',
-    doc: "a stand: auto play, resuming after SECONDS idle (beyond orvademo --kiosk's range: its nearest end); ESC does not end",
+    byDefault: toTranslate('off'),
+    doc: toTranslate("a stand: auto play, resuming after SECONDS idle (beyond orvademo --kiosk's range: its nearest end); ESC does not end"),
   },
   embed: {
     ...flag,
     absent: false,
-    byDefault: 'off',
-    doc: 'for a frame: no heading, and the embedding messages',
+    byDefault: toTranslate('off'),
+    doc: toTranslate('for a frame: no heading, and the embedding messages'),
   },
-  text: { ...flag, absent: false, byDefault: 'off', doc: 'shows the screen as text' },
+  text: { ...flag, absent: false, byDefault: toTranslate('off'), doc: toTranslate('shows the screen as text') },
   describe: {
     ...flag,
     absent: false,
-    byDefault: 'off',
-    doc: 'shows what each pause means under the screen and speaks it',
+    byDefault: toTranslate('off'),
+    doc: toTranslate('shows what each pause means under the screen and speaks it'),
   },
   aspect: {
     ...oneOf('16:10', '4:3'),
     absent: '16:10',
     byDefault: '16:10',
-    doc: "the picture's shape: the PC's pixels, or the monitor's 4:3",
+    doc: toTranslate("the picture's shape: the PC's pixels, or the monitor's 4:3"),
   },
   scale: {
     ...oneOf('auto', 'sharp', 'exact'),
     absent: 'auto',
     byDefault: 'auto',
-    doc: 'sharp: as large as the room allows; exact: whole device pixels a PC pixel; auto: exact where it is nearly as large',
+    doc: toTranslate('sharp: as large as the room allows; exact: whole device pixels a PC pixel; auto: exact where it is nearly as large'),
   },
   lang: {
     values: 'CODE',
     // Any code: a language the page has no catalogue for is English, said nowhere.
     parse: (text) => text,
     absent: null,
-    byDefault: "the browser's languages",
-    doc: "the viewer's words in that language where the page has it (the settings list them); the PC's screens stay English",
+    byDefault: toTranslate("the browser's languages"),
+    doc: toTranslate("the viewer's words in that language where the page has it (the settings list them); the PC's screens stay English"),
   },
   clock: {
     ...clock,
     absent: '',
-    byDefault: "the browser's clock",
-    doc: "starts the tour's clock there (UTC)",
+    byDefault: toTranslate("the browser's clock"),
+    doc: toTranslate("starts the tour's clock there (UTC)"),
   },
   virtual: {
     ...flag,
     absent: false,
-    byDefault: 'off',
+    byDefault: toTranslate('off'),
     doc: 'a replay on the virtual clock (tests)',
     shown: false,
   },
   'virtual-time': {
     ...flag,
     absent: false,
-    byDefault: 'off',
+    byDefault: toTranslate('off'),
     doc: "the player's clock jumps over its waits (tests)",
     shown: false,
   },
   probe: {
     ...flag,
     absent: false,
-    byDefault: 'off',
+    byDefault: toTranslate('off'),
     doc: 'notes the functions on the stack at each wait (tests)',
     shown: false,
   },

@@ -1,8 +1,8 @@
 // The viewer's language on the page: ?lang= in the address, else the first of the browser's
 // languages that the build has a catalogue for (languages.js, made from po/), else English. The
-// texts that come from the program (the captions, the descriptions) are shown in it, each marked
-// with its language; the page's own words are English yet, and so is the page's lang. A
-// catalogue lacking a text leaves it English. The PC's screens stay English.
+// page's own words and the texts that come from the program (the captions, the descriptions) are
+// shown in it; the page's lang says it, and a text a catalogue lacks stays English (a program's
+// text then marked so). The PC's screens stay English, and are marked so.
 import { languages } from './languages.js';
 
 const english = { language: 'en', messages: {}, descriptions: {} };
@@ -38,6 +38,7 @@ export async function useLanguage(code) {
       // Without its catalogue the page speaks English.
     }
   }
+  document.documentElement.lang = catalogue.language;
   return catalogue.language;
 }
 
@@ -56,6 +57,55 @@ export function format(text, ...values) {
     const value = number ? values[Number(number) - 1] : values[next++];
     return value === undefined ? '' : String(value);
   });
+}
+
+// A number as the language writes it, with `digits` after its point ("0,5" in German).
+export const formatNumber = (value, digits = 0) =>
+  new Intl.NumberFormat(catalogue.language, {
+    minimumFractionDigits: digits,
+    maximumFractionDigits: Math.max(digits, 1),
+  }).format(value);
+
+// Markup a translation of the page's may hold: the words' own emphasis and keys, never more.
+const MARKUP = new Set(['B', 'KBD', 'CODE']);
+
+// A translation with markup as nodes, or null where it holds anything but MARKUP without
+// attributes (a catalogue is text, never the page's structure).
+function markupOf(text) {
+  const template = document.createElement('template');
+  template.innerHTML = text;
+  const elements = [...template.content.querySelectorAll('*')];
+  const plain = elements.every((element) => MARKUP.has(element.tagName) && !element.attributes.length);
+  return plain ? [...template.content.childNodes] : null;
+}
+
+// The attributes of the page's own words: a control's name, its tooltip, a field's hint.
+const WORDED_ATTRIBUTES = ['aria-label', 'title', 'placeholder'];
+
+// The page's own words in `root` in the viewer's language: each element marked data-tr (its
+// content, the English of index.html being the text to translate, markup and all), and the
+// names, tooltips and hints of every element. Once, after the language's catalogue has come.
+export function translatePage(root = document) {
+  if (catalogue === english) return;
+  if (root === document) {
+    document.title = tr(document.title);
+    const about = document.querySelector('meta[name="description"]');
+    if (about) about.content = tr(about.content);
+  }
+  for (const element of root.querySelectorAll('[data-tr]')) {
+    const translation = catalogue.messages[element.innerHTML];
+    if (translation === undefined) continue;
+    if (element.children.length === 0) {
+      element.textContent = translation;
+    } else {
+      const nodes = markupOf(translation);
+      if (nodes) element.replaceChildren(...nodes);
+    }
+  }
+  for (const name of WORDED_ATTRIBUTES) {
+    for (const element of root.querySelectorAll(`[${name}]`))
+      element.setAttribute(name, tr(element.getAttribute(name)));
+  }
 }
 
 // A caption of the program's in the viewer's words: a Morse caption's letters stay letters.

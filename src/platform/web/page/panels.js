@@ -5,6 +5,7 @@
 // controls shows.
 import { player } from './player_state.js';
 import { OPTIONS, optionSyntax } from './options.js';
+import { format, tr } from './page_language.js';
 import {
   setUpPlayerPanels,
   panelsTakePath,
@@ -74,7 +75,7 @@ function showOptionsList() {
     code.textContent = optionSyntax(name, option);
     term.appendChild(code);
     const description = document.createElement('dd');
-    description.textContent = `${option.doc} (without it: ${option.byDefault})`;
+    description.textContent = format('%s (without it: %s)', tr(option.doc), tr(option.byDefault));
     list.append(term, description);
   }
 }

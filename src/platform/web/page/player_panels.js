@@ -14,6 +14,7 @@ import {
 } from './chapter_panel.js';
 import { setUpTranscript, toggleTranscript, showPause } from './transcript_panel.js';
 import { setUpProgressPreview, setPreviewPath } from './progress_preview.js';
+import { format, tr } from './page_language.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -22,17 +23,21 @@ const byId = (id) => document.getElementById(id);
 const CLOSE_ICON =
   '<svg viewBox="0 0 24 24" aria-hidden="true"><path d="M6.4 5 5 6.4 10.6 12 5 17.6 6.4 19l5.6-5.6 ' +
   '5.6 5.6 1.4-1.4-5.6-5.6L19 6.4 17.6 5 12 10.6z"/></svg>';
-const PANELS = `
+// A translation as text in the markup.
+const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
+const text = (words) => words.replace(/[&<>"]/g, (character) => ESCAPES[character]);
+// In the viewer's language, once its catalogue has come.
+const panelsMarkup = () => `
 <section id="chapter-panel" class="side-panel player" role="dialog" aria-labelledby="chapter-panel-title" tabindex="-1" hidden>
-<div class="panel-head"><h2 id="chapter-panel-title">Chapters</h2>
-<button id="chapter-panel-close" class="icon" aria-label="Close" title="Close (ESC)">${CLOSE_ICON}</button></div>
-<div id="end-card" hidden><p id="end-note"></p><button id="again" hidden>Watch again</button></div>
+<div class="panel-head"><h2 id="chapter-panel-title">${text(tr('Chapters'))}</h2>
+<button id="chapter-panel-close" class="icon" aria-label="${text(tr('Close'))}" title="${text(tr('Close (ESC)'))}">${CLOSE_ICON}</button></div>
+<div id="end-card" hidden><p id="end-note"></p><button id="again" hidden>${text(tr('Watch again'))}</button></div>
 <ol id="chapter-items"></ol>
 </section>
 <section id="transcript-panel" class="side-panel player" role="dialog" aria-labelledby="transcript-title" tabindex="-1" hidden>
-<div class="panel-head"><h2 id="transcript-title">Transcript</h2>
-<button id="transcript-close" class="icon" aria-label="Close" title="Close (ESC)">${CLOSE_ICON}</button></div>
-<input id="transcript-search" type="search" aria-label="Search the transcript" placeholder="Search the transcript" autocomplete="off">
+<div class="panel-head"><h2 id="transcript-title">${text(tr('Transcript'))}</h2>
+<button id="transcript-close" class="icon" aria-label="${text(tr('Close'))}" title="${text(tr('Close (ESC)'))}">${CLOSE_ICON}</button></div>
+<input id="transcript-search" type="search" aria-label="${text(tr('Search the transcript'))}" placeholder="${text(tr('Search the transcript'))}" autocomplete="off">
 <p id="transcript-count" aria-live="polite"></p>
 <div id="transcript-entries"></div>
 </section>`;
@@ -44,7 +49,7 @@ const PREVIEW =
 // allowed(): whether a gesture may act now (not while the list of controls shows). Once the tour
 // has ended the chapters are the end card again, and a pause chosen starts the tour there.
 export function setUpPlayerPanels({ allowed }) {
-  byId('reader').insertAdjacentHTML('beforebegin', PANELS);
+  byId('reader').insertAdjacentHTML('beforebegin', panelsMarkup());
   byId('bar').insertAdjacentHTML('afterbegin', PREVIEW);
   byId('transcript-button').setAttribute('aria-controls', 'transcript-panel');
   const request = (text) => player.actions.request(text);
@@ -102,7 +107,7 @@ export function panelsTourEnded(fatal) {
   closePanel(false);
   showEndCard(
     fatal
-      ? `The demonstration stopped: ${fatal}.`
-      : 'The demonstration has ended. Watch it again, or a chapter of it.',
+      ? format('The demonstration stopped: %s.', fatal)
+      : tr('The demonstration has ended. Watch it again, or a chapter of it.'),
   );
 }

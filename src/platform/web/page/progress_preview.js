@@ -5,6 +5,7 @@
 // and last pause, each previewed while the bar has the focus. The bar's pauses are equal parts of its
 // width, pause k the k-th, as its fill and the chapters' ticks are drawn.
 import { goldenScreen, paintPicture } from './screen_pictures.js';
+import { format, tr } from './page_language.js';
 
 const PICTURE_WIDTH = 160;
 
@@ -105,8 +106,8 @@ function show(pause) {
   if (pause !== preview.shown) {
     preview.shown = pause;
     byId('preview-place').textContent =
-      `Pause ${pause} of ${steps.length} · ${step.label.replace(/_/g, ' ')}`;
-    byId('preview-chapter').textContent = chapter ? `${chapter.number}. ${chapter.title}` : '';
+      `${format('Pause %s of %s', pause, steps.length)} · ${step.label.replace(/_/g, ' ')}`;
+    byId('preview-chapter').textContent = chapter ? `${chapter.number}. ${tr(chapter.title)}` : '';
     const picture = byId('preview-picture');
     picture.dataset.label = step.label;
     delete picture.dataset.painted;

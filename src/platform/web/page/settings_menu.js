@@ -4,7 +4,7 @@
 // click elsewhere. The replay mode keeps the shape, scaling and captions.
 import { player } from './player_state.js';
 import { showHelp } from './panels.js';
-import { currentLanguage, languages } from './page_language.js';
+import { currentLanguage, formatNumber, languages, format, tr } from './page_language.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -115,12 +115,12 @@ function showSettings(shown) {
 }
 
 function showDelay() {
-  byId('delay-shown').textContent = `${(settings.delayMs / 1000).toFixed(1)} s`;
+  byId('delay-shown').textContent = format('%s s', formatNumber(settings.delayMs / 1000, 1));
 }
 
 // The button names the shape shown and is pressed in the 4:3 mode.
 function showShape() {
-  byId('shape').textContent = settings.shape === '4:3' ? 'Monitor 4:3' : 'PC pixels 16:10';
+  byId('shape').textContent = settings.shape === '4:3' ? tr('Monitor 4:3') : tr('PC pixels 16:10');
   byId('shape').setAttribute('aria-pressed', String(settings.shape === '4:3'));
   byId('scaling').setAttribute('aria-pressed', String(settings.scaling === 'exact'));
 }
@@ -134,9 +134,9 @@ async function copyLink() {
   } catch {
     // No clipboard here (an insecure origin, a refusal): the link is shown to copy by hand.
   }
-  copy.textContent = copied ? 'Link copied' : location.href;
+  copy.textContent = copied ? tr('Link copied') : location.href;
   clearTimeout(settings.copiedTimer);
   settings.copiedTimer = setTimeout(() => {
-    copy.textContent = 'Copy link';
+    copy.textContent = tr('Copy link');
   }, 3000);
 }

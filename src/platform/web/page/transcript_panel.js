@@ -12,6 +12,7 @@ import {
   panelCoversPage,
 } from './side_panels.js';
 import { unpacked } from './packed_files.js';
+import { captionLanguage, format, tr, trCaption } from './page_language.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -57,7 +58,7 @@ export function toggleTranscript() {
   load().then(
     () => showCurrent(true),
     () => {
-      byId('transcript-count').textContent = 'The transcript could not be loaded.';
+      byId('transcript-count').textContent = tr('The transcript could not be loaded.');
     },
   );
 }
@@ -84,7 +85,7 @@ function build({ chapters, pauses }) {
     const section = document.createElement('section');
     section.className = 'transcript-chapter';
     const heading = document.createElement('h3');
-    heading.textContent = `${chapter.number}. ${chapter.title}`;
+    heading.textContent = `${chapter.number}. ${tr(chapter.title)}`;
     const items = document.createElement('ol');
     section.append(heading, items);
     for (const pause of pauses.filter((each) => each.chapter === chapter.number)) {
@@ -94,24 +95,27 @@ function build({ chapters, pauses }) {
       entry.dataset.pause = String(pause.pause);
       const place = document.createElement('span');
       place.className = 'entry-place';
-      place.textContent = `Pause ${pause.pause} · ${humane(pause.label)}`;
+      place.textContent = `${format('Pause %s', pause.pause)} · ${humane(pause.label)}`;
       entry.appendChild(place);
       for (const sound of pause.sounds) {
         const line = document.createElement('span');
         line.className = 'entry-sound';
-        line.textContent = sound;
+        line.textContent = trCaption(sound);
+        line.lang = captionLanguage(sound);
         entry.appendChild(line);
       }
       for (const row of pause.rows) {
         const line = document.createElement('span');
         line.className = 'entry-row';
+        // The PC's screen's words, which stay English.
+        line.lang = 'en';
         line.textContent = row;
         entry.appendChild(line);
       }
       if (pause.rows.length === 0 && pause.sounds.length === 0) {
         const line = document.createElement('span');
         line.className = 'entry-row quiet';
-        line.textContent = 'The text on the screen stays as it was.';
+        line.textContent = tr('The text on the screen stays as it was.');
         entry.appendChild(line);
       }
       entry.dataset.text = entry.textContent.toLowerCase();
@@ -150,7 +154,7 @@ function filter(text) {
     section.hidden = [...section.querySelectorAll('li')].every((item) => item.hidden);
   }
   byId('transcript-count').textContent =
-    words.length === 0 ? '' : `${shown} of ${transcript.entries.length} pauses match`;
+    words.length === 0 ? '' : format('%s of %s pauses match', shown, transcript.entries.length);
 }
 
 // The pause the tour is at: its entry marked, and brought into view while the panel is open.
