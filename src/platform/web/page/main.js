@@ -24,7 +24,7 @@ import { describeNoWait, setUpDescribe, showDescribeStatus } from './describe.js
 import { couldNotStartText, endedText, replayStartedText, startingText } from './status_words.js';
 import * as touch from './touch.js';
 import { printText } from './printing.js';
-import { languageAsked, translatePage, useLanguage } from './page_language.js';
+import { translatePage, useLanguage } from './page_language.js';
 import createOrvaModule from './orvademo.js';
 import { DEFAULT, pageOptions, withinRange } from './options.js';
 
@@ -326,7 +326,7 @@ async function start({ compiledProgram, dataFiles }) {
 
 // The viewer's language before any of the page's words is shown in it; the program's wasm and
 // data go on loading meanwhile.
-await useLanguage(languageAsked(page.options.lang, navigator.languages));
+await useLanguage(page.options.lang, navigator.languages);
 translatePage();
 const shape = screen.scalingMode();
 screenText.setUpTextView({

@@ -3,10 +3,12 @@
 // page's own words and the texts that come from the program (the captions, the descriptions) are
 // shown in it; the page's lang says it, and a text a catalogue lacks stays English (a program's
 // text then marked so). The PC's screens stay English, and are marked so.
-import { languages } from './languages.js';
-
 const english = { language: 'en', messages: {}, descriptions: {} };
 let catalogue = english;
+// The build's languages (languages.js), read when the page chooses one: until then, and for the
+// scripts that word things without a build (the transcript's, Node's tests), English alone.
+let languages = [{ code: 'en', name: 'English', catalogue: null }];
+export const knownLanguages = () => languages;
 
 // The language's code a tag names ("de-AT" -> "de"), if the build has it.
 function known(tag) {
@@ -26,10 +28,16 @@ export function languageAsked(asked, browserLanguages) {
   return 'en';
 }
 
-// Loads the language's catalogue; English where it cannot be read.
-export async function useLanguage(code) {
-  const language = languages.find((entry) => entry.code === code);
+// Chooses the language (languageAsked) and loads its catalogue; English where it cannot be read.
+export async function useLanguage(asked, browserLanguages) {
   catalogue = english;
+  try {
+    ({ languages } = await import('./languages.js'));
+  } catch {
+    // A page without its list of languages speaks English.
+  }
+  const code = languageAsked(asked, browserLanguages);
+  const language = languages.find((entry) => entry.code === code);
   if (language?.catalogue) {
     try {
       const response = await fetch(language.catalogue);
@@ -75,7 +83,9 @@ function markupOf(text) {
   const template = document.createElement('template');
   template.innerHTML = text;
   const elements = [...template.content.querySelectorAll('*')];
-  const plain = elements.every((element) => MARKUP.has(element.tagName) && !element.attributes.length);
+  const plain = elements.every(
+    (element) => MARKUP.has(element.tagName) && !element.attributes.length,
+  );
   return plain ? [...template.content.childNodes] : null;
 }
 
@@ -121,5 +131,3 @@ export function trCaption(text) {
 // The language a caption is shown in.
 export const captionLanguage = (text) =>
   catalogue.messages[captionPattern(text)] ? catalogue.language : 'en';
-
-export { languages };

@@ -4,7 +4,7 @@
 // click elsewhere. The replay mode keeps the shape, scaling and captions.
 import { player } from './player_state.js';
 import { showHelp } from './panels.js';
-import { currentLanguage, formatNumber, languages, format, tr } from './page_language.js';
+import { currentLanguage, format, formatNumber, knownLanguages, tr } from './page_language.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -76,7 +76,7 @@ export const chosenDelayMs = () => settings.delayMs;
 export function showLanguages() {
   const menu = byId('language');
   menu.replaceChildren(
-    ...languages.map(({ code, name }) => {
+    ...knownLanguages().map(({ code, name }) => {
       const option = document.createElement('option');
       option.value = code;
       option.lang = code;

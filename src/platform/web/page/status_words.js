@@ -27,7 +27,9 @@ export function keysText(status, chapters) {
       const does = status.kiosk && entry.endsTour ? tr('pauses') : tr(entry.does);
       const anyKey = entry.key === '';
       if (entry === tapped)
-        return anyKey ? format('any key or a tap %s', does) : format('%s or a tap %s', entry.key, does);
+        return anyKey
+          ? format('any key or a tap %s', does)
+          : format('%s or a tap %s', entry.key, does);
       return anyKey ? format('any key %s', does) : `${entry.key} ${does}`;
     })
     .join(' · ');
@@ -78,7 +80,7 @@ export const playButtonWords = (auto) =>
       { name: tr('Pause'), title: tr('Pause auto play') }
     : { name: tr('Auto play'), title: tr('Auto play') };
 
-export const soundButtonTitle = (on) => on ? tr('Sound on (F9)') : tr('Sound off (F9)');
+export const soundButtonTitle = (on) => (on ? tr('Sound on (F9)') : tr('Sound off (F9)'));
 
 // A key of the strip that would end the tour says so.
 export const endsTourTitle = (key) => format('%s ends the demonstration', key);
