@@ -6,7 +6,8 @@
 // notice and the MUF prompt, F2 and F12 for the chapter panel, and every function on the stack at
 // the player's waits is one that Asyncify rewrote; with "Describe", one description spoken a
 // pause, auto mode waiting for its end, none in the live region, and without a voice no waiting;
-// the viewer's language from ?lang= and the browser's, and its menu in the settings.
+// the viewer's language from ?lang= and the browser's, and its menu in the settings; in every
+// language the page's own words in it, fitting a phone and clean for axe-core.
 // The player runs on its virtual clock (?virtual-time) where screens are compared, so that they
 // are the replay's byte for byte; the stand's idle time runs on the real one.
 // usage: node player_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
@@ -14,6 +15,7 @@
 // so that the groups can run side by side)
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { nativeReplay, runGroups } from './harness.mjs';
 import {
@@ -42,6 +44,7 @@ const wholeScript = whole.join(',');
 const rewritten = new Set(fs.readFileSync(asyncifyList, 'utf8').split('\n').filter(Boolean));
 const PHONE = { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
 const VIRTUAL = `virtual-time&clock=${CLOCK}`;
+const AXE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 const failures = [];
 function check(condition, message) {
@@ -744,6 +747,112 @@ function siteCatalogue(code) {
 // each language in itself and opens the page again in the one chosen, the descriptions and their
 // speech are in it, the PC's screen stays marked English, an unknown language is English with
 // nothing said, and the page keeps to a phone's width in Japanese.
+// A catalogue's text with its %s filled in order, as the page fills it; English where it has none.
+function filled(catalogue, text, ...values) {
+  let next = 0;
+  return (catalogue.messages[text] ?? text).replace(/%(?:(\d+)\$)?s/g, (directive, number) =>
+    String(number ? values[Number(number) - 1] : values[next++]),
+  );
+}
+
+// In each language at a phone's width: the page's own words in it (the heading, the status line,
+// the bar's buttons, the chapter panel, the end card), nothing wider than the screen and nothing
+// axe-core finds, at the title, with the chapter panel open, at a chapter's first pause and at
+// the end.
+async function everyLanguageOnAPhone(browser, url) {
+  const last = whole.length;
+  for (const code of ['en', 'de', 'fr', 'es', 'it', 'ja']) {
+    const catalogue = code === 'en' ? { messages: {} } : siteCatalogue(code);
+    const tr = (text, ...values) => filled(catalogue, text, ...values);
+    const name = `languages (${code})`;
+    const { page, errors } = await openPlayer(browser, url, {
+      query: `lang=${code}&${VIRTUAL}`,
+      viewport: PHONE,
+    });
+    const seen = (where) =>
+      page.evaluate(async (at) => {
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        const text = (id) => document.getElementById(id)?.textContent ?? null;
+        const result = await window.axe.run(document);
+        return {
+          at,
+          lang: document.documentElement.lang,
+          wide: document.documentElement.scrollWidth,
+          heading: document.querySelector('h1').textContent,
+          status: text('status'),
+          play: document.getElementById('play').getAttribute('aria-label'),
+          panelTitle: text('chapter-panel-title'),
+          again: text('again'),
+          violations: result.violations.map(
+            (v) => `${v.id} at ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`,
+          ),
+        };
+      }, where);
+    const fits = (shown) => {
+      check(
+        shown.wide <= PHONE.width,
+        `${name}: ${shown.at} is ${shown.wide} px wide at ${PHONE.width}`,
+      );
+      check(
+        shown.violations.length === 0,
+        `${name}: ${shown.at}: axe: ${shown.violations.join('; ')}`,
+      );
+    };
+    await page.evaluate(AXE);
+    if (check(await atPause(page, 1), `${name}: not at the title`)) {
+      const title = await seen('the title');
+      fits(title);
+      const { chapter, title: chapterTitle, pauses } = await statusOf(page);
+      check(
+        title.lang === code &&
+          title.heading === tr('ORVANE guided demonstration') &&
+          title.play === tr('Auto play') &&
+          title.status.startsWith(
+            `${chapter} ${tr(chapterTitle)} · ${tr('pause %s of %s', 1, pauses)}`,
+          ),
+        `${name}: at the title ${JSON.stringify(title)}`,
+      );
+    }
+    // The chapter panel, then its fourth chapter.
+    await page.focus('#screen');
+    await page.keyboard.press('F2');
+    await page.waitForFunction(() => !document.getElementById('chapter-panel').hidden, {
+      timeout: 10000,
+    });
+    const panel = await seen('the chapter panel');
+    fits(panel);
+    check(panel.panelTitle === tr('Chapters'), `${name}: the chapter panel is ${panel.panelTitle}`);
+    await page.keyboard.press('4');
+    const fourth = (await page.evaluate(() => window.orvaplayer.path())).chapters[3];
+    if (check(await atPause(page, fourth.first), `${name}: not at chapter 4's first pause`)) {
+      const chapterPause = await seen("chapter 4's first pause");
+      fits(chapterPause);
+      check(
+        chapterPause.status.startsWith(`4 ${tr(fourth.title)} · `),
+        `${name}: at chapter 4 the status reads ${chapterPause.status}`,
+      );
+    }
+    // The end: from the last pause, ESC.
+    await page.evaluate((count) => {
+      location.hash = `#p=${window.orvaplayer.path().steps[count - 1].label}`;
+    }, last);
+    if (check(await atPause(page, last), `${name}: not at the last pause`)) {
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => window.orvaplayer.ended(), { timeout: 10000 });
+      const end = await seen('the end');
+      fits(end);
+      check(
+        end.panelTitle === tr('The end') &&
+          end.again === tr('Watch again') &&
+          end.status === tr('The demonstration has ended. Press ENTER to start again.'),
+        `${name}: the end card ${JSON.stringify(end)}`,
+      );
+    }
+    check(errors.length === 0, `${name}: page errors ${errors.join('; ')}`);
+    await page.close();
+  }
+}
+
 async function languages(browser, url) {
   const shown = (page) =>
     page.evaluate(() => {
@@ -772,8 +881,8 @@ async function languages(browser, url) {
     if (await atPause(page, 2)) {
       await page.waitForFunction(() => speechSynthesis.spoken.length > 0, { timeout: 10000 });
       const at = await shown(page);
-      // The page's own words are English yet: only what the program says is in the language.
-      check(at.pageLang === 'en', `languages: ?lang=ja gives <html lang="${at.pageLang}">`);
+      // The page speaks the language; the PC's screen stays English, marked so.
+      check(at.pageLang === 'ja', `languages: ?lang=ja gives <html lang="${at.pageLang}">`);
       check(
         at.screenLang === 'en' && at.textViewLang === 'en',
         `languages: the PC's screen is marked ${at.screenLang}, its text ${at.textViewLang}`,
@@ -821,6 +930,7 @@ async function languages(browser, url) {
     check(errors.length === 0, `languages: page errors ${errors.join('; ')}`);
     await page.close();
   }
+  await everyLanguageOnAPhone(browser, url);
   // The browser's languages where the address names none; an unknown language is English, with
   // no warning on the console.
   for (const [query, browserLanguages, expected] of [
