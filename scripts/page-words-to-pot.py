@@ -2,15 +2,16 @@
 """Writes the page's own words in its HTML (index.html) as gettext template entries, for
 scripts/update-catalogues.sh: the title and the description of the head, the content of each
 element marked data-tr, and every name, tooltip and hint (aria-label, title, placeholder). A
-content is the text the page translates: its markup (b, kbd, code, never with attributes)
-written as the browser writes an element's innerHTML, so that page_language.js finds it.
+content is the text the page translates: its markup (b, kbd and code, and a span the page fills,
+named by its class alone) written as the browser writes an element's innerHTML, so that
+page_language.js finds it.
 
 usage: page-words-to-pot.py FILE.html"""
 import sys
 from html.parser import HTMLParser
 
 ATTRIBUTES = ("aria-label", "title", "placeholder")
-MARKUP = ("b", "kbd", "code")
+MARKUP = ("b", "kbd", "code", "span")
 VOID = {"meta", "link", "input", "br", "img"}
 
 
@@ -40,9 +41,10 @@ class PageWords(HTMLParser):
             if values.get(name):
                 self.add(values[name])
         if self.open:
-            if tag not in MARKUP or attributes:
+            if tag not in MARKUP or any(name != "class" for name, _ in attributes):
                 sys.exit(f"page-words-to-pot: {self.path}: <{tag}> in a translated text")
-            self.open[-1][2] += f"<{tag}>"
+            named = "".join(f' class="{value}"' for _, value in attributes)
+            self.open[-1][2] += f"<{tag}{named}>"
         if tag in VOID:
             return
         self.depth += 1

@@ -65,15 +65,30 @@ export const OPTIONS = {
     ...seconds,
     absent: null,
     byDefault: toTranslate('off'),
-    doc: toTranslate("plays by itself, a pause every SECONDS (bare: the default delay; beyond orvademo --auto's range: its nearest end)"),
+    doc: toTranslate(
+      // TRANSLATORS: SECONDS is the value the address gives, as in ?auto=SECONDS.
+      "plays by itself, a pause every SECONDS (bare: the default delay; beyond orvademo --auto's range: its nearest end)",
+    ),
   },
-  loop: { ...flag, absent: false, byDefault: toTranslate('off'), doc: toTranslate('starts again at the end') },
-  mute: { ...flag, absent: false, byDefault: toTranslate('off'), doc: toTranslate('starts with the speaker off') },
+  loop: {
+    ...flag,
+    absent: false,
+    byDefault: toTranslate('off'),
+    doc: toTranslate('starts again at the end'),
+  },
+  mute: {
+    ...flag,
+    absent: false,
+    byDefault: toTranslate('off'),
+    doc: toTranslate('starts with the speaker off'),
+  },
   kiosk: {
     ...seconds,
     absent: null,
     byDefault: toTranslate('off'),
-    doc: toTranslate("a stand: auto play, resuming after SECONDS idle (beyond orvademo --kiosk's range: its nearest end); ESC does not end"),
+    doc: toTranslate(
+      "a stand: auto play, resuming after SECONDS idle (beyond orvademo --kiosk's range: its nearest end); ESC does not end",
+    ),
   },
   embed: {
     ...flag,
@@ -81,7 +96,12 @@ export const OPTIONS = {
     byDefault: toTranslate('off'),
     doc: toTranslate('for a frame: no heading, and the embedding messages'),
   },
-  text: { ...flag, absent: false, byDefault: toTranslate('off'), doc: toTranslate('shows the screen as text') },
+  text: {
+    ...flag,
+    absent: false,
+    byDefault: toTranslate('off'),
+    doc: toTranslate('shows the screen as text'),
+  },
   describe: {
     ...flag,
     absent: false,
@@ -98,7 +118,10 @@ export const OPTIONS = {
     ...oneOf('auto', 'sharp', 'exact'),
     absent: 'auto',
     byDefault: 'auto',
-    doc: toTranslate('sharp: as large as the room allows; exact: whole device pixels a PC pixel; auto: exact where it is nearly as large'),
+    doc: toTranslate(
+      // TRANSLATORS: sharp, exact and auto are the values the address takes, kept as they are.
+      'sharp: as large as the room allows; exact: whole device pixels a PC pixel; auto: exact where it is nearly as large',
+    ),
   },
   lang: {
     values: 'CODE',
@@ -106,7 +129,9 @@ export const OPTIONS = {
     parse: (text) => text,
     absent: null,
     byDefault: toTranslate("the browser's languages"),
-    doc: toTranslate("the viewer's words in that language where the page has it (the settings list them); the PC's screens stay English"),
+    doc: toTranslate(
+      "the viewer's words in that language where the page has it (the settings list them); the PC's screens stay English",
+    ),
   },
   clock: {
     ...clock,

@@ -74,17 +74,20 @@ export const formatNumber = (value, digits = 0) =>
     maximumFractionDigits: Math.max(digits, 1),
   }).format(value);
 
-// Markup a translation of the page's may hold: the words' own emphasis and keys, never more.
-const MARKUP = new Set(['B', 'KBD', 'CODE']);
+// Markup a translation of the page's may hold: the words' own emphasis and keys, and a span the
+// page fills later (the chapters' numbers), named by its class; never more.
+const MARKUP = new Set(['B', 'KBD', 'CODE', 'SPAN']);
 
-// A translation with markup as nodes, or null where it holds anything but MARKUP without
-// attributes (a catalogue is text, never the page's structure).
+// A translation with markup as nodes, or null where it holds anything but MARKUP with no
+// attribute but a class (a catalogue is text, never the page's structure).
 function markupOf(text) {
   const template = document.createElement('template');
   template.innerHTML = text;
   const elements = [...template.content.querySelectorAll('*')];
   const plain = elements.every(
-    (element) => MARKUP.has(element.tagName) && !element.attributes.length,
+    (element) =>
+      MARKUP.has(element.tagName) &&
+      [...element.attributes].every((attribute) => attribute.name === 'class'),
   );
   return plain ? [...template.content.childNodes] : null;
 }
