@@ -813,6 +813,26 @@ async function everyLanguageOnAPhone(browser, url) {
         `${name}: at the title ${JSON.stringify(title)}`,
       );
     }
+    // The list of controls: its words in the language, markup and all, the chapters' numbers as
+    // the path has them filled into the translation, and the address's options described in it.
+    await page.focus('#screen');
+    await page.keyboard.type('?');
+    const help = await page.evaluate(() => ({
+      title: document.getElementById('help-title').textContent,
+      kbd: document.querySelectorAll('#help dl kbd').length,
+      numbers: [...document.querySelectorAll('#help .chapter-numbers')].map((e) => e.textContent),
+      chapters: window.orvaplayer.path().chapters.length,
+      mute: document.querySelectorAll('#help-options dd')[2]?.textContent,
+    }));
+    check(
+      help.title === tr('Controls') &&
+        help.kbd >= 8 &&
+        help.numbers.length === 2 &&
+        help.numbers.every((numbers) => numbers === `1–${help.chapters}`) &&
+        help.mute === tr('%s (without it: %s)', tr('starts with the speaker off'), tr('off')),
+      `${name}: the list of controls ${JSON.stringify(help)}`,
+    );
+    await page.keyboard.press('Escape');
     // The chapter panel, then its fourth chapter.
     await page.focus('#screen');
     await page.keyboard.press('F2');
