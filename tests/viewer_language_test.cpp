@@ -278,6 +278,24 @@ TEST(Catalogues, TheLatinLanguagesAreWrittenInThePcsGlyphsAndJapaneseIsNot) {
     EXPECT_FALSE(catalogue("ja").written_in_pc_glyphs());
 }
 
+// The catalogues' typography (the page's "0,5–10 s", quotes set curly) is drawn on the PC's screen
+// as the plain marks it stands for, a cell each; what the code page has no stand-in for stays "?".
+TEST(PcGlyphs, DashesAndCurlyQuotesAreThePlainMarksAndOtherLacksAreMarked) {
+    const struct {
+        const char* text;
+        const char* cells;
+    } cases[] = {
+        {"0,5\u201310 s", "0,5-10 s"},
+        {"ORVANE \u2014 Vorf\u00fchrung", "ORVANE - Vorf\x81hrung"},
+        {"\u201eauf\u201c \u2018so\u2019", "?auf\" 'so'"},
+        {"\u2212"
+         "5 \u00b7 \u2026",
+         "-5 \xfa ?"},
+        {"\u30dd\u30fc\u30ba", "??????"},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(utf8_to_cp437(entry.text), entry.cells) << entry.text;
+}
+
 TEST(ChapterList, IsInTheLanguageWhereThePcsGlyphsShowItElseEnglish) {
     const auto row_text = [](const ShownPage& page, int row) {
         std::string text;

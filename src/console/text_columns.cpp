@@ -1,6 +1,8 @@
 #include "console/text_columns.hpp"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "console/cp437.hpp"
@@ -103,6 +105,32 @@ std::size_t line_break_within(std::string_view text, std::size_t columns) {
     return text.size();
 }
 
+namespace {
+
+// Typographic punctuation the code page lacks, drawn as the plain mark it stands for, so that a
+// text set with dashes and curly quotes reads on the PC's screen as it would have been typed there.
+std::optional<std::uint8_t> plain_mark_for(char32_t code) {
+    switch (code) {
+        case U'\u2010':  // hyphen
+        case U'\u2011':  // non-breaking hyphen
+        case U'\u2012':  // figure dash
+        case U'\u2013':  // en dash
+        case U'\u2014':  // em dash
+        case U'\u2212':  // minus sign
+            return '-';
+        case U'\u2018':
+        case U'\u2019':
+            return '\'';
+        case U'\u201C':
+        case U'\u201D':
+            return '"';
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 std::string utf8_to_cp437(std::string_view text) {
     std::string cells;
     for (std::size_t at = 0; at < text.size();) {
@@ -110,11 +138,11 @@ std::string utf8_to_cp437(std::string_view text) {
         at += character.length;
         // A control character is none of the PC's glyphs, though its code may name one.
         const bool control = character.code < 0x20 || character.code == 0x7F;
-        const auto code =
-            control ? std::nullopt
-            : character.code < 0x7F
-                ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(character.code))
-                : unicode_to_cp437(character.code);
+        auto code = control ? std::nullopt
+                    : character.code < 0x7F
+                        ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(character.code))
+                        : unicode_to_cp437(character.code);
+        if (!code && !control) code = plain_mark_for(character.code);
         if (code) {
             cells += static_cast<char>(*code);
         } else {

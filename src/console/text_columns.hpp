@@ -33,8 +33,9 @@ std::size_t prefix_within_columns(std::string_view text, std::size_t columns);
 // all fits; 0 where no place fits.
 std::size_t line_break_within(std::string_view text, std::size_t columns);
 
-// The text in code page 437, a column a character: a character the code page lacks is "?", a
-// wide one "??", so that it keeps its room.
+// The text in code page 437, a column a character: dashes and curly quotes as the plain marks they
+// stand for, any other character the code page lacks "?", a wide one "??", so that it keeps its
+// room.
 std::string utf8_to_cp437(std::string_view text);
 
 }  // namespace orva
