@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Runs the real orvademo in tmux with the viewer's controls: back, the chapter menu, auto mode and
-# its loop, the sound switched off, a terminal outside UTF-8, Ctrl-Z and fg, a terminal without an
-# alternate screen, keys at the "enlarge" notice, no sound device and nothing to print with, keys
-# that leave the guided path and keys typed while a sound plays, and a stand's status. Each
-# numbered case is a group of its own (one ctest entry each).
+# its loop, the sound switched off, a terminal outside UTF-8, Ctrl-Z and fg (also while a
+# description is spoken), a terminal without an alternate screen, keys at the "enlarge" notice,
+# no sound device and nothing to print with, keys that leave the guided path and keys typed while
+# a sound plays, and a stand's status. Each numbered case is a group of its own (one ctest entry
+# each).
 # With --captions the status line names the sounds as they sound; with --describe it shows and
 # speaks what each pause means.
 # Usage: bash viewer_e2e_test.sh DEMO_DIR SOURCE_DIR SCRATCH_DIR [GROUP]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(back chapters auto auto_defaults loop sound c_locale suspend no_alternate_screen enlarge leave_notice small_terminal colours cursor no_sound_device no_printer printer bursts captions describe off_path type_ahead kiosk)
+test_groups=(back chapters auto auto_defaults loop sound c_locale suspend suspend_speaking no_alternate_screen enlarge leave_notice small_terminal colours cursor no_sound_device no_printer printer bursts captions describe off_path type_ahead kiosk)
 
 program="$demo_dir/orvademo"
 tmux_server_prefix=orva-viewer
@@ -249,6 +250,46 @@ sleep 0.3
 step_on 3
 tmux_ send-keys -t 0 Escape
 sleep 0.5
+tmux_ send-keys -t 0 "echo \$? >status" Enter
+wait_for "the program to end after fg" test -s "$run/status"
+[ "$(cat "$run/status")" = 0 ] || fail "after fg: exit status $(cat "$run/status")"
+}
+
+group_suspend_speaking() {
+# 7b. Ctrl-Z while a description is being spoken silences it: the synthesiser is gone while the
+# shell has the terminal, nothing is said over it, and fg says the description again from its
+# start.
+run=$(new_run)
+cat >"$run/bin/espeak-ng" <<SPEAKER
+#!/bin/sh
+echo \$\$ >>"$run/speakers"
+cat >>"$run/spoken"
+exec sleep 60
+SPEAKER
+chmod +x "$run/bin/espeak-ng"
+tmux_ kill-server 2>/dev/null || true
+runs=$((runs + 1))
+tmux_ new-session -d -x 100 -y 30 -e TERM=xterm-256color -e LANG=C.UTF-8 -e SDL_AUDIODRIVER=dummy \
+    "cd '$run'; export PATH='$run/bin':\"\$PATH\"; exec bash --norc --noprofile -i"
+# What is typed before the shell is ready waits in the terminal for it.
+tmux_ send-keys -t 0 "'$program' --describe" Enter
+local title
+title=$(grep -P '^title\t' "$demo_dir/descriptions.tsv" | cut -f2)
+wait_for "the title spoken" grep -qF -- "${title:0:40}" "$run/spoken"
+local speaker
+speaker=$(tail -1 "$run/speakers")
+tmux_ send-keys -t 0 C-z
+wait_for "the shell to report the stop" screen_has "Stopped"
+wait_for "the speech silenced while stopped" bash -c "! kill -0 $speaker 2>/dev/null"
+[ "$(wc -l <"$run/speakers")" = 1 ] || fail "Ctrl-Z: the description was said again while stopped"
+tmux_ send-keys -t 0 "clear; fg" Enter
+wait_for "the description said again after fg" bash -c "[ \$(wc -l <'$run/speakers') = 2 ]"
+[ "$(grep -cF -- "${title:0:40}" "$run/spoken")" = 2 ] ||
+    fail "fg: the title's description was not said again from its start"
+wait_for "the description's row after fg" screen_has "${title:0:40}"
+speaker=$(tail -1 "$run/speakers")
+tmux_ send-keys -t 0 Escape
+wait_for "the speech gone after ESC" bash -c "! kill -0 $speaker 2>/dev/null"
 tmux_ send-keys -t 0 "echo \$? >status" Enter
 wait_for "the program to end after fg" test -s "$run/status"
 [ "$(cat "$run/status")" = 0 ] || fail "after fg: exit status $(cat "$run/status")"

@@ -31,6 +31,10 @@ class DeviceFrontEnd final : public FrontEnd {
         : device_(device), descriptions_(descriptions), words_(words) {
         if (captions) captions_.emplace(words_);
     }
+    // What is being said belongs to the tour shown.
+    ~DeviceFrontEnd() override { device_.stop_speaking(); }
+    DeviceFrontEnd(const DeviceFrontEnd&) = delete;
+    DeviceFrontEnd& operator=(const DeviceFrontEnd&) = delete;
 
     Micros monotonic_now() override { return device_.monotonic_now(); }
     Micros utc_now() override { return device_.utc_now(); }
@@ -112,13 +116,13 @@ class DeviceFrontEnd final : public FrontEnd {
         if (!described) {
             described_.clear();
             pages_.clear();
-            speech_.reset();
+            device_.stop_speaking();
             return;
         }
-        if (status.muted || !status.sound_device) speech_.reset();
+        if (status.muted || !status.sound_device) device_.stop_speaking();
         if (status.label == described_) return;
         described_ = std::string(status.label);
-        speech_.reset();
+        device_.stop_speaking();
         pages_.clear();
         page_ = 0;
         const auto english = descriptions_->find(status.label);
@@ -126,7 +130,7 @@ class DeviceFrontEnd final : public FrontEnd {
         const std::string_view text = words_.tr_in(status.label, *english);
         pages_ = description_pages(text);
         if (!status.muted && status.sound_device)
-            speech_.emplace(text, speech_voice_for(text == *english ? "en" : words_.language()));
+            device_.speak(text, speech_voice_for(text == *english ? "en" : words_.language()));
     }
 
     // The caption standing, else the description's page, else the status; a caption too long
@@ -150,7 +154,6 @@ class DeviceFrontEnd final : public FrontEnd {
     std::string described_;           // the label of the wait described
     std::vector<std::string> pages_;  // its description's pages on the line
     std::size_t page_ = 0;            // the page shown; pages_.size(): the status
-    std::optional<SpokenText> speech_;
 };
 
 }  // namespace orva

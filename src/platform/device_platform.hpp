@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/platform.hpp"
 
@@ -17,6 +18,11 @@ class DevicePlatform : public Platform {
     // draws in the PC's glyphs shows a character they lack as "?".
     virtual void set_status(std::string text) = 0;
     virtual void set_muted(bool muted) = 0;
+    // Says `text` in the synthesiser's `voice` where one is installed, cutting off whatever was
+    // being said; stop_speaking() ends it. A device that can be stopped from its terminal says
+    // nothing while it is stopped.
+    virtual void speak(std::string_view text, std::string_view voice) = 0;
+    virtual void stop_speaking() = 0;
     // Why no tone can sound (in the sound device's words, or that none was asked for), or empty
     // while a sound device is there.
     virtual std::string sound_problem() const = 0;

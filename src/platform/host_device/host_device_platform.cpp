@@ -80,6 +80,14 @@ void HostDevicePlatform::set_muted(bool muted) {
     if (muted) stop_tones();
 }
 
+void HostDevicePlatform::speak(std::string_view text, std::string_view voice) {
+    voice_.say(text, voice);
+}
+
+void HostDevicePlatform::stop_speaking() {
+    voice_.hush();
+}
+
 std::string HostDevicePlatform::sound_problem() const {
     if (!shared_.audio) return "no sound asked for";
     return shared_.audio->problem();

@@ -8,6 +8,7 @@
 #include "console/file_lookup.hpp"
 #include "console/platform.hpp"
 #include "platform/device_platform.hpp"
+#include "platform/sound/speech.hpp"
 
 namespace orva {
 
@@ -36,6 +37,8 @@ class HostDevicePlatform : public DevicePlatform {
     void note_file_problem(const std::string& notice) override;
 
     void set_muted(bool muted) override;
+    void speak(std::string_view text, std::string_view voice) override;
+    void stop_speaking() override;
     std::string sound_problem() const override;
     const std::string& print_notice() const override;
     const std::string& file_problem() const override;
@@ -68,6 +71,7 @@ class HostDevicePlatform : public DevicePlatform {
     Shared shared_;
     FileFolders files_;
     bool muted_;
+    Voice voice_;
     std::string print_notice_;
     std::string file_problem_;
 };

@@ -61,6 +61,30 @@ SpeechSamples read_speech_wav(std::string_view bytes) {
     return speech;
 }
 
+void Voice::say(std::string_view text, std::string_view voice) {
+    spoken_.reset();
+    text_ = text;
+    voice_ = voice;
+    held_ = false;
+    spoken_.emplace(text_, voice_);
+}
+
+void Voice::hush() {
+    spoken_.reset();
+    text_.clear();
+    held_ = false;
+}
+
+void Voice::hold() {
+    held_ = spoken_ && !spoken_->ended();
+    spoken_.reset();
+}
+
+void Voice::go_on() {
+    if (held_) spoken_.emplace(text_, voice_);
+    held_ = false;
+}
+
 std::vector<float> resample(const std::vector<float>& samples, int from_rate, int to_rate) {
     if (samples.empty() || from_rate == to_rate) return samples;
     const auto count =

@@ -74,4 +74,21 @@ class SpokenText {
     std::thread collector_;
 };
 
+// What the program says aloud, one text at a time: a new text cuts off the one before. A program
+// stopped by its user (Ctrl-Z) must not go on talking over the shell, and a sentence cut in half
+// tells nothing: hold() silences it, and go_on() says what it cut off again from its start.
+class Voice {
+  public:
+    void say(std::string_view text, std::string_view voice = kSpeechVoice);
+    void hush();
+    void hold();
+    void go_on();
+
+  private:
+    std::string text_;
+    std::string voice_;
+    std::optional<SpokenText> spoken_;
+    bool held_ = false;
+};
+
 }  // namespace orva

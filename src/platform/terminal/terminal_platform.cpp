@@ -25,6 +25,7 @@
 #include "platform/host_clock.hpp"
 #include "platform/printing/print_spooler.hpp"
 #include "platform/sound/sdl_audio.hpp"
+#include "platform/sound/speech.hpp"
 #include "platform/terminal/narrow_glyphs.hpp"
 #include "platform/terminal/rows_in_sight.hpp"
 #include "platform/terminal/signal_channel.hpp"
@@ -161,6 +162,7 @@ struct TerminalPlatform::State {
     bool shaped_cursor = false;  // and it was sent
     std::array<char, 128> line_glyphs{};
     std::optional<SdlAudio> audio;
+    Voice voice;
     bool muted = false;
 
     // The size the terminal had before it was asked to grow, and the size it grew to.
@@ -255,7 +257,9 @@ void TerminalPlatform::State::set_up() {
 }
 
 TerminalPlatform::State::~State() {
-    // The terminal first, so that it is back before the sound has faded.
+    // The terminal first, so that it is back before the sound has faded; nothing is said over
+    // the shell.
+    voice.hush();
     give_back_terminal(true);
     audio.reset();
 }
@@ -728,12 +732,14 @@ void stop_as_asked() {
 
 void TerminalPlatform::State::suspend() {
     if (audio) audio->pause();
+    voice.hold();
     give_back_terminal(true);
     stop_as_asked();
     // Continued (fg): the terminal may show anything by now, at any size.
     ask_for_size();
     take_terminal();
     resize();
+    voice.go_on();
 }
 
 void TerminalPlatform::State::take_input(std::optional<Micros> deadline) {
@@ -912,7 +918,9 @@ void TerminalPlatform::run_command(const std::string& command_line) {
         SpoolWatch watch{s.signals.fd(), [&]() -> std::optional<int> {
                              while (const auto number = s.signals.take()) {
                                  if (*number == SIGTSTP) {
+                                     s.voice.hold();
                                      stop_as_asked();
+                                     s.voice.go_on();
                                  } else if (*number != SIGWINCH && *number != SIGCONT) {
                                      return number;
                                  }
@@ -962,6 +970,14 @@ const std::string& TerminalPlatform::file_problem() const {
 
 bool TerminalPlatform::muted() const {
     return state_->muted;
+}
+
+void TerminalPlatform::speak(std::string_view text, std::string_view voice) {
+    state_->voice.say(text, voice);
+}
+
+void TerminalPlatform::stop_speaking() {
+    state_->voice.hush();
 }
 
 std::string TerminalPlatform::sound_problem() const {

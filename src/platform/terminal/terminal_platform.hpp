@@ -45,8 +45,9 @@ struct TerminalOptions {
 // that runs the program, before any other thread starts, so that no thread takes those signals the
 // ordinary way. A terminal smaller than the screen is asked to grow at start. The terminal is given
 // back as it was (modes, screen, cursor shape and size) when the object goes away. Ctrl-Z (or
-// SIGTSTP) gives the terminal back and silences the speaker while the program is stopped; when it
-// is continued the screen is drawn again in full.
+// SIGTSTP) gives the terminal back and silences the speaker and the speech while the program is
+// stopped; when it is continued the screen is drawn again in full, and a text cut off is said
+// again.
 class TerminalPlatform final : public DevicePlatform {
   public:
     explicit TerminalPlatform(TerminalOptions options = {});
@@ -72,6 +73,8 @@ class TerminalPlatform final : public DevicePlatform {
     // On the row below the screen, when the terminal has a row to spare there.
     void set_status(std::string text) override;
     void set_muted(bool muted) override;
+    void speak(std::string_view text, std::string_view voice) override;
+    void stop_speaking() override;
     bool muted() const;
     // In SDL's words.
     std::string sound_problem() const override;
