@@ -303,12 +303,24 @@ void TerminalPlatform::State::flush(bool for_good) {
     }
 }
 
+namespace {
+
+// Konsole (which names itself in its children's environment) takes the request for more lines
+// but leaves its window as it was, so that the top rows would go out of sight above its first
+// line: it keeps its size, and shows the 24 rows the tour draws on.
+bool window_grows_when_asked() {
+    return std::getenv("KONSOLE_VERSION") == nullptr;
+}
+
+}  // namespace
+
 // Asked once at start: the terminal's size where it is too small, what it is (the device
 // attributes), and where it claims to be a VT220 or later the cursor's shape and whether its
 // palette has 256 entries. Bytes typed meanwhile are kept as keys.
 void TerminalPlatform::State::ask_questions() {
     const auto before = size_of(options.output_fd);
-    const bool too_small = before && (before->rows < kRows || before->columns < kColumns);
+    const bool too_small = before && (before->rows < kRows || before->columns < kColumns) &&
+                           window_grows_when_asked();
     TerminalSize wanted;
     if (too_small) {
         wanted = {std::max(before->rows, kWantedRows), std::max(before->columns, kColumns)};
