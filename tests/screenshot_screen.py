@@ -16,19 +16,23 @@ by a bar across its lowest rows, the terminal's underline cursor, and the line s
 stands. A block cursor makes its cell differ in full.
 
 usage: screenshot_screen.py compare SHOT.rgb WIDTH HEIGHT PICTURE.rgb GOLDEN.txt LINES FIRST_ROW
-           [--palette 256|16] [--skip LINE ...] [--no-shapes]
+           [--palette 256|16] [--skip LINE ...] [--no-shapes] [--at LEFT,TOP]
        screenshot_screen.py line STRIP.rgb ALPHABET.rgb
        screenshot_screen.py alphabet SOURCE.txt
+       screenshot_screen.py phases FIRST.rgb SECOND.rgb WIDTH HEIGHT
 compare: SHOT.rgb is WIDTH x HEIGHT pixels of RGB (ffmpeg's rawvideo rgb24), PICTURE.rgb the
 image tool's 640 x 400 picture of GOLDEN.txt. LINES terminal lines are compared, the first
 showing the PC's row FIRST_ROW; the skipped LINEs (1-based) hold notes of the front end; --no-shapes
-compares the colours alone, for a terminal that smooths the font's pixels. Prints
+compares the colours alone, for a terminal that smooths the font's pixels; --at gives the first
+line's place in the shot (else it is found by the edges of the glyphs). Prints
 where the text area is, where the underline cursor was seen, and each difference; exits 1 when
 there is one, 0 when every cell agrees.
 line: prints the text of one terminal line (STRIP.rgb, the line's 640 x 16 pixels with two more
 on every side) read glyph by glyph
 against ALPHABET.rgb, the image tool's picture of a screen whose first two rows hold the codes
-32..126 and the middle dot; alphabet writes that screen's source for the image tool."""
+32..126 and the middle dot; alphabet writes that screen's source for the image tool.
+phases: prints how two looks at one cell differ: "same", "underline" (only in its lowest quarter,
+as a cursor blinking there) or "other"."""
 import argparse
 import re
 import sys
@@ -116,6 +120,34 @@ def between(colour, a, b):
     return all(min(a[i], b[i]) - 8 <= colour[i] <= max(a[i], b[i]) + 8 for i in range(3))
 
 
+def edge_map(picture, x0, y0, width, height):
+    """Per pixel of the area, whether it differs from its left neighbour."""
+    return [[picture.pixel(x0 + x, y0 + y) != picture.pixel(x0 + x - 1, y0 + y)
+             for x in range(1, width)] for y in range(height)]
+
+
+def refine(picture, shot, top, span, left, upper):
+    """The text area's place within two pixels of the profiles' guess, where the edges of the
+    picture's busiest lines agree best with the shot's."""
+    lines = sorted(range(span // CELL_H), key=lambda line: -sum(
+        sum(row) for row in edge_map(picture, 1, top + line * CELL_H, COLUMNS * CELL_W - 1,
+                                     CELL_H)))[:3]
+    best, best_cost = (left, upper), None
+    for dy in range(-2, 3):
+        for dx in range(-2, 3):
+            x, y = left + dx, upper + dy
+            if x < 1 or y < 0 or x + COLUMNS * CELL_W > shot.width or y + span > shot.height:
+                continue
+            cost = 0
+            for line in lines:
+                wanted = edge_map(picture, 1, top + line * CELL_H, COLUMNS * CELL_W - 1, CELL_H)
+                seen = edge_map(shot, x + 1, y + line * CELL_H, COLUMNS * CELL_W - 1, CELL_H)
+                cost += sum(a != b for wr, sr in zip(wanted, seen) for a, b in zip(wr, sr))
+            if best_cost is None or cost < best_cost:
+                best, best_cost = (x, y), cost
+    return best
+
+
 def distance(a, b):
     return max(abs(a[0] - b[0]), abs(a[1] - b[1]), abs(a[2] - b[2]))
 
@@ -174,7 +206,7 @@ def shape_differs(seen, wanted):
 
 def underline(seen, wanted):
     """Whether the cell shows a bar across its lowest rows that its glyph does not have."""
-    return any(sum(seen[y][x] and not wanted[y][x] for x in range(CELL_W)) >= CELL_W - 1
+    return any(sum(seen[y]) >= CELL_W - 1 and sum(wanted[y]) < CELL_W - 2
                for y in range(CELL_H * 3 // 4, CELL_H))
 
 
@@ -200,7 +232,8 @@ def write_alphabet(args):
 
 
 def read_line(args):
-    # Two pixels to spare on each side: a terminal may set its glyphs a pixel off its cells.
+    # Two pixels to spare on each side (fewer on the left at the shot's edge): a terminal may set
+    # its glyphs a pixel off its cells.
     strip = Picture(args.strip, COLUMNS * CELL_W + 4, CELL_H + 4)
     alphabet = Picture(args.alphabet, COLUMNS * CELL_W, 25 * CELL_H)
     glyphs = []
@@ -221,10 +254,26 @@ def read_line(args):
         # Each glyph where it fits the cell best, within two pixels.
         shapes = [bits([[distance(c, background) > threshold for c in row]
                         for row in cell_pixels(strip, dx + column * CELL_W, dy)])
-                  for dy in range(1, 4) for dx in range(1, 4)]
+                  for dy in range(1, 4) for dx in range(0, 5)]
         text += min(glyphs, key=lambda entry: min(bin(entry[1] ^ shape).count("1")
                                                   for shape in shapes))[0]
     print(text.rstrip())
+    return 0
+
+
+def cell_phases(args):
+    """Whether two looks at one cell (raw RGB, WIDTH x HEIGHT each) differ, and whether only by a
+    bar across its lowest quarter: exits 0 and prints "same", "underline" or "other"."""
+    first = Picture(args.first, args.width, args.height)
+    second = Picture(args.second, args.width, args.height)
+    rows = [y for y in range(args.height)
+            if any(first.pixel(x, y) != second.pixel(x, y) for x in range(args.width))]
+    if not rows:
+        print("same")
+    elif min(rows) >= args.height * 3 // 4:
+        print("underline")
+    else:
+        print("other")
     return 0
 
 
@@ -237,18 +286,24 @@ def compare(args):
 
     # The reference: the picture's rows as the terminal shows them.
     top = (args.first_row - 1) * CELL_H
-    ref_columns, ref_rows = picture.edges()
-    ref_rows = ref_rows[top:top + args.lines * CELL_H]
-    shot_columns, shot_rows = shot.edges()
-    span_y = min(len(ref_rows), args.lines * CELL_H)
+    span_y = min(25 * CELL_H - top, args.lines * CELL_H)
+    if not args.at:
+        ref_columns, ref_rows = picture.edges()
+        ref_rows = ref_rows[top:top + span_y]
+        shot_columns, shot_rows = shot.edges()
     if shot.width < COLUMNS * CELL_W or shot.height < span_y:
         print(f"the shot ({shot.width} x {shot.height}) is smaller than the screen")
         return 1
-    left = best_offset(ref_columns, shot_columns, COLUMNS * CELL_W)
-    upper = best_offset(ref_rows, shot_rows, span_y)
+    if args.at:
+        left, upper = (int(n) for n in args.at.split(","))
+    else:
+        left = best_offset(ref_columns, shot_columns, COLUMNS * CELL_W)
+        upper = best_offset(ref_rows, shot_rows, span_y)
+        left, upper = refine(picture, shot, top, span_y, left, upper)
 
     problems = []
     cursor = None
+    phases = set()  # of the blinking cells
     seen_colours = {}  # the PC's colour -> the colours shown for it
     for line in lines:
         row = args.first_row + line - 1
@@ -273,6 +328,8 @@ def compare(args):
                 cursor = where
                 # Above the cursor the cell is still its glyph; its ink may be the cursor's.
                 seen = seen[:CELL_H * 3 // 4] + wanted[CELL_H * 3 // 4:]
+            if blink and ink:
+                phases.add("hidden" if hidden else "shown")
             if hidden:
                 seen_bg, seen_fg = pixels[0][0], None
             elif blended:
@@ -312,7 +369,8 @@ def compare(args):
                 if other > colour and distance(rgb, other_rgb) <= 24:
                     problems.append(f"colours {colour} and {other} are both shown as {rgb}")
     print(f"text area at {left},{upper}; cursor: "
-          f"{'an underline at ' + cursor if cursor else 'none seen'}")
+          f"{'an underline at ' + cursor if cursor else 'none seen'}; blinking cells: "
+          f"{' and '.join(sorted(phases)) or 'none'}")
     for problem in problems[:20]:
         print(problem)
     if len(problems) > 20:
@@ -326,6 +384,11 @@ def main():
     line = modes.add_parser("line")
     line.add_argument("strip")
     line.add_argument("alphabet")
+    phases = modes.add_parser("phases")
+    for name in ("first", "second"):
+        phases.add_argument(name)
+    for name in ("width", "height"):
+        phases.add_argument(name, type=int)
     alphabet = modes.add_parser("alphabet")
     alphabet.add_argument("source")
     screen = modes.add_parser("compare")
@@ -338,10 +401,13 @@ def main():
     screen.add_argument("first_row", type=int)
     screen.add_argument("--palette", choices=["256", "16"], default="256")
     screen.add_argument("--skip", type=int, nargs="*", default=[])
+    # Where the terminal's first line is in the shot, as found before ("LEFT,TOP").
+    screen.add_argument("--at")
     # For a terminal that smooths the font's pixels: the colours alone.
     screen.add_argument("--no-shapes", dest="shapes", action="store_false")
     args = parser.parse_args()
-    return {"line": read_line, "alphabet": write_alphabet, "compare": compare}[args.mode](args)
+    return {"line": read_line, "alphabet": write_alphabet, "phases": cell_phases,
+            "compare": compare}[args.mode](args)
 
 
 if __name__ == "__main__":

@@ -103,6 +103,7 @@ SCRIPT
 find_window() {
     local run=$1 class=$2
     wait_for "the terminal and the program to start" test -s "$run/pid" || return 1
+    text_at=""
     window=$(timeout 10 xdotool search --sync --onlyvisible --class "$class" | tail -1)
     [ -n "$window" ] || { fail "no window of class $class"; return 1; }
     xdotool windowfocus --sync "$window"
@@ -117,8 +118,10 @@ take_shot() {
     shot_width=$WIDTH shot_height=$HEIGHT window_x=$X window_y=$Y
 }
 
-# What the reader is told of the terminal, for every screen.
+# What the reader is told of the terminal, for every screen, and where its first line is once a
+# title has shown it (other screens have fewer edges to find it by).
 reader_options=()
+text_at=""
 # Whether the terminal's screen is golden screen $2 cell by cell: $3 lines from the PC's row $4,
 # more options of the reader after them. The reader's report stays in $1/compared; the text
 # area's place in text_left and text_top.
@@ -130,7 +133,7 @@ screen_is() {
     take_shot "$run/shot.rgb" || return 1
     python3 "$reader" compare "$run/shot.rgb" "$shot_width" "$shot_height" "$golden" \
         "$source_dir/tests/golden/$label.txt" "$lines" "$first" "$@" "${reader_options[@]}" \
-        >"$run/compared"
+        ${text_at:+--at "$text_at"} >"$run/compared"
     local status=$?
     read -r text_left text_top < <(sed -n 's/^text area at \([0-9]*\),\([0-9]*\);.*/\1 \2/p' \
         "$run/compared")
@@ -148,7 +151,8 @@ expect_screen() {
 }
 
 underline_seen() {
-    screen_is "$@" && grep -q "cursor: an underline" "$1/compared"
+    screen_is "$@"
+    grep -q "cursor: an underline" "$1/compared"
 }
 
 # The status line (the terminal's line 26), read glyph by glyph.
@@ -157,7 +161,7 @@ status_text() {
     alphabet=$(picture alphabet) || return 1
     ffmpeg -loglevel error -y -probesize 32 -analyzeduration 0 -f x11grab -draw_mouse 0 \
         -framerate 100 -video_size 644x20 \
-        -i "$DISPLAY+$((window_x + text_left - 2)),$((window_y + text_top + 25 * 16 - 2))" \
+        -i "$DISPLAY+$((window_x + text_left < 2 ? 0 : window_x + text_left - 2)),$((window_y + text_top + 25 * 16 - 2))" \
         -frames:v 1 -f rawvideo -pix_fmt rgb24 "$work/strip.rgb" &&
         python3 "$reader" line "$work/strip.rgb" "$alphabet"
 }
@@ -213,6 +217,7 @@ walk_tour() {
     [ "${size% *}" -ge 26 ] || { fail "$name: the terminal is $size, not 26 lines or more"; return; }
     expect_screen "$run" "$name: the title as the golden screen" title 25 1 ||
         fail "$name: the title is not the golden screen"
+    text_at="$text_left,$text_top"
     # The cursor blinks: a few looks see it on.
     [[ " ${reader_options[*]} " == *" --no-shapes "* ]] || timeout=3 wait_for "$name: the underline cursor at the title" underline_seen "$run" title 25 1
     wait_status "$name: the title's status line" "pause 1 of 72" || return
@@ -304,6 +309,7 @@ group_konsole() {
     # The note that row 25 is out of sight stands on the first line until a key.
     expect_screen "$run" "konsole at 80 x 24: the title under the note" title 24 1 --skip 1 ||
         fail "konsole at 80 x 24: the title's rows in sight are not the golden screen"
+    text_at="$text_left,$text_top"
     # Drawn after the questions at start: the size is the one it will keep.
     local size
     size=$(stty -F "$(cat "$run/tty")" size)
@@ -323,9 +329,132 @@ group_konsole() {
     reader_options=()
 }
 
-group_urxvt() { :; }
-group_kitty() { :; }
-group_terminal_types() { :; }
+# Whether the title's blinking cells are in phase $2 ("shown" or "hidden") in the next look.
+blink_phase_seen() {
+    local run=$1 phase=$2
+    shift 2
+    screen_is "$run" title "$@" >/dev/null
+    grep -q "blinking cells:.*$phase" "$run/compared"
+}
+# The title's blinking cells in both phases within a few looks (the program blinks them at
+# 1.875 Hz where the terminal's own blink is missing): $3 lines from the PC's row $4.
+check_blink() {
+    local run=$1 name=$2 phase
+    shift 2
+    for phase in shown hidden; do
+        timeout=3 wait_for "$name: the blinking cells $phase" blink_phase_seen "$run" "$phase" "$@"
+    done
+}
+
+group_urxvt() {
+    command -v urxvt >/dev/null || { skip_group "urxvt is missing"; return; }
+    start_display
+    local run="$work/urxvt"
+    write_run_script "$run" ""
+    urxvt -fn "xft:Unifont:pixelsize=16" -geometry 80x24 -e sh "$run/run.sh" \
+        >"$run.log" 2>&1 &
+    at_exit "touch '$run/close'; kill $! 2>/dev/null"
+    find_window "$run" URxvt || return
+    # It grows when asked.
+    wait_for "urxvt to grow to 80 x 26" bash -c "[ \"\$(stty -F $(cat "$run/tty") size)\" = '26 80' ]"
+    expect_screen "$run" "urxvt: the title" title 25 1 || fail "urxvt: the title is not the golden screen"
+    text_at="$text_left,$text_top"
+    check_blink "$run" urxvt 25 1
+    timeout=3 wait_for "urxvt: the underline cursor at the title" underline_seen "$run" title 25 1
+    type_key Escape
+    check_ending "$run" "urxvt: ESC"
+}
+
+# The cell at terminal line $2, column $3 of a window of 80 x $1 cells, raw RGB into $4.
+take_cell() {
+    local lines=$1 line=$2 column=$3 out=$4 X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    cell_width=$((WIDTH / 80)) cell_height=$((HEIGHT / lines))
+    ffmpeg -loglevel error -y -probesize 32 -analyzeduration 0 -f x11grab -draw_mouse 0 \
+        -framerate 100 -video_size "${cell_width}x${cell_height}" \
+        -i "$DISPLAY+$((X + (column - 1) * cell_width)),$((Y + (line - 1) * cell_height))" \
+        -frames:v 1 -f rawvideo -pix_fmt rgb24 "$out"
+}
+# Looks at a cell until two looks differ as $5 says ("underline", or "other" for a glyph that
+# comes and goes).
+cell_changes() {
+    local lines=$1 line=$2 column=$3 run=$4 how=$5
+    take_cell "$lines" "$line" "$column" "$run/cell_a.rgb" || return 1
+    local _
+    for _ in $(seq 30); do
+        take_cell "$lines" "$line" "$column" "$run/cell_b.rgb" || return 1
+        case $(python3 "$reader" phases "$run/cell_a.rgb" "$run/cell_b.rgb" "$cell_width" \
+            "$cell_height") in
+            "$how") return 0 ;;
+            same) ;;
+            *) return 1 ;;
+        esac
+        sleep 0.1
+    done
+    return 1
+}
+
+group_kitty() {
+    command -v kitty >/dev/null || { skip_group "kitty is missing"; return; }
+    start_display
+    local run="$work/kitty"
+    write_run_script "$run" ""
+    # Its own font: kitty sets Unifont's wide cells. No OpenGL here but Mesa's software one.
+    mkdir -p "$run/config"
+    XDG_CONFIG_HOME="$run/config" LIBGL_ALWAYS_SOFTWARE=1 kitty -o remember_window_size=no \
+        -o initial_window_width=80c -o initial_window_height=24c -o window_padding_width=0 \
+        sh "$run/run.sh" >"$run.log" 2>&1 &
+    at_exit "touch '$run/close'; kill $! 2>/dev/null"
+    if ! timeout=20 find_window "$run" kitty; then
+        grep -qi "opengl\|glx" "$run.log" && { skip_group "kitty cannot draw here ($(tail -1 "$run.log"))"; return; }
+        return
+    fi
+    local size
+    wait_for "kitty's screen" test -s "$run/pid"
+    size=$(stty -F "$(cat "$run/tty")" size)
+    [ "$size" = "24 80" ] || { fail "kitty: the terminal is $size, not 24 80"; return; }
+    # The title's rows 1..24: its blinking ► on line 24, the PC's cursor in the first cell.
+    wait_for "kitty: the blinking ► comes and goes" cell_changes 24 24 12 "$run" other
+    wait_for "kitty: the cursor an underline" cell_changes 24 1 1 "$run" underline
+    type_key Escape
+    check_ending "$run" "kitty: ESC"
+}
+
+# xterm with the picture's font, its TERM $2 and the program's TERM $3 (inside tmux when $4 is
+# "tmux"); the title's rows in sight in the palette's 16 colours.
+check_term_type() {
+    local run=$1 outer=$2 type=$3 where=$4
+    write_run_script "$run" "$type"
+    if [ "$where" = tmux ]; then
+        # The program in tmux, tmux in the xterm; tmux's own TERM inside is replaced by $type.
+        mv "$run/run.sh" "$run/inner.sh"
+        # No status line of tmux's own: the pane is the whole 80 x 24.
+        printf '%s\n' "exec tmux -L '$(basename "$run")-$$' -f /dev/null start-server \\; \
+            set-option -g status off \\; new-session sh '$run/inner.sh'" >"$run/run.sh"
+    fi
+    LC_ALL=C.UTF-8 xterm -tn "$outer" -fn "$unifont" -geometry 80x24 -e sh "$run/run.sh" \
+        >"$run.log" 2>&1 &
+    at_exit "touch '$run/close'; kill $! 2>/dev/null"
+    find_window "$run" XTerm || return
+    local name="TERM=$type in ${where}"
+    expect_screen "$run" "$name: the title under the note" title 24 1 --palette 16 --skip 1 ||
+        fail "$name: the title is not the golden screen in 16 colours"
+    text_at="$text_left,$text_top"
+    type_key Escape
+    check_ending "$run" "$name: ESC"
+}
+
+group_terminal_types() {
+    command -v xterm >/dev/null || { skip_group "xterm is missing"; return; }
+    command -v tmux >/dev/null || { skip_group "tmux is missing"; return; }
+    start_display
+    unifont='-gnu-unifont-medium-r-normal-sans-16-160-75-75-c-80-iso10646-1'
+    local type
+    for type in xterm screen linux; do
+        check_term_type "$work/xterm_$type" xterm "$type" xterm
+        check_term_type "$work/tmux_$type" xterm-256color "$type" tmux
+    done
+}
 
 run_groups
 echo "terminal_emulators_test: $skipped group(s) skipped"

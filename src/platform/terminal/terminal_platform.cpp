@@ -245,9 +245,10 @@ void TerminalPlatform::State::set_up() {
     facts.palette_256 = answers.palette_256;
     facts.asked = options.colours;
     colours = choose_colours(facts);
-    // The Linux console takes the same bytes as LED settings.
+    // The Linux console takes the same bytes as LED settings; rxvt-unicode has taken DECSCUSR
+    // since 9.21, though its terminfo and its answer (a VT100's) do not say so.
     shapes_cursor =
-        !type.cursor_style.empty() ||
+        !type.cursor_style.empty() || facts.term.starts_with("rxvt-unicode") ||
         (answers.device_class && *answers.device_class >= 62 && !facts.term.starts_with("linux"));
     take_terminal();
     if (options.sound) audio.emplace();
