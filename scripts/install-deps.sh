@@ -40,6 +40,8 @@ if [ "$group" = all ]; then
     python3-pyte ffmpeg
     xvfb xdotool dbus-daemon  # the desktop window on an X server of its own, with and without its bus
     xterm  # the terminal test in a real terminal emulator (on that X server)
+    # the same in the terminals a new user meets, set to the pictures' font (Unifont's X font too)
+    gnome-terminal konsole rxvt-unicode kitty xfonts-unifont
   )
 fi
 

@@ -198,7 +198,10 @@ def mismatch(a, b, dx=0, dy=0):
 
 def shape_differs(seen, wanted):
     """Whether the shapes differ by more than a terminal's own drawing of a line glyph (a pixel
-    row or column off): allowed are a shift of one pixel and a few stray pixels."""
+    row or column off): allowed are a shift of one pixel and a few stray pixels, but not the
+    third more ink of a bold stroke."""
+    if sum(map(sum, seen)) > sum(map(sum, wanted)) * 4 // 3 + 2:
+        return True
     inked = sum(map(sum, seen)) + sum(map(sum, wanted))
     allowed = max(3, inked // 8)
     return min(mismatch(seen, wanted, dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)) > allowed

@@ -18,7 +18,7 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 test_arguments "$@"
-test_groups=(gnome_terminal konsole urxvt kitty terminal_types)
+test_groups=(reader gnome_terminal konsole konsole_24_lines urxvt kitty terminal_types)
 
 program="$demo_dir/orvademo"
 reader="$source_dir/tests/screenshot_screen.py"
@@ -244,6 +244,73 @@ walk_tour() {
     check_ending "$run" "$name: ESC at the last pause"
 }
 
+group_reader() {
+# The reader itself, on the image tool's picture of the title (in the PC's own colours, so read
+# as a 16-colour palette) and on pictures made wrong from it, a fault a cell.
+    local title alphabet fixtures="$work/fixtures"
+    title=$(picture title) && alphabet=$(picture alphabet) || { fail "no pictures"; return; }
+    mkdir -p "$fixtures"
+    python3 - "$title" "$fixtures" <<'FIXTURES'
+import sys
+title, out = sys.argv[1], sys.argv[2]
+picture = bytearray(open(title, "rb").read())
+
+def cell(data, row, column, paint):
+    """paint(x, y, rgb) -> rgb for each pixel of a cell."""
+    for y in range(16):
+        for x in range(8):
+            at = (((row - 1) * 16 + y) * 640 + (column - 1) * 8 + x) * 3
+            data[at:at + 3] = bytes(paint(x, y, tuple(data[at:at + 3])))
+
+def variant(name, change):
+    data = bytearray(picture)
+    change(data)
+    open(f"{out}/{name}.rgb", "wb").write(data)
+
+blue, cyan, grey, white = (0, 0, 170), (0, 170, 170), (170, 170, 170), (255, 255, 255)
+variant("exact", lambda d: None)
+# The PC's blue as the 256-colour cube's darker blue next to the one sent for it.
+variant("cube_off", lambda d: d.__setitem__(slice(None), bytes(d).replace(bytes(blue),
+                                                                        bytes((0, 0, 135)))))
+# The double line fused into one bar, as a bold font draws it.
+variant("fused", lambda d: cell(d, 2, 1, lambda x, y, c: cyan if 2 <= x <= 5 else c))
+# A letter drawn bold: each stroke a pixel wider.
+def bold(d):
+    row, column = 14, 13  # the X of "DX Database ..."
+    pixels = [[tuple(d[(((row - 1) * 16 + y) * 640 + (column - 1) * 8 + x) * 3:][:3])
+               for x in range(8)] for y in range(16)]
+    cell(d, row, column, lambda x, y, c: pixels[y][x - 1] if x and pixels[y][x - 1] != blue else c)
+variant("bold", bold)
+variant("underline", lambda d: cell(d, 3, 5, lambda x, y, c: grey if y >= 14 else c))
+variant("block", lambda d: cell(d, 3, 5, lambda x, y, c: grey))
+# Bright white shown as the grey it is the bright form of.
+variant("dim", lambda d: d.__setitem__(slice(None), bytes(d).replace(bytes(white), bytes(grey))))
+FIXTURES
+    compare() {
+        python3 "$reader" compare "$fixtures/$1.rgb" 640 400 "$title" \
+            "$source_dir/tests/golden/title.txt" 25 1 "${@:2}" >"$fixtures/$1.out"
+    }
+    check "reader: the picture itself is read as the title" compare exact --palette 16
+    grep -q "text area at 0,0; cursor: none seen" "$fixtures/exact.out" ||
+        fail "reader: the picture's text area: $(head -1 "$fixtures/exact.out")"
+    compare cube_off --palette 256 && fail "reader: blue as another entry of the cube not seen"
+    compare fused --palette 16 && fail "reader: ║ fused into one bar not seen"
+    compare bold --palette 16 && fail "reader: a bold letter not seen"
+    compare block --palette 16 && fail "reader: a block cursor not seen"
+    compare dim --palette 16 && fail "reader: bright white shown as grey not seen"
+    check "reader: an underline cursor is no fault" compare underline --palette 16
+    grep -q "cursor: an underline at row 3 column 5" "$fixtures/underline.out" ||
+        fail "reader: the underline cursor: $(head -1 "$fixtures/underline.out")"
+    # The status line's reading: the alphabet's first row, with its two pixels on each side.
+    ffmpeg -loglevel error -y -f rawvideo -pix_fmt rgb24 -video_size 640x400 -i "$alphabet" \
+        -vf "pad=644:404:2:2,crop=644:20:0:0" -f rawvideo -pix_fmt rgb24 "$fixtures/strip.rgb"
+    local expected
+    expected=$(python3 -c 'print("".join(map(chr, range(32, 112))).rstrip())')
+    [ "$(python3 "$reader" line "$fixtures/strip.rgb" "$alphabet")" = "$expected" ] ||
+        fail "reader: the alphabet's first row read as \"$(python3 "$reader" line \
+            "$fixtures/strip.rgb" "$alphabet")\""
+}
+
 group_gnome_terminal() {
     command -v gnome-terminal >/dev/null || { skip_group "gnome-terminal is missing"; return; }
     command -v dbus-run-session >/dev/null || { skip_group "dbus-run-session is missing"; return; }
@@ -301,9 +368,16 @@ group_konsole() {
     local run="$work/konsole"
     write_run_script "$run" ""
     start_konsole "$run" && walk_tour "$run" konsole
+    reader_options=()
+}
+
+group_konsole_24_lines() {
+    command -v konsole >/dev/null || { skip_group "konsole is missing"; return; }
+    start_display
+    reader_options=(--no-shapes)
     # Opened at 80 x 24, konsole would take the request to grow but keep its window's size, the top
     # rows out of sight: it is not asked, and shows the 24 rows the tour draws on.
-    run="$work/konsole_80x24"
+    local run="$work/konsole_80x24"
     write_run_script "$run" ""
     start_konsole "$run" 80x24 || return
     # The note that row 25 is out of sight stands on the first line until a key.
