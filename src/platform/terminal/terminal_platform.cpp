@@ -320,8 +320,8 @@ bool window_grows_when_asked() {
 // palette has 256 entries. Bytes typed meanwhile are kept as keys.
 void TerminalPlatform::State::ask_questions() {
     const auto before = size_of(options.output_fd);
-    const bool too_small = before && (before->rows < kRows || before->columns < kColumns) &&
-                           window_grows_when_asked();
+    const bool too_small =
+        before && (before->rows < kRows || before->columns < kColumns) && window_grows_when_asked();
     TerminalSize wanted;
     if (too_small) {
         wanted = {std::max(before->rows, kWantedRows), std::max(before->columns, kColumns)};
