@@ -207,14 +207,22 @@ check_ending() {
     touch "$run/close"
 }
 
+lines_at_least() {
+    local size
+    size=$(stty -F "$(cat "$1/tty")" size) && [ "${size% *}" -ge "$2" ]
+}
+
 # The whole tour in a terminal of 26 lines or more (one that grew to them): the title, the chapter list by F2 and F12,
 # every pause along the guided path by its key, read off the status line, and the last screens
 # cell by cell; ESC at the last pause ends it.
 walk_tour() {
     local run=$1 name=$2
-    local size
-    size=$(stty -F "$(cat "$run/tty")" size)
-    [ "${size% *}" -ge 26 ] || { fail "$name: the terminal is $size, not 26 lines or more"; return; }
+    # A terminal asked to grow does so a moment later.
+    if ! timeout=5 wait_for "$name: the terminal to have 26 lines or more" \
+        lines_at_least "$run" 26; then
+        echo "    the terminal is $(stty -F "$(cat "$run/tty")" size)"
+        return
+    fi
     expect_screen "$run" "$name: the title as the golden screen" title 25 1 ||
         fail "$name: the title is not the golden screen"
     text_at="$text_left,$text_top"

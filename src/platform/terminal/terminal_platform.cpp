@@ -165,8 +165,10 @@ struct TerminalPlatform::State {
     Voice voice;
     bool muted = false;
 
-    // The size the terminal had before it was asked to grow, and the size it grew to.
+    // The size the terminal had before it was asked to grow, the size asked for, and the size it
+    // grew to (also when it grew late, on a busy machine).
     std::optional<TerminalSize> size_before;
+    std::optional<TerminalSize> size_asked;
     std::optional<TerminalSize> size_granted;
 
     TerminalKeyDecoder decoder;
@@ -350,11 +352,10 @@ void TerminalPlatform::State::ask_questions() {
         const timespec pause = {0, 10'000'000};
         nanosleep(&pause, nullptr);
     }
+    size_before = before;
+    size_asked = wanted;
     const auto after = size_of(options.output_fd);
-    if (after && *after != *before) {
-        size_before = before;
-        size_granted = after;
-    }
+    if (after && *after != *before) size_granted = after;
 }
 
 void TerminalPlatform::State::read_answers_until(int device_answers, Micros deadline) {
@@ -667,6 +668,7 @@ void TerminalPlatform::State::resize() {
     if (const auto size = size_of(options.output_fd)) {
         lines = size->rows;
         columns = size->columns;
+        if (!size_granted && size_asked && *size == *size_asked) size_granted = size;
     } else if (lines == 0) {
         lines = kWantedRows;
         columns = kColumns;
