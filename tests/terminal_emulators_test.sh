@@ -5,10 +5,14 @@
 # Unifont, 8 x 16 pixels a cell) and its colours against the golden screen's. Keys are typed
 # through the X server (xdotool). Each group is one ctest entry, skipped (77) where its emulator
 # is not installed or cannot run here.
-#   gnome_terminal, konsole: the terminal grows to 80 x 26 for the status line; the title cell by
-#     cell, F2 and F12 open the chapter list, ESC closes it, the whole tour by single keys along
-#     the guided path (each pause read off the status line), the closing screens cell by cell, ESC
-#     ends it with status 0 and the terminal's size, modes and screen are as before.
+#   reader: the screenshot reader shown the faults it must see, on pictures made wrong a cell.
+#   gnome_terminal (at 80 x 24, it grows to 80 x 26 for the status line), konsole (at its own
+#     default size, 110 x 28 here): the title cell by cell, F2 and F12 open the chapter list, ESC
+#     closes it, the whole tour by single keys along the guided path (each pause read off the
+#     status line), later screens cell by cell, ESC ends it with status 0 and the terminal's size,
+#     modes and screen are as before.
+#   konsole_24_lines: konsole at 80 x 24 is not asked to grow (it would hide rows): the title's
+#     24 rows, SPACE and BKSP, ESC, the size as before.
 #   urxvt: the title cell by cell, the blinking cells seen in both phases, the cursor an underline.
 #   kitty: (software GL) the blinking cells seen in both phases, the cursor an underline.
 #   terminal_types: TERM=xterm, screen and linux in xterm and in tmux inside xterm: the title in
@@ -24,7 +28,8 @@ program="$demo_dir/orvademo"
 reader="$source_dir/tests/screenshot_screen.py"
 [ -x "$program" ] || { echo "FAIL: $program not built"; exit 1; }
 for tool in Xvfb xdotool ffmpeg python3; do
-    command -v "$tool" >/dev/null || { echo "terminal_emulators_test: $tool is missing, skipped"; exit 77; }
+    command -v "$tool" >/dev/null ||
+        { echo "terminal_emulators_test: $tool is missing, skipped"; exit 77; }
 done
 make_scratch terminal_emulators
 mkdir -p "$work/files" "$work/pictures"
@@ -99,7 +104,8 @@ while [ ! -e '$run/close' ]; do sleep 0.1; done
 SCRIPT
 }
 
-# Finds the terminal's window (of X class $1) once the program runs in it; sets `window`.
+# Finds the terminal's window (of X class $2) once the program of run folder $1 runs in it; sets
+# `window`.
 find_window() {
     local run=$1 class=$2
     wait_for "the terminal and the program to start" test -s "$run/pid" || return 1
@@ -113,7 +119,9 @@ find_window() {
 take_shot() {
     local X Y WIDTH HEIGHT SCREEN
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    ffmpeg -loglevel error -y -probesize 32 -analyzeduration 0 -f x11grab -draw_mouse 0 -framerate 100 -video_size "${WIDTH}x${HEIGHT}" -i "$DISPLAY+$X,$Y" \
+    # A single frame at once: ffmpeg's probing of the stream would take most of a second.
+    ffmpeg -loglevel error -y -probesize 32 -analyzeduration 0 -f x11grab -draw_mouse 0 \
+        -framerate 100 -video_size "${WIDTH}x${HEIGHT}" -i "$DISPLAY+$X,$Y" \
         -frames:v 1 -f rawvideo -pix_fmt rgb24 "$1" || return 1
     shot_width=$WIDTH shot_height=$HEIGHT window_x=$X window_y=$Y
 }
@@ -161,7 +169,8 @@ status_text() {
     alphabet=$(picture alphabet) || return 1
     ffmpeg -loglevel error -y -probesize 32 -analyzeduration 0 -f x11grab -draw_mouse 0 \
         -framerate 100 -video_size 644x20 \
-        -i "$DISPLAY+$((window_x + text_left < 2 ? 0 : window_x + text_left - 2)),$((window_y + text_top + 25 * 16 - 2))" \
+        -i "$DISPLAY+$((window_x + text_left < 2 ? 0 : window_x + text_left - 2)),$((
+            window_y + text_top + 25 * 16 - 2))" \
         -frames:v 1 -f rawvideo -pix_fmt rgb24 "$work/strip.rgb" &&
         python3 "$reader" line "$work/strip.rgb" "$alphabet"
 }
@@ -200,7 +209,8 @@ check_ending() {
     [ "$(cat "$run/status")" = 0 ] || fail "$what: exit status $(cat "$run/status")"
     cmp -s "$run/modes_before" "$run/modes_after" || fail "$what: terminal modes not restored"
     [ "$(cat "$run/size_after")" = "$(cat "$run/size_before")" ] ||
-        fail "$what: the terminal is $(cat "$run/size_after") after, $(cat "$run/size_before") before"
+        fail "$what: the terminal is $(cat "$run/size_after") after," \
+            "$(cat "$run/size_before") before"
     take_shot "$run/after.rgb" &&
         python3 -c 'import sys; sys.exit(bytes((0, 0, 175)) in open(sys.argv[1], "rb").read())' \
             "$run/after.rgb" || fail "$what: the program's screen is left in the terminal"
@@ -212,9 +222,9 @@ lines_at_least() {
     size=$(stty -F "$(cat "$1/tty")" size) && [ "${size% *}" -ge "$2" ]
 }
 
-# The whole tour in a terminal of 26 lines or more (one that grew to them): the title, the chapter list by F2 and F12,
-# every pause along the guided path by its key, read off the status line, and the last screens
-# cell by cell; ESC at the last pause ends it.
+# The whole tour in a terminal of 26 lines or more (one that grew to them): the title, the
+# chapter list by F2 and F12, every pause along the guided path by its key, read off the status
+# line, and later screens cell by cell; ESC at the last pause ends it.
 walk_tour() {
     local run=$1 name=$2
     # A terminal asked to grow does so a moment later.
@@ -227,7 +237,8 @@ walk_tour() {
         fail "$name: the title is not the golden screen"
     text_at="$text_left,$text_top"
     # The cursor blinks: a few looks see it on.
-    [[ " ${reader_options[*]} " == *" --no-shapes "* ]] || timeout=3 wait_for "$name: the underline cursor at the title" underline_seen "$run" title 25 1
+    [[ " ${reader_options[*]} " == *" --no-shapes "* ]] ||
+        timeout=3 wait_for "$name: the underline cursor at the title" underline_seen "$run" title 25 1
     wait_status "$name: the title's status line" "pause 1 of 72" || return
     local opener
     for opener in F2 F12; do
@@ -328,7 +339,8 @@ group_gnome_terminal() {
     # Its settings live in the session's dconf, under a home of the test's own: the default
     # profile with the picture's font.
     local home="$work/gnome_home" profile
-    profile="org.gnome.Terminal.Legacy.Profile:/org/gnome/terminal/legacy/profiles:/:b1dcc9dd-5262-4d8d-a863-c897e6d979b9/"
+    profile="org.gnome.Terminal.Legacy.Profile:/org/gnome/terminal/legacy/profiles:/"
+    profile+=":b1dcc9dd-5262-4d8d-a863-c897e6d979b9/"
     mkdir -p "$home/run" && chmod 700 "$home/run"
     HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run" \
         dbus-run-session -- sh -c "gsettings set $profile use-system-font false &&
@@ -438,8 +450,9 @@ group_urxvt() {
     at_exit "touch '$run/close'; kill $! 2>/dev/null"
     find_window "$run" URxvt || return
     # It grows when asked.
-    wait_for "urxvt to grow to 80 x 26" bash -c "[ \"\$(stty -F $(cat "$run/tty") size)\" = '26 80' ]"
-    expect_screen "$run" "urxvt: the title" title 25 1 || fail "urxvt: the title is not the golden screen"
+    wait_for "urxvt to grow to 80 x 26" lines_at_least "$run" 26
+    expect_screen "$run" "urxvt: the title" title 25 1 ||
+        fail "urxvt: the title is not the golden screen"
     text_at="$text_left,$text_top"
     check_blink "$run" urxvt 25 1
     timeout=3 wait_for "urxvt: the underline cursor at the title" underline_seen "$run" title 25 1
@@ -488,7 +501,8 @@ group_kitty() {
         sh "$run/run.sh" >"$run.log" 2>&1 &
     at_exit "touch '$run/close'; kill $! 2>/dev/null"
     if ! timeout=20 find_window "$run" kitty; then
-        grep -qi "opengl\|glx" "$run.log" && { skip_group "kitty cannot draw here ($(tail -1 "$run.log"))"; return; }
+        grep -qi "opengl\|glx" "$run.log" &&
+            { skip_group "kitty cannot draw here ($(tail -1 "$run.log"))"; return; }
         return
     fi
     local size
