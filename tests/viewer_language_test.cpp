@@ -258,10 +258,14 @@ TEST(Descriptions, EveryPauseIsDescribedInEveryLanguageAndPagedWithinTheRow) {
             const auto text = translated.find(wait->label);
             ASSERT_TRUE(text) << wait->label;
             EXPECT_NE(*text, *english.find(wait->label)) << language << " " << wait->label;
+            // Appended, not " " + ...: GCC 12's -Wrestrict misreads that concatenation's inlined
+            // insert and fails the optimised build.
+            std::string more_marker(1, ' ');
+            more_marker += cp437_to_utf8(glyph::kRightArrow);
             std::string joined;
             for (const std::string& page : description_pages(*text)) {
                 EXPECT_LE(text_columns(page), 80u) << language << " " << page;
-                joined += page.substr(0, page.rfind(" " + cp437_to_utf8(glyph::kRightArrow)));
+                joined += page.substr(0, page.rfind(more_marker));
             }
             // The pages hold every character of the description but its blanks.
             std::string bare(*text);
