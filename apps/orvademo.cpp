@@ -160,7 +160,7 @@ void add_options(CLI::App& app, Options& options) {
            },
            tr("The terminal's colours, whatever it says of itself: 8 (bright as bold), 16 (its "
               "palette's) or 256 (the nearest of its 256-colour cube)"))
-        ->check(CLI::IsMember({"8", "16", "256"}))
+        ->check(CLI::IsMember({"8", "16", "256"}).description(""))
         ->type_name("8|16|256");
     auto* window =
         app.add_flag("--window", options.window,

@@ -24,6 +24,8 @@ for program in orvademo orvademo-replay orvademo-muf orvademo-wwv orvabsv; do
         # Read in an 80-column terminal, constraints said in words.
         wide=$(awk 'length($0) > 80' <<<"$out")
         [[ -z $wide && $out != *"Needs:"* ]] || fail "$program $help: wider than 80 or 'Needs:': $wide"
+        # A value's name says its choices once: no parser's set after it ("8|16|256:{8,16,256}").
+        [[ $out != *':{'* ]] || fail "$program $help: a choice listed twice: $(grep -F ':{' <<<"$out")"
     done
     run "$program" --version
     [[ $status == 0 && $out == "$program $version" && -z $err ]] ||

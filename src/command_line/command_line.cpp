@@ -350,7 +350,7 @@ CLI::Option* add_aspect_option(CLI::App& app, PixelShape& shape, const std::stri
                 shape = name == "4:3" ? PixelShape::kMonitor : PixelShape::kExact;
             },
             what)
-        ->check(CLI::IsMember({"exact", "4:3"}))
+        ->check(CLI::IsMember({"exact", "4:3"}).description(""))
         ->type_name("SHAPE");
 }
 
