@@ -298,6 +298,47 @@ async function keysOfTheWait(browser, url) {
   }
 }
 
+// ESC with the settings menu open closes the menu and is not the tour's: at the title, where ESC
+// ends the demonstration, the tour still waits there after it, whether the click that opened the
+// menu left the focus on its button (as Chromium does) or nowhere (as Safari does).
+async function escapeClosesSettings(browser, url) {
+  const { page, errors } = await openPlayer(browser, url, { query: VIRTUAL });
+  await atPause(page, 1);
+  for (const focus of ['button', 'nowhere']) {
+    await page.click('#settings-button');
+    if (focus === 'nowhere') await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press('Escape');
+    const after = await page.evaluate(() => ({
+      menuHidden: document.getElementById('settings').hidden,
+      expanded: document.getElementById('settings-button').getAttribute('aria-expanded'),
+    }));
+    check(
+      after.menuHidden && after.expanded === 'false',
+      `settings, focus ${focus}: ESC leaves the menu ${JSON.stringify(after)}`,
+    );
+    // Time for a key the tour took to end its wait.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const ended = await page.$eval('#end-card', (card) => !card.hidden);
+    check(
+      !ended && (await atPause(page, 1, 2000)),
+      `settings, focus ${focus}: ESC went on to the tour (status ${JSON.stringify(await statusOf(page))})`,
+    );
+  }
+  // Closed, ESC is the tour's again: it ends the demonstration at the title.
+  await page.keyboard.press('Escape');
+  check(
+    await page
+      .waitForFunction(() => !document.getElementById('end-card').hidden, { timeout: 10000 })
+      .then(
+        () => true,
+        () => false,
+      ),
+    'settings: with the menu closed, ESC at the title does not end the demonstration',
+  );
+  check(errors.length === 0, `settings: page errors ${errors.join('; ')}`);
+  await page.close();
+}
+
 // A stand: ESC and ENTER at the closing and the order form neither end nor print, auto mode
 // resumes after the idle time with a countdown, and on the virtual clock it loops.
 async function kiosk(browser, url) {
@@ -988,7 +1029,10 @@ const GROUPS = {
   player_taps: tapsAlone,
   player_back: backFromEveryPause,
   player_chapters: chapterMarksAndAddresses,
-  player_keys: keysOfTheWait,
+  player_keys: async (browser, url) => {
+    await keysOfTheWait(browser, url);
+    await escapeClosesSettings(browser, url);
+  },
   player_kiosk: kiosk,
   player_embed: embedding,
   player_waits: waitsRewritten,

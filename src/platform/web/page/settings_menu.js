@@ -1,7 +1,7 @@
 // The settings menu behind the bar's settings button: auto play's delay, the picture's shape and
 // scaling, the captions shown or not, a copy of the link and the keyboard help (the text view,
-// "Read the screen" and the blink are access_controls.js's). It closes on ESC within it and on a
-// click elsewhere. The replay mode keeps the shape, scaling and captions.
+// "Read the screen" and the blink are access_controls.js's). It closes on ESC and on a click
+// elsewhere. The replay mode keeps the shape, scaling and captions.
 import { player } from './player_state.js';
 import { showHelp } from './panels.js';
 import { currentLanguage, format, formatNumber, knownLanguages, tr } from './page_language.js';
@@ -36,12 +36,19 @@ export function setUpSettings() {
     byId('captions-shown').setAttribute('aria-pressed', String(shown));
     document.body.classList.toggle('no-captions', !shown);
   });
-  byId('settings').addEventListener('keydown', (event) => {
-    if (event.key !== 'Escape') return;
-    event.stopPropagation();
-    showSettings(false);
-    byId('settings-button').focus();
-  });
+  // ESC closes the open menu wherever the focus is (on its button, which a click leaves it on, or
+  // nowhere) and goes no further: at most pauses the tour would take it as the key that ends it.
+  document.addEventListener(
+    'keydown',
+    (event) => {
+      if (event.key !== 'Escape' || byId('settings').hidden) return;
+      event.stopPropagation();
+      event.preventDefault();
+      showSettings(false);
+      byId('settings-button').focus();
+    },
+    true,
+  );
   addEventListener('pointerdown', (event) => {
     if (!byId('settings').hidden && !event.target.closest('#settings, #settings-button'))
       showSettings(false);
