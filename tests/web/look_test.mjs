@@ -206,6 +206,26 @@ async function helpList(page, name) {
       open.covers && open.opaque && open.overScreen,
       `${name}: the list is not opaque over the whole page ${JSON.stringify(open)}`,
     );
+    // Scrolled half way, the Close button stands on a band of its own: no line of the list shows
+    // beside it or in the room under it.
+    const besideClose = await page.evaluate(() => {
+      const help = document.getElementById('help');
+      help.scrollTop = (help.scrollHeight - help.clientHeight) / 2;
+      const close = document.getElementById('help-close').getBoundingClientRect();
+      const points = [
+        [close.right + 8, close.top + close.height / 2],
+        [innerWidth / 2, close.top + close.height / 2],
+        [innerWidth / 2, (close.bottom + innerHeight) / 2],
+      ];
+      return points
+        .map(([x, y]) => document.elementFromPoint(x, y))
+        .filter((element) => element && element.closest('#help dl, #help h2, #help h3'))
+        .map((element) => element.id || element.tagName);
+    });
+    check(
+      besideClose.length === 0,
+      `${name}: the list's lines show beside or under its Close button (${besideClose.join(', ')})`,
+    );
     // Scrolled to its end, for the next opening to start at its top again.
     await page.evaluate(() => {
       const help = document.getElementById('help');
