@@ -274,11 +274,15 @@ Outcome run_demonstration(const Options& command_line, orva::ViewerOptions optio
         take_colours(terminal, command_line.colours);
         // A stand's visitors are not to end it, at a notice either.
         terminal.keys_leave_notice = !options.kiosk_idle;
+        terminal.words = options.words;
         TextConsolePlatform platform(terminal);
         run_viewer(platform, options, command_line.captions, described, outcome);
     } catch (const orva::WindowClosed&) {
     } catch (const orva::Interrupted& interrupted) {
         outcome.status = 128 + interrupted.signal_number;
+    } catch (const orva::FileNotFound& missing) {
+        outcome.status = kFatal;
+        outcome.message = missing.text(*options.words);
     } catch (const orva::FatalError& fatal) {
         outcome.status = kFatal;
         outcome.message = fatal.what();

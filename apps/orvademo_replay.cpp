@@ -158,7 +158,7 @@ int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
 #endif
     );
 #endif
-    if (const std::string problem = orva::make_output_folder(options.out); !problem.empty()) {
+    if (const std::string problem = orva::make_output_folder(options.out, orva::words_of(app)); !problem.empty()) {
         std::cerr << "orvademo-replay: " << orva::printable_text(problem) << "\n";
         return orva::kUsageErrorStatus;
     }
@@ -185,6 +185,9 @@ int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
         status = kEndedByItself;
     } catch (const orva::KeysExhausted&) {
         status = kKeysRanOut;
+    } catch (const orva::FileNotFound& missing) {
+        status = kFatal;
+        fatal_message = missing.text(orva::words_of(app));
     } catch (const orva::FatalError& fatal) {
         status = kFatal;
         fatal_message = fatal.what();
@@ -205,9 +208,12 @@ int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
     // Spoken descriptions never cover a tone; where a pause is too short for its words, they say
     // so.
     if (const std::size_t cut = recordings.descriptions_cut_short(); cut > 0)
-        std::cerr << "orvademo-replay: " << cut << " of " << recordings.descriptions_spoken()
-                  << " spoken descriptions were cut short before the next tone or pause; a "
-                     "longer --pause gives them room\n";
+        std::cerr << "orvademo-replay: "
+                  << orva::words_of(app).format(
+                         "%s of %s spoken descriptions were cut short before the next tone or "
+                         "pause; a longer --pause gives them room",
+                         {std::to_string(cut), std::to_string(recordings.descriptions_spoken())})
+                  << "\n";
 #endif
     if (!platform.file_problem().empty())
         std::cerr << "orvademo-replay: " << orva::printable_text(platform.file_problem()) << "\n";

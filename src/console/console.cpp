@@ -247,10 +247,10 @@ void Console::copy_page(int source, int destination) {
 
 void Console::load_screen_image(std::string_view file_name) {
     const auto path = find_entry_in(folders_, file_name);
-    if (!path) throw FatalError(file_not_found_text(folders_, file_name));
+    if (!path) throw FileNotFound(folders_, file_name);
     OpenedFile file = open_regular_file(*path);
     if (file.problem == FileProblem::kMissing)
-        throw FatalError(file_not_found_text(folders_, file_name));
+        throw FileNotFound(folders_, file_name);
     if (file.problem != FileProblem::kNone)
         throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
     std::string bytes;

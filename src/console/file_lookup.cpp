@@ -57,11 +57,19 @@ std::optional<std::filesystem::path> find_file_in(const FileFolders& folders,
     return find_file_any_case(folders.new_files, name);
 }
 
-std::string file_not_found_text(const FileFolders& folders, std::string_view name) {
-    std::string text = std::string(kFileNotFound) + ": " + std::string(name) + " (looked in ";
+std::string file_not_found_text(const FileFolders& folders, std::string_view name,
+                                const MessageCatalogue& words) {
+    std::string searched;
     for (std::size_t i = 0; i < folders.search.size(); ++i)
-        text += (i == 0 ? "" : ", ") + path_text(folders.search[i]);
-    return text + ")";
+        searched += (i == 0 ? "" : ", ") + path_text(folders.search[i]);
+    return words.format("File not found: %s (looked in %s)", {name, searched});
+}
+
+FileNotFound::FileNotFound(const FileFolders& folders, std::string_view name)
+    : FatalError(file_not_found_text(folders, name)), folders_(folders), name_(name) {}
+
+std::string FileNotFound::text(const MessageCatalogue& words) const {
+    return file_not_found_text(folders_, name_, words);
 }
 
 }  // namespace orva

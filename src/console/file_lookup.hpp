@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/errors.hpp"
+#include "console/message_catalogue.hpp"
+
 namespace orva {
 
 // The file called `name` in `directory`, found regardless of letter case (an exact match wins).
@@ -33,7 +36,21 @@ std::optional<std::filesystem::path> find_file_in(const FileFolders& folders,
 std::optional<std::filesystem::path> find_entry_in(const FileFolders& folders,
                                                    std::string_view name);
 
-// "File not found: NAME (looked in A, B)", the folders being those of `folders.search`.
-std::string file_not_found_text(const FileFolders& folders, std::string_view name);
+// "File not found: NAME (looked in A, B)", the folders being those of `folders.search`, in the
+// words of `words`.
+std::string file_not_found_text(const FileFolders& folders, std::string_view name,
+                                const MessageCatalogue& words = english_catalogue());
+
+// A file the run needs is in none of its folders. It says so in English; the program's edge, which
+// knows the viewer's language, words it again with `text`.
+class FileNotFound : public FatalError {
+  public:
+    FileNotFound(const FileFolders& folders, std::string_view name);
+    std::string text(const MessageCatalogue& words) const;
+
+  private:
+    FileFolders folders_;
+    std::string name_;
+};
 
 }  // namespace orva

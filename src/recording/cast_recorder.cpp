@@ -65,7 +65,9 @@ std::string terminal_update(const std::array<std::uint8_t, kPageShownBytes>* bef
     return out;
 }
 
-CastRecorder::CastRecorder(const std::filesystem::path& path, Micros utc_start) : file_(path) {
+CastRecorder::CastRecorder(const std::filesystem::path& path, Micros utc_start,
+                           const MessageCatalogue& words)
+    : file_(path), words_(words) {
     file_.write("{\"version\": 2, \"width\": 80, \"height\": 25, \"timestamp\": " +
                 std::to_string(utc_start / 1'000'000) +
                 ", \"env\": {\"TERM\": \"xterm-256color\"}, \"title\": \"orvademo\"}\n");
@@ -83,7 +85,7 @@ void CastRecorder::write_event(Micros at, std::string_view kind, const std::stri
 }
 
 void CastRecorder::chapter_started(Micros at, int chapter) {
-    write_event(at, "m", chapter_title(chapter));
+    write_event(at, "m", chapter_title(chapter, words_));
 }
 
 void CastRecorder::pause_reached(Micros at, std::string_view label) {

@@ -17,7 +17,9 @@ class CastRecorder : public RunRecorder {
   public:
     // Creates the file at once, so that a bad path is reported before the run. `utc_start` goes
     // into the header as the recording's date. Throws OutputError.
-    CastRecorder(const std::filesystem::path& path, Micros utc_start);
+    // Its chapters' markers are in the words of `words`, which must outlive this.
+    CastRecorder(const std::filesystem::path& path, Micros utc_start,
+                 const MessageCatalogue& words = english_catalogue());
 
     void screen_shown(Micros at, std::span<const std::uint8_t, kPageShownBytes> page0,
                       const CursorState& cursor) override;
@@ -36,6 +38,7 @@ class CastRecorder : public RunRecorder {
     bool have_shown_ = false;
     int cursor_row_ = 0, cursor_column_ = 0;
     bool cursor_visible_ = false;
+    const MessageCatalogue& words_;
 };
 
 // The terminal bytes that bring a screen showing `before` to `after` (every cell when `before` is

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -74,6 +75,7 @@ std::string named(const Output& output) {
 
 std::string colliding_outputs(const RecordingRequest& request, const fs::path& out,
                               std::size_t key_count) {
+    const MessageCatalogue& words = *request.words;
     std::vector<Output> recordings;
     const std::pair<const char*, const std::optional<fs::path>*> asked[] = {
         {"--wav", &request.wav},
@@ -88,13 +90,21 @@ std::string colliding_outputs(const RecordingRequest& request, const fs::path& o
 
     for (const Output& recording : recordings) {
         if (const auto below = names_below(folder.place, recording.place)) {
-            if (below->empty()) return named(recording) + " and " + named(folder) + " are one path";
+            if (below->empty()) return words.format("%s and %s are one path", {named(recording), named(folder)});
             if (run_writes(below->front(), key_count))
-                return named(recording) + (below->size() == 1 ? " is the " : " lies inside the ") +
-                       below->front().string() + " that " + named(folder) + " writes";
+            {
+                const std::string recording_name = named(recording);
+                const std::string entry = below->front().string();
+                const std::string folder_name = named(folder);
+                if (below->size() == 1)
+                    return words.format("%s is the %s that %s writes",
+                                        {recording_name, entry, folder_name});
+                return words.format("%s lies inside the %s that %s writes",
+                                    {recording_name, entry, folder_name});
+            }
         }
         if (const auto below = names_below(recording.place, folder.place); below && !below->empty())
-            return named(folder) + " lies inside " + named(recording);
+            return words.format("%s lies inside %s", {named(folder), named(recording)});
     }
     for (std::size_t i = 0; i < recordings.size(); ++i) {
         for (std::size_t j = 0; j < recordings.size(); ++j) {
@@ -102,9 +112,9 @@ std::string colliding_outputs(const RecordingRequest& request, const fs::path& o
             const auto below = names_below(recordings[j].place, recordings[i].place);
             if (!below) continue;
             if (below->empty() && i < j)
-                return named(recordings[i]) + " and " + named(recordings[j]) + " are one file";
+                return words.format("%s and %s are one file", {named(recordings[i]), named(recordings[j])});
             if (!below->empty())
-                return named(recordings[i]) + " lies inside " + named(recordings[j]);
+                return words.format("%s lies inside %s", {named(recordings[i]), named(recordings[j])});
         }
     }
     return {};

@@ -7,10 +7,10 @@
 
 namespace orva {
 
-std::string chapter_title(int chapter) {
+std::string chapter_title(int chapter, const MessageCatalogue& words) {
     for (const Chapter& known : kChapters)
-        if (known.number == chapter) return std::string(known.title);
-    return "chapter " + std::to_string(chapter);
+        if (known.number == chapter) return std::string(words.tr(known.title));
+    return words.format("chapter %s", {std::to_string(chapter)});
 }
 
 RecordingPlatform::RecordingPlatform(Micros utc_start, std::vector<ScriptedKey> keys,

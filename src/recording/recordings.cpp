@@ -28,8 +28,9 @@ Recordings::Recordings(const RecordingRequest& request, const RunPlan& plan,
             });
     if (request.video) video_ = make_video(request, *timeline, spoken_ ? &*spoken_ : nullptr);
     if (request.wav)
-        wav_.emplace(*request.wav, request.wav_spoken && spoken_ ? &*spoken_ : nullptr);
-    if (request.cast) cast_.emplace(*request.cast, plan.utc_start);
+        wav_.emplace(*request.wav, request.wav_spoken && spoken_ ? &*spoken_ : nullptr,
+                     *request.words);
+    if (request.cast) cast_.emplace(*request.cast, plan.utc_start, *request.words);
     if (request.captions) captions_.emplace(*request.captions, *request.words);
     if (request.descriptions) descriptions_track_.emplace(*request.descriptions, *descriptions_);
 }

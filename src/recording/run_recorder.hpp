@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/message_catalogue.hpp"
 #include "console/platform.hpp"
 
 namespace orva {
@@ -34,7 +35,7 @@ class RunRecorder {
     virtual void finish(Micros end) = 0;
 };
 
-// The title of a chapter of the guided path (1..9).
-std::string chapter_title(int chapter);
+// The title of a chapter of the guided path (1..9), in the words of `words`.
+std::string chapter_title(int chapter, const MessageCatalogue& words = english_catalogue());
 
 }  // namespace orva

@@ -395,7 +395,7 @@ void VideoRecorder::Encoder::add_chapters(const RunTimeline& timeline) {
     // which players list as one more track: an MP4 gets the list alone, once the muxer is done.
     if (settings.format == VideoFormat::kMp4) {
         for (const ChapterMark& mark : marks)
-            mp4_chapters.push_back({mark.at, chapter_title(mark.chapter)});
+            mp4_chapters.push_back({mark.at, chapter_title(mark.chapter, *settings.words)});
         return;
     }
     container->chapters = static_cast<AVChapter**>(av_calloc(marks.size(), sizeof(AVChapter*)));
@@ -408,7 +408,7 @@ void VideoRecorder::Encoder::add_chapters(const RunTimeline& timeline) {
         chapter->time_base = {1, 1'000'000};
         chapter->start = marks[i].at;
         chapter->end = i + 1 < marks.size() ? marks[i + 1].at : timeline.end;
-        check(av_dict_set(&chapter->metadata, "title", chapter_title(marks[i].chapter).c_str(), 0),
+        check(av_dict_set(&chapter->metadata, "title", chapter_title(marks[i].chapter, *settings.words).c_str(), 0),
               "cannot name a chapter");
     }
 }

@@ -81,9 +81,11 @@ std::int16_t pcm16(float sample) {
     return static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
 }
 
-WavRecorder::WavRecorder(const std::filesystem::path& path, const DescribedSound* spoken)
+WavRecorder::WavRecorder(const std::filesystem::path& path, const DescribedSound* spoken,
+                         const MessageCatalogue& words)
     : file_(path),
       spoken_(spoken),
+      words_(words),
       soundtrack_([this](std::span<const float> samples) { write_samples(samples); }) {
     file_.write(wav_header(0, 0));
 }
@@ -104,7 +106,7 @@ void WavRecorder::write_samples(std::span<const float> samples) {
 }
 
 void WavRecorder::chapter_started(Micros at, int chapter) {
-    cues_.emplace_back(soundtrack_.sample_at(at), chapter_title(chapter));
+    cues_.emplace_back(soundtrack_.sample_at(at), chapter_title(chapter, words_));
 }
 
 void WavRecorder::finish(Micros end) {

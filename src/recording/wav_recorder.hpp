@@ -22,7 +22,9 @@ class WavRecorder : public RunRecorder {
   public:
     // Creates the file at once, so that a bad path is reported before the run. Throws OutputError.
     // With `spoken`, the descriptions are spoken in the sound; it must outlive this.
-    explicit WavRecorder(const std::filesystem::path& path, const DescribedSound* spoken = nullptr);
+    // Its cues are labelled in the words of `words`, which must outlive this.
+    explicit WavRecorder(const std::filesystem::path& path, const DescribedSound* spoken = nullptr,
+                         const MessageCatalogue& words = english_catalogue());
 
     void screen_shown(Micros, std::span<const std::uint8_t, kPageShownBytes>,
                       const CursorState&) override {}
@@ -36,6 +38,7 @@ class WavRecorder : public RunRecorder {
 
     NewOutputFile file_;
     const DescribedSound* spoken_;
+    const MessageCatalogue& words_;
     std::vector<float> mixed_;
     Soundtrack soundtrack_;
     std::int64_t data_bytes_ = 0;

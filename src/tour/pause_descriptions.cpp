@@ -76,7 +76,7 @@ PauseDescriptions read_pause_descriptions(const FileFolders& folders) {
     // Whatever has the name is the file: a folder or FIFO there is refused as the console refuses
     // one in place of a screen image, not passed over for a file further on.
     const auto path = find_entry_in(folders, kPauseDescriptionsFile);
-    if (!path) throw std::runtime_error(file_not_found_text(folders, kPauseDescriptionsFile));
+    if (!path) throw FileNotFound(folders, kPauseDescriptionsFile);
     return PauseDescriptions::parse(read_bounded_file(*path, kLongestPauseDescriptionsFile),
                                     path->string());
 }

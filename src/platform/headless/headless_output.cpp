@@ -38,15 +38,16 @@ std::string tones_table(const std::vector<RecordedTone>& tones) {
     return table;
 }
 
-std::string make_output_folder(const std::filesystem::path& directory) {
+std::string make_output_folder(const std::filesystem::path& directory,
+                               const MessageCatalogue& words) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     std::error_code not_there;
     if (!error && std::filesystem::is_directory(directory, not_there)) return {};
     const std::string reason = error       ? error.message()
                                : not_there ? not_there.message()
-                                           : "it is not a folder";
-    return "cannot create " + path_text(directory) + ": " + reason;
+                                           : std::string(words.tr("it is not a folder"));
+    return words.format("cannot create %s: %s", {path_text(directory), reason});
 }
 
 void write_key_screen(const std::filesystem::path& directory, std::size_t number,

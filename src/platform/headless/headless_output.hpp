@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "console/message_catalogue.hpp"
 #include "platform/headless/headless_platform.hpp"
 
 namespace orva {
 
 // Makes the output folder `directory` (and any folder above it) unless it is one already: empty
 // when it is there, else "cannot create DIRECTORY: REASON", the reason being the system's.
-std::string make_output_folder(const std::filesystem::path& directory);
+std::string make_output_folder(const std::filesystem::path& directory,
+                               const MessageCatalogue& words = english_catalogue());
 
 // Writes page 0 as it stood when the program took key `number` as `directory`/NNNN.bsv. Throws
 // std::runtime_error when the file cannot be written.

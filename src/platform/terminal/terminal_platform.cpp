@@ -130,6 +130,8 @@ struct TerminalPlatform::State {
     void draw_cell(int row, int column);
     void draw_row(int row);
     void draw_status();
+    // Draws what of `text` fits in `room` columns from the cursor on; returns the columns used.
+    std::size_t put_words(std::string_view text, std::size_t room);
     void draw_everything();
     void draw_cursor();
     void draw_hidden_row_note();
@@ -522,17 +524,22 @@ void TerminalPlatform::State::draw_status() {
     if (!fits || row >= lines) return;
     set_status_pen();
     move_to(row, left);
-    // The line is UTF-8: in a UTF-8 terminal its characters go out as they are (a wide one takes
-    // two columns), else each as the PC's glyph it is, or "?" where the PC has none. No control
-    // character reaches the terminal either way.
     const auto line_columns = static_cast<std::size_t>(kColumns);
+    for (std::size_t used = put_words(status, line_columns); used < line_columns; ++used)
+        put_glyph(' ');
+}
+
+// The viewer's words are UTF-8: in a UTF-8 terminal their characters go out as they are (a wide
+// one takes two columns), else each as the PC's glyph it is, or "?" where the PC has none. No
+// control character reaches the terminal either way.
+std::size_t TerminalPlatform::State::put_words(std::string_view text, std::size_t room) {
     std::size_t used = 0;
-    for (std::size_t at = 0; at < status.size() && used < line_columns;) {
-        const DecodedCharacter character = decode_utf8_at(status, at);
-        const std::string_view bytes = std::string_view(status).substr(at, character.length);
+    for (std::size_t at = 0; at < text.size() && used < room;) {
+        const DecodedCharacter character = decode_utf8_at(text, at);
+        const std::string_view bytes = text.substr(at, character.length);
         at += character.length;
         const std::size_t width = character_columns(character.code);
-        if (used + width > line_columns) break;
+        if (used + width > room) break;
         const bool control = character.code < 0x20 ||
                              (character.code >= 0x7F && character.code < 0xA0) ||
                              character.code == 0xFFFD;
@@ -553,7 +560,7 @@ void TerminalPlatform::State::draw_status() {
             for (std::size_t k = 0; k < width; ++k) put_glyph('?');
         }
     }
-    for (; used < line_columns; ++used) put_glyph(' ');
+    return used;
 }
 
 // Over the edge away from the hidden row, which is seldom the one the tour draws on.
@@ -564,13 +571,20 @@ int TerminalPlatform::State::hidden_row_note_row() const {
 void TerminalPlatform::State::draw_hidden_row_note() {
     if (!partial || !hidden_row_note_until) return;
     const int hidden = rows_in_sight.hidden();
-    std::string line = " Row " + std::to_string(hidden) + " is out of sight " +
-                       (hidden == kRows ? "below" : "above") +
-                       ": a terminal of 25 lines or more shows every row";
-    line.resize(kColumns, ' ');
+    const MessageCatalogue& words = *options.words;
+    const std::string number = std::to_string(hidden);
+    const std::string line =
+        " " + (hidden == kRows ? words.format("Row %s is out of sight below: a terminal of 25 "
+                                              "lines or more shows every row",
+                                              {number})
+                               : words.format("Row %s is out of sight above: a terminal of 25 "
+                                              "lines or more shows every row",
+                                              {number}));
     set_pen(make_attribute(colour::kWhite, colour::kBlue, false));
     move_to(terminal_row(hidden_row_note_row()), left);
-    for (const char c : line) put_glyph(static_cast<std::uint8_t>(c));
+    const auto line_columns = static_cast<std::size_t>(kColumns);
+    for (std::size_t used = put_words(line, line_columns); used < line_columns; ++used)
+        put_glyph(' ');
 }
 
 void TerminalPlatform::State::end_hidden_row_note() {
@@ -620,18 +634,22 @@ void TerminalPlatform::State::show_too_small() {
     set_plain_pen();
     out += type.clear;
     out_row = out_column = -1;
+    const MessageCatalogue& words = *options.words;
     std::vector<std::string> message = {
-        "Please enlarge the terminal", "to at least 80 x 24",
-        "(now " + std::to_string(columns) + " x " + std::to_string(lines) + ")"};
-    if (options.keys_leave_notice) message.emplace_back("ESC or q ends the demonstration");
+        std::string(words.tr("Please enlarge the terminal")),
+        words.format("to at least %s x %s", {std::to_string(kColumns), std::to_string(RowsInSight::kRowsShown)}),
+        words.format("(now %s x %s)", {std::to_string(columns), std::to_string(lines)})};
+    if (options.keys_leave_notice)
+        message.emplace_back(words.tr("ESC or q ends the demonstration"));
     const int first = std::max(0, (lines - static_cast<int>(message.size())) / 2);
     for (std::size_t i = 0; i < message.size(); ++i) {
         const int row = first + static_cast<int>(i);
         if (row >= lines) break;
-        const int width = std::min(static_cast<int>(message[i].size()), columns);
+        const auto room = static_cast<std::size_t>(columns);
+        const auto width = static_cast<int>(
+            text_columns(std::string_view(message[i]).substr(0, prefix_within_columns(message[i], room))));
         move_to(row, std::max(0, (columns - width) / 2));
-        for (int c = 0; c < width; ++c)
-            put_glyph(static_cast<std::uint8_t>(message[i][static_cast<std::size_t>(c)]));
+        put_words(message[i], room);
     }
     if (cursor_mode != 0) out += type.hide_cursor;
     cursor_mode = 0;

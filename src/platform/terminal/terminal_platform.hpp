@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/file_lookup.hpp"
+#include "console/message_catalogue.hpp"
 #include "console/platform.hpp"
 #include "platform/device_platform.hpp"
 #include "platform/terminal/terminal_colours.hpp"
@@ -34,6 +35,8 @@ struct TerminalOptions {
     std::optional<TerminalColours> colours;
     // ESC and q at the notice asking for a larger terminal end the program (not on a stand).
     bool keys_leave_notice = true;
+    // The language of the terminal's own notices (which must outlive the platform).
+    const MessageCatalogue* words = &english_catalogue();
 };
 
 // The console on a real terminal (described by terminfo) and the speaker on the host's sound

@@ -185,19 +185,27 @@ struct WindowsConsolePlatform::State {
 
     void show_too_small() {
         clear_console();
+        const MessageCatalogue& words = *options.words;
         std::vector<std::string> message = {
-            "Please enlarge the console", "to at least 80 x 25",
-            "(now " + std::to_string(width) + " x " + std::to_string(height) + ")"};
-        if (options.keys_leave_notice) message.emplace_back("ESC or q ends the demonstration");
+            std::string(words.tr("Please enlarge the console")),
+            words.format("to at least %s x %s", {std::to_string(kColumns), std::to_string(kRows)}),
+            words.format("(now %s x %s)", {std::to_string(width), std::to_string(height)})};
+        if (options.keys_leave_notice)
+            message.emplace_back(words.tr("ESC or q ends the demonstration"));
         const int first = std::max(0, (height - static_cast<int>(message.size())) / 2);
         for (std::size_t i = 0; i < message.size(); ++i) {
-            const int length = std::min<int>(static_cast<int>(message[i].size()), width);
-            std::vector<CHAR_INFO> cells(static_cast<std::size_t>(length));
-            for (int c = 0; c < length; ++c) {
-                cells[static_cast<std::size_t>(c)].Char.UnicodeChar =
-                    static_cast<WCHAR>(message[i][static_cast<std::size_t>(c)]);
-                cells[static_cast<std::size_t>(c)].Attributes = kBlankAttribute;
+            // The words are UTF-8 in the PC's glyphs, each one of the console's cells.
+            std::vector<CHAR_INFO> cells;
+            for (std::size_t at = 0;
+                 at < message[i].size() && cells.size() < static_cast<std::size_t>(width);) {
+                const DecodedCharacter character = decode_utf8_at(message[i], at);
+                at += character.length;
+                CHAR_INFO c{};
+                c.Char.UnicodeChar = static_cast<WCHAR>(character.code);
+                c.Attributes = kBlankAttribute;
+                cells.push_back(c);
             }
+            const auto length = static_cast<int>(cells.size());
             if (length > 0)
                 write_cells(cells, length, 1, std::max(0, (width - length) / 2),
                             first + static_cast<int>(i));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/file_lookup.hpp"
+#include "console/message_catalogue.hpp"
 #include "console/platform.hpp"
 #include "platform/host_device/host_device_platform.hpp"
 
@@ -26,6 +27,9 @@ struct WindowsConsoleOptions {
     bool blink = true;
     // ESC and q at the notice asking for a larger console end the program (not on a stand).
     bool keys_leave_notice = true;
+    // The language of the console's own notices, in the PC's glyphs (which must outlive the
+    // platform).
+    const MessageCatalogue* words = &english_catalogue();
 };
 
 // The console on Windows' own console, through its cell API: page 0 goes out as 80 x 25 cells
