@@ -83,6 +83,31 @@ run -- orvademo --lang es --auto 4000
     fail "a bad value in Spanish: '$(cat "$work/err")'"
 pass
 
+# A problem with the files or folders is said in the language: language, arguments, the message.
+mkdir -p "$work/empty"
+touch "$work/not-a-folder"
+while IFS='|' read -r language arguments expected; do
+    # shellcheck disable=SC2086
+    run -- orvademo-replay --lang "$language" $arguments
+    [[ $status != 0 && $(cat "$work/err") == *"$expected"* ]] ||
+        fail "orvademo-replay --lang $language $arguments: status $status, '$(cat "$work/err")'"
+done <<TABLE
+fr|--dir $work/empty --keys ESC --out $work/fr-run|orvademo-replay: Fichier introuvable : 
+fr|--dir $work/empty --keys ESC --out $work/fr-run|(cherché dans $work/empty)
+de|--dir $demo_dir --keys ESC --out $work/not-a-folder/run|kann nicht angelegt werden: 
+es|--dir $demo_dir --keys ESC --out $work/es-run --cast $work/same --captions $work/same|--cast $work/same y --captions $work/same son el mismo archivo
+it|--dir $demo_dir --keys ESC --out $work/it-run --wav $work/it-run|--wav $work/it-run e --out $work/it-run sono lo stesso percorso
+TABLE
+pass
+
+# A recording's chapter titles follow --lang, in the asciicast's markers and the WAV's cues.
+run -- orvademo-replay --dir "$demo_dir" --lang es --keys "SPACE,SPACE" --out "$work/es-chapters" \
+    --cast "$work/es.cast" --wav "$work/es.wav"
+grep -qF '"m", "Título y aviso"' "$work/es.cast" ||
+    fail "no Spanish chapter marker in the asciicast: $(grep -F '"m"' "$work/es.cast" | head -2)"
+grep -qaF 'Título y aviso' "$work/es.wav" || fail "no Spanish chapter cue in the WAV"
+pass
+
 # A recording's captions and descriptions follow --lang; the screens and tones do not change.
 keys=$("$demo_dir/orvademo-replay" --guided-path | cut -f1 | head -27 | paste -sd,)
 run -- orvademo-replay --dir "$demo_dir" --keys "$keys" --out "$work/en" --captions "$work/en.vtt" \
@@ -126,6 +151,23 @@ if command -v tmux >/dev/null; then
     grep -qF ' 1/72 ' "$work/status" || fail "the status line: $(cat "$work/status")"
     [ "$(widest "$work/status")" -le 80 ] || fail "the status line is $(widest "$work/status") columns"
     tmux_ send-keys -t 0 Escape
+    pass
+    # The terminal's own notices in German: size, what the notice says.
+    while IFS='|' read -r size expected; do
+        runs=$((runs + 1))
+        tmux_ new-session -d -x "${size% x *}" -y "${size#* x }" -e LANG=C.UTF-8 \
+            -e SDL_AUDIODRIVER=dummy \
+            "cd '$work'; export TERM=xterm-256color; '$demo_dir/orvademo' --dir '$demo_dir' --mute --lang de 2>stderr; exec sleep 600"
+        wait_for "at $size: $expected" screen_has "$expected" ||
+            fail "at $size in German: $(tmux_ capture-pane -p | grep -v '^ *$' | head -5)"
+        tmux_ kill-server
+    done <<TABLE
+80 x 20|Bitte vergrößern Sie das Terminal
+80 x 20|auf mindestens 80 x 24
+80 x 20|(jetzt 80 x 20)
+80 x 20|ESC oder q beendet die Vorführung
+80 x 24| Zeile 25 ist unten verdeckt: ein Terminal mit 25 Zeilen oder mehr zeigt alle
+TABLE
     pass
 else
     fail "tmux is missing (scripts/install-deps.sh installs it)"
