@@ -158,7 +158,8 @@ int run(CLI::App& app, Options& options, [[maybe_unused]] char** argv) {
 #endif
     );
 #endif
-    if (const std::string problem = orva::make_output_folder(options.out, orva::words_of(app)); !problem.empty()) {
+    if (const std::string problem = orva::make_output_folder(options.out, orva::words_of(app));
+        !problem.empty()) {
         std::cerr << "orvademo-replay: " << orva::printable_text(problem) << "\n";
         return orva::kUsageErrorStatus;
     }

@@ -249,8 +249,7 @@ void Console::load_screen_image(std::string_view file_name) {
     const auto path = find_entry_in(folders_, file_name);
     if (!path) throw FileNotFound(folders_, file_name);
     OpenedFile file = open_regular_file(*path);
-    if (file.problem == FileProblem::kMissing)
-        throw FileNotFound(folders_, file_name);
+    if (file.problem == FileProblem::kMissing) throw FileNotFound(folders_, file_name);
     if (file.problem != FileProblem::kNone)
         throw FatalError(std::string(kPathFileAccessError) + ": " + std::string(file_name));
     std::string bytes;

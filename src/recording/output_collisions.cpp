@@ -90,9 +90,9 @@ std::string colliding_outputs(const RecordingRequest& request, const fs::path& o
 
     for (const Output& recording : recordings) {
         if (const auto below = names_below(folder.place, recording.place)) {
-            if (below->empty()) return words.format("%s and %s are one path", {named(recording), named(folder)});
-            if (run_writes(below->front(), key_count))
-            {
+            if (below->empty())
+                return words.format("%s and %s are one path", {named(recording), named(folder)});
+            if (run_writes(below->front(), key_count)) {
                 const std::string recording_name = named(recording);
                 const std::string entry = below->front().string();
                 const std::string folder_name = named(folder);
@@ -112,9 +112,11 @@ std::string colliding_outputs(const RecordingRequest& request, const fs::path& o
             const auto below = names_below(recordings[j].place, recordings[i].place);
             if (!below) continue;
             if (below->empty() && i < j)
-                return words.format("%s and %s are one file", {named(recordings[i]), named(recordings[j])});
+                return words.format("%s and %s are one file",
+                                    {named(recordings[i]), named(recordings[j])});
             if (!below->empty())
-                return words.format("%s lies inside %s", {named(recordings[i]), named(recordings[j])});
+                return words.format("%s lies inside %s",
+                                    {named(recordings[i]), named(recordings[j])});
         }
     }
     return {};

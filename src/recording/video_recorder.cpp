@@ -408,7 +408,8 @@ void VideoRecorder::Encoder::add_chapters(const RunTimeline& timeline) {
         chapter->time_base = {1, 1'000'000};
         chapter->start = marks[i].at;
         chapter->end = i + 1 < marks.size() ? marks[i + 1].at : timeline.end;
-        check(av_dict_set(&chapter->metadata, "title", chapter_title(marks[i].chapter, *settings.words).c_str(), 0),
+        check(av_dict_set(&chapter->metadata, "title",
+                          chapter_title(marks[i].chapter, *settings.words).c_str(), 0),
               "cannot name a chapter");
     }
 }

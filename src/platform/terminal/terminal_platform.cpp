@@ -637,7 +637,8 @@ void TerminalPlatform::State::show_too_small() {
     const MessageCatalogue& words = *options.words;
     std::vector<std::string> message = {
         std::string(words.tr("Please enlarge the terminal")),
-        words.format("to at least %s x %s", {std::to_string(kColumns), std::to_string(RowsInSight::kRowsShown)}),
+        words.format("to at least %s x %s",
+                     {std::to_string(kColumns), std::to_string(RowsInSight::kRowsShown)}),
         words.format("(now %s x %s)", {std::to_string(columns), std::to_string(lines)})};
     if (options.keys_leave_notice)
         message.emplace_back(words.tr("ESC or q ends the demonstration"));
@@ -646,8 +647,8 @@ void TerminalPlatform::State::show_too_small() {
         const int row = first + static_cast<int>(i);
         if (row >= lines) break;
         const auto room = static_cast<std::size_t>(columns);
-        const auto width = static_cast<int>(
-            text_columns(std::string_view(message[i]).substr(0, prefix_within_columns(message[i], room))));
+        const auto width = static_cast<int>(text_columns(
+            std::string_view(message[i]).substr(0, prefix_within_columns(message[i], room))));
         move_to(row, std::max(0, (columns - width) / 2));
         put_words(message[i], room);
     }
