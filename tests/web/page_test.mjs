@@ -959,9 +959,51 @@ async function pageWords() {
       line: '2 Somewhere · pause 3 of 80 · 1..5 or the arrows and ENTER choose · ESC closes',
       strip: ['1', '2', '3', '4', '5', 'UP', 'DOWN', 'ENTER', 'ESC'],
     },
+    // Used by touch, no key pressed yet: a tap and Next, and the keys of the strip alone.
+    {
+      name: 'a plain wait, by touch',
+      status: status({}),
+      touch: true,
+      line: '2 Somewhere · pause 3 of 80 · A tap or Next goes on',
+      strip: [],
+    },
+    {
+      name: 'the closing, by touch',
+      status: status({ keys: closing, pathKey: 'ENTER' }),
+      touch: true,
+      line: '2 Somewhere · pause 3 of 80 · A tap or Next goes on · ESC ends',
+      strip: ['ENTER', 'ESC'],
+    },
+    {
+      name: 'the closing at a stand, by touch',
+      status: status({ keys: closing, pathKey: 'ENTER', kiosk: true, endsAuto: true }),
+      touch: true,
+      line: '2 Somewhere · pause 3 of 80 · A tap pauses',
+      strip: ['ENTER'],
+    },
+    {
+      name: "a window's own key, by touch",
+      status: status({
+        pathKey: 'M',
+        keys: [
+          { key: 'M', does: 'shows the chart', endsTour: false },
+          { key: '', does: 'goes on', endsTour: false },
+        ],
+      }),
+      touch: true,
+      line: '2 Somewhere · pause 3 of 80 · A tap or Next shows the chart · ENTER goes on',
+      strip: ['M', 'ENTER'],
+    },
+    {
+      name: 'the chapter list, by touch',
+      status: status({ chapterListOpen: true, waiting: false }),
+      touch: true,
+      line: '2 Somewhere · pause 3 of 80 · A tap on a chapter chooses it',
+      strip: ['1', '2', '3', '4', '5', 'UP', 'DOWN', 'ENTER', 'ESC'],
+    },
   ];
-  for (const { name, status: s, line, strip } of cases) {
-    const shown = words.statusLine(s, 5);
+  for (const { name, status: s, touch = false, line, strip } of cases) {
+    const shown = words.statusLine(s, 5, touch);
     check(shown === line, `words: ${name}: the status line reads "${shown}", not "${line}"`);
     const keys = stripKeys(s, 5);
     check(

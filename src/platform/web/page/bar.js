@@ -17,6 +17,7 @@ import {
 } from './status_words.js';
 import { chosenDelayMs } from './settings_menu.js';
 import { helpShown } from './panels.js';
+import { keysAtHand } from './input_seen.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -105,7 +106,7 @@ function showStrip(status) {
 
 export function showBarStatus(status) {
   const onPath = status.pause > 0;
-  showStatus(statusLine(status, player.path.chapters.length));
+  showStatus(statusLine(status, player.path.chapters.length, !keysAtHand()));
   // A wait off the path leaves the progress where the path was left.
   if (onPath) {
     byId('fill').style.width = `${(100 * status.pause) / status.pauses}%`;

@@ -5,7 +5,7 @@
 // Each fact comes from the program; none is worked out here (a stand is the status's, not the
 // address's, and the chapter list's keys follow the path's chapters). All of them in the viewer's
 // language, the program's own words (a chapter's title, what a key does) by its catalogue.
-import { entryOf } from './pause_keys.js';
+import { entryOf, stripKeys } from './pause_keys.js';
 import { format, formatNumber, tr } from './page_language.js';
 
 // The chapter list's keys: 1.. the number of chapters.
@@ -14,24 +14,35 @@ const chapterKeys = (chapters) => `1..${chapters}`;
 export const chapterNumbers = (chapters) => `1–${chapters}`;
 
 // What the keys do at the wait, from the wait's own list; a tap does what the path's key does.
-// At a stand a key that would end the tour only pauses, and the closing takes none.
-export function keysText(status, chapters) {
+// At a stand a key that would end the tour only pauses, and the closing takes none. `touch`: the
+// viewer has shown no keyboard yet, so the words are of a tap, Next and the strip's keys alone.
+export function keysText(status, chapters, touch = false) {
   if (status.chapterListOpen) {
+    if (touch) return tr('A tap on a chapter chooses it');
     return `${format('%s or the arrows and ENTER choose', chapterKeys(chapters))} · ${tr('ESC closes')}`;
   }
   if (!status.waiting) return '';
-  if (status.kiosk && status.endsAuto) return tr('Any key or a tap pauses');
+  if (status.kiosk && status.endsAuto)
+    return touch ? tr('A tap pauses') : tr('Any key or a tap pauses');
   const tapped = entryOf(status, status.pathKey);
+  // On a touch screen a key is named only where the strip offers it.
+  const offered = new Set(stripKeys(status, chapters));
   const text = status.keys
     .map((entry) => {
       const does = status.kiosk && entry.endsTour ? tr('pauses') : tr(entry.does);
       const anyKey = entry.key === '';
+      if (touch) {
+        if (entry === tapped) return format('a tap or Next %s', does);
+        const key = anyKey ? 'ENTER' : entry.key;
+        return offered.has(key) ? `${key} ${does}` : '';
+      }
       if (entry === tapped)
         return anyKey
           ? format('any key or a tap %s', does)
           : format('%s or a tap %s', entry.key, does);
       return anyKey ? format('any key %s', does) : `${entry.key} ${does}`;
     })
+    .filter((part) => part !== '')
     .join(' · ');
   return text.charAt(0).toUpperCase() + text.slice(1);
 }
@@ -49,12 +60,13 @@ export const placeText = (status) =>
   status.pause > 0 ? format('pause %s of %s', status.pause, status.pauses) : tr('off the path');
 
 // The status line: the chapter, the place on the path, auto mode and what the keys do.
-export function statusLine(status, chapters) {
+// `touch` as for keysText.
+export function statusLine(status, chapters, touch = false) {
   const parts = [`${status.chapter} ${tr(status.title)}`, placeText(status)];
   if (status.nothingBefore) parts.push(tr('nothing before it'));
   const auto = autoText(status);
   if (auto) parts.push(auto);
-  const keys = keysText(status, chapters);
+  const keys = keysText(status, chapters, touch);
   if (keys) parts.push(keys);
   return parts.join(' · ');
 }
