@@ -1,8 +1,10 @@
 // The page's look as a person meets it, at the devices most people have: nothing moves on the
 // page from its first paint to the first key (the browser's own layout-shift entries); held
 // upright, the picture sits right under a heading of one line each, with the status line right
-// under it; the list of controls opens at its top, opaque over the whole page, and closes with
-// ESC or ?; the text view's rows fit the width at every size and grow with the browser's zoom.
+// under it and, on a phone, the pause's description under the bar; the settings menu shows every
+// entry without scrolling; the list of controls opens at its top, opaque over the whole page, and
+// closes with ESC or ?; the text view's rows fit the width at every size and grow with the
+// browser's zoom.
 // usage: node look_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
 // (groups "layout_shift" and "look")
 import { runGroups } from './harness.mjs';
@@ -151,18 +153,77 @@ async function look(browser, url) {
         layout.cue.top - layout.screen.bottom <= 2,
         `${name}: the status line is ${(layout.cue.top - layout.screen.bottom).toFixed(1)} CSS px under the picture`,
       );
+      if (width <= 700) await descriptionUnderBar(page, name);
     } else {
       check(
         layout.intro.height <= 1,
         `${name}: the heading takes ${layout.intro.height} CSS px of a short room`,
       );
     }
+    await settingsInView(page, name);
     await helpList(page, name);
     check(errors.length === 0, `${name}: page errors ${errors.join('; ')}`);
     await page.close();
     await textView(browser, url, device);
   }
   await textZoom(browser, url);
+}
+
+// A phone held upright: the pause's description, Describe off, fills the black under the bar,
+// within the window (the page does not scroll for it).
+async function descriptionUnderBar(page, name) {
+  const shown = await page
+    .waitForFunction(() => document.getElementById('description').textContent !== '', {
+      timeout: 10000,
+    })
+    .then(
+      () => true,
+      () => false,
+    );
+  const place = await page.evaluate(() => {
+    const description = document.getElementById('description').getBoundingClientRect();
+    const bar = document.getElementById('bar').getBoundingClientRect();
+    return {
+      gap: description.top - bar.bottom,
+      height: description.height,
+      past: description.bottom - innerHeight,
+      scrolls: document.documentElement.scrollHeight > innerHeight,
+    };
+  });
+  check(shown, `${name}: no description under the bar`);
+  check(
+    Math.abs(place.gap) <= 1 && place.height >= 100 && place.past <= 0.5 && !place.scrolls,
+    `${name}: the description under the bar is out of place ${JSON.stringify(place)}`,
+  );
+}
+
+// The settings menu, opened from its button, shows every entry whole: none under its fold (the
+// menu scrolled by nothing) and none past the edges of the window.
+async function settingsInView(page, name) {
+  await page.click('#settings-button');
+  const outside = await page.evaluate(() => {
+    const menu = document.getElementById('settings');
+    const room = menu.getBoundingClientRect();
+    return [...menu.children]
+      .filter((entry) => entry.getClientRects().length > 0)
+      .filter((entry) => {
+        const box = entry.getBoundingClientRect();
+        return (
+          box.top < Math.max(0, room.top) - 0.5 ||
+          box.bottom > Math.min(innerHeight, room.bottom) + 0.5 ||
+          box.left < Math.max(0, room.left) - 0.5 ||
+          box.right > Math.min(innerWidth, room.right) + 0.5
+        );
+      })
+      .map((entry) => entry.id || entry.textContent.trim());
+  });
+  check(
+    outside.length === 0,
+    `${name}: settings entries out of view when the menu opens: ${outside.join(', ')}`,
+  );
+  await page.click('#settings-button');
+  const closed = await page.evaluate(() => document.getElementById('settings').hidden);
+  check(closed, `${name}: the settings button does not close its menu`);
 }
 
 // ? opens the list at its top, the focus on it, opaque over the whole page, whatever was

@@ -33,18 +33,28 @@ export function setUpDescribe(on) {
   setDescribing(on);
 }
 
+// Whether the description is in sight: Describe is on, or the page's style shows it anyway where
+// the room has space for it (a phone held upright, under the bar).
+const inSight = () => describe.on || byId('description').getClientRects().length > 0;
+
 function setDescribing(on) {
   describe.on = on;
   byId('describe').setAttribute('aria-pressed', String(on));
   byId('description').hidden = !on;
   if (!on) {
     stopSpeaking();
-    describe.label = '';
     describe.spoken = '';
-    byId('description').textContent = '';
+    if (!inSight()) {
+      describe.label = '';
+      byId('description').textContent = '';
+    }
     return;
   }
-  if (describe.descriptions) return describeWait();
+  if (describe.descriptions) describeWait();
+  else load();
+}
+
+function load() {
   // A page that cannot load them (offline before they were kept, say) describes nothing.
   describe.loading ||= import('./descriptions.js')
     .catch(() => ({ descriptions: {} }))
@@ -58,7 +68,8 @@ function setDescribing(on) {
 // description goes, and its speech with it.
 export function showDescribeStatus(status) {
   describe.status = status;
-  if (describe.on) describeWait();
+  if (describe.descriptions) describeWait();
+  else if (inSight()) load();
 }
 
 // The tour has ended: no wait is described any more.
@@ -70,9 +81,10 @@ export function describeNoWait() {
   byId('description').textContent = '';
 }
 
+// Shown wherever it is in sight, spoken only while Describe is on.
 function describeWait() {
   const { status, descriptions } = describe;
-  if (!describe.on || !status || !descriptions) return;
+  if (!status || !descriptions || !inSight()) return;
   const at = status.waiting && !status.chapterListOpen ? status.label : '';
   if (at !== describe.label) {
     stopSpeaking();
@@ -82,7 +94,7 @@ function describeWait() {
     byId('description').textContent = text;
     byId('description').lang = descriptionLanguage(at);
   }
-  if (status.muted) stopSpeaking();
+  if (!describe.on || status.muted) stopSpeaking();
   else if (at && describe.spoken !== at && descriptions[at])
     speak(at, trDescription(at, descriptions[at]));
 }
