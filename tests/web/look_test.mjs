@@ -173,9 +173,16 @@ async function look(browser, url) {
 // within the window (the page does not scroll for it).
 async function descriptionUnderBar(page, name) {
   const shown = await page
-    .waitForFunction(() => document.getElementById('description').textContent !== '', {
-      timeout: 10000,
-    })
+    // The line that tells how to go on stands there until the pause's own description comes.
+    .waitForFunction(
+      () => {
+        const description = document.getElementById('description');
+        return description.textContent !== '' && !description.querySelector('[data-tr]');
+      },
+      {
+        timeout: 10000,
+      },
+    )
     .then(
       () => true,
       () => false,
