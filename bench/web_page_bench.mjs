@@ -23,12 +23,20 @@ fs.writeFileSync(path.join(trivial, 'index.html'), '<!DOCTYPE html><meta charset
 fs.writeFileSync(path.join(trivial, 'paint.js'), "const c = document.getElementById('c').getContext('2d');" +
   "c.fillRect(0, 0, 640, 400); requestAnimationFrame(() => performance.mark('orvademo-first-screen'));");
 
-// The served page's files; the one-file page is a copy of them all for opening from disk.
-const files = fs.readdirSync(site)
+// What one visit in one language downloads: the served page's files (the one-file page is a copy
+// of them all for opening from disk) but the languages' catalogues, which its service worker keeps
+// only once used, and the largest of those.
+const sizeOf = (name) => fs.statSync(path.join(site, name)).size;
+const served = fs.readdirSync(site)
   .filter((name) => fs.statSync(path.join(site, name)).isFile() && name !== 'orvademo.html');
-const weight = files.reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
-console.log(`page weight: ${(weight / 1024).toFixed(1)} KiB in ${files.length} files ` +
-            `(goal at most 600 KB): ${files.map((n) => `${n} ${fs.statSync(path.join(site, n)).size}`).join(', ')}`);
+const isCatalogue = (name) => /^lang-.*\.json$/.test(name);
+const catalogues = served.filter(isCatalogue).sort((a, b) => sizeOf(b) - sizeOf(a));
+const files = served.filter((name) => !isCatalogue(name)).concat(catalogues.slice(0, 1));
+const weight = files.reduce((sum, name) => sum + sizeOf(name), 0);
+console.log(`page weight (one visit in one language: the page's files and its largest catalogue): ` +
+            `${(weight / 1024).toFixed(1)} KiB, ${weight} bytes, in ${files.length} files (goal at most 600 KB; ` +
+            `all ${served.length} served files ${(served.reduce((sum, name) => sum + sizeOf(name), 0) / 1024).toFixed(1)} KiB): ` +
+            `${files.map((n) => `${n} ${sizeOf(n)}`).join(', ')}`);
 
 // Jiffies of CPU used by the browser's processes (all of them: renderer, GPU, browser).
 function browserTicks(pid) {

@@ -8,7 +8,8 @@
   fetch, worklet and program calls by a small prelude);
 - every file but index.html renamed NAME.HASH.EXT by its content (after the names it refers to
   have been renamed), and every reference rewritten, so that a name never changes its bytes;
-- service-worker.js, which keeps exactly that build's files, listed in it.
+- service-worker.js, which keeps exactly that build's files, listed in it: the languages'
+  catalogues once a page has used them, every other file at install.
 
 usage: web-page-release.py PAGE_DIR SERVICE_WORKER_TEMPLATE PRELUDE
 """
@@ -22,6 +23,11 @@ import sys
 
 TEXT_TYPES = (".html", ".js", ".css", ".webmanifest")
 NOT_RENAMED = ("index.html", "service-worker.js", "orvademo.html")
+
+
+def kept_when_used(name):
+    # A language's catalogue (lang-CODE.HASH.json): a visit reads one, not all.
+    return name.startswith("lang-") and name.endswith(".json")
 
 
 def fail(message):
@@ -197,11 +203,12 @@ def main():
     version = hashlib.sha256(index + "\n".join(files).encode()).hexdigest()[:12]
     with open(worker_template) as file:
         worker = file.read()
-    listing = json.dumps(["./"] + files)
+    listing = json.dumps(["./"] + [name for name in files if not kept_when_used(name)])
+    when_used = json.dumps([name for name in files if kept_when_used(name)])
     worker = worker.replace("'@ORVA_BUILD@'", json.dumps(version)).replace(
-        "['@ORVA_FILES@']", listing)
-    if version not in worker or listing not in worker:
-        fail("the service worker's template lacks its build or file list")
+        "['@ORVA_FILES@']", listing).replace("['@ORVA_KEPT_WHEN_USED@']", when_used)
+    if version not in worker or listing not in worker or when_used not in worker:
+        fail("the service worker's template lacks its build or file lists")
     write(folder, "service-worker.js", worker.encode())
 
 

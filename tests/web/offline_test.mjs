@@ -19,9 +19,9 @@ function check(condition, message) {
 const filesOf = (folder) => new Set(fs.readdirSync(folder));
 const fileOf = (url) => decodeURIComponent(new URL(url).pathname.split('/').pop());
 
-// Loads the page (replay mode, to its first wait) and notes every file it asked for, and where
-// the answer came from.
-async function visit(page, url) {
+// Loads the page (replay mode, to its first wait; `options` more of the address's) and notes
+// every file it asked for, where the answer came from, and the language the page took.
+async function visit(page, url, options = '') {
   const asked = [];
   const note = (response) =>
     asked.push({
@@ -31,7 +31,7 @@ async function visit(page, url) {
     });
   page.on('response', note);
   try {
-    await page.goto(`${url}index.html?virtual&clock=${CLOCK}`);
+    await page.goto(`${url}index.html?virtual&clock=${CLOCK}${options}`);
   } catch (failure) {
     page.off('response', note);
     return { asked, state: { status: `not loaded (${failure.message})` }, painted: false };
@@ -48,24 +48,40 @@ async function visit(page, url) {
     );
     return pixels.some((pixel) => pixel !== pixels[0]);
   });
+  const language = await page.evaluate(() => document.documentElement.lang);
   page.off('response', note);
-  return { asked, state, painted };
+  return { asked, state, painted, language };
 }
 
-// Waits until the service worker is active and has kept every file it lists.
-async function kept(page) {
-  return page.evaluate(async () => {
+// A language's catalogue, which the service worker keeps only once a page has used it.
+const isCatalogue = (name) => /^lang-.*\.json$/.test(name);
+
+// Waits until the service worker is active and has kept every file it lists, and (for a few
+// seconds at most) the files named `wanted` it keeps once used; the kept files' addresses.
+async function kept(page, wanted = []) {
+  return page.evaluate(async (wanted) => {
     const registration = await navigator.serviceWorker.ready;
     for (let i = 0; i < 200 && !registration.active; ++i)
       await new Promise((r) => setTimeout(r, 50));
-    const names = await caches.keys();
-    const cache = await caches.open(names.find((name) => name.startsWith('orvademo-')));
-    return (await cache.keys()).map((request) => request.url);
-  });
+    const keptNow = async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names.find((name) => name.startsWith('orvademo-')));
+      return (await cache.keys()).map((request) => request.url);
+    };
+    let urls = await keptNow();
+    for (let i = 0; i < 100; ++i) {
+      if (wanted.every((name) => urls.some((url) => url.endsWith(`/${name}`)))) break;
+      await new Promise((r) => setTimeout(r, 50));
+      urls = await keptNow();
+    }
+    return urls;
+  }, wanted);
 }
 
 // Served from a subfolder: loads, is kept, reloads with the network off and paints the same first
-// screen; after a rebuild the next online visit takes only the new build's files.
+// screen; after a rebuild the next online visit takes only the new build's files. The first visit
+// is in German, before the service worker answers for the page, the next in French, through it:
+// each language's catalogue is kept then, and no other's.
 async function offlineAndRebuilt(browser) {
   const served = await servedUnder(SUBFOLDER);
   const { url, root, folder } = served;
@@ -77,18 +93,35 @@ async function offlineAndRebuilt(browser) {
     if (/Content.Security.Policy|not kept/i.test(message.text())) errors.push(message.text());
   });
 
-  const first = await visit(page, url);
+  const first = await visit(page, url, '&lang=de');
+  check(first.language === 'de', `subfolder: the page took ${first.language}, not de`);
   check(first.state.status === 'waiting', `subfolder: the page stopped with ${first.state.status}`);
   check(
     first.asked.every((answer) => answer.status === 200),
     `subfolder: not found: ${first.asked.filter((a) => a.status !== 200).map((a) => a.file)}`,
   );
-  const keptFiles = (await kept(page)).map(fileOf);
   const built = [...filesOf(site)].filter(
     (name) => name !== 'orvademo.html' && name !== 'service-worker.js',
   );
+  const catalogueOf = (code) => built.find((name) => name.startsWith(`lang-${code}.`));
+  check(
+    first.asked.some((answer) => answer.file === catalogueOf('de')),
+    'subfolder: the German catalogue was not loaded',
+  );
+  const keptAtFirst = (await kept(page, [catalogueOf('de')])).map(fileOf);
+  check(
+    keptAtFirst.includes(catalogueOf('de')),
+    "offline: the catalogue of the first visit's language is not kept",
+  );
+  const french = await visit(page, url, '&lang=fr');
+  check(french.language === 'fr', `subfolder: the page took ${french.language}, not fr`);
+  const keptFiles = (await kept(page, [catalogueOf('de'), catalogueOf('fr')])).map(fileOf);
   for (const name of built) {
-    check(keptFiles.includes(name === 'index.html' ? '' : name), `offline: ${name} is not kept`);
+    if (isCatalogue(name) && name !== catalogueOf('de') && name !== catalogueOf('fr')) {
+      check(!keptFiles.includes(name), `offline: ${name} is kept, its language never used`);
+    } else {
+      check(keptFiles.includes(name === 'index.html' ? '' : name), `offline: ${name} is not kept`);
+    }
   }
   const session = await page.createCDPSession();
   const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
@@ -101,11 +134,12 @@ async function offlineAndRebuilt(browser) {
   server.closeAll();
   await server.close();
   await page.setOfflineMode(true);
-  const offline = await visit(page, url);
+  const offline = await visit(page, url, '&lang=de');
   check(
     offline.state.status === 'waiting',
     `offline: the page stopped with ${offline.state.status}`,
   );
+  check(offline.language === 'de', `offline: the page took ${offline.language}, not de`);
   // (The canvases may differ by the title's blinking cells: the screens are compared.)
   check(
     offline.state.final === first.state.final,
