@@ -4,7 +4,12 @@ OUT/lang-CODE.json, {"language", "name", "messages": {English: translation}, "de
 {label: description}}, and OUT/languages.js, the module that lists the languages, each named in
 itself, with its catalogue's file (English first, the words the page is written in).
 
+A catalogue holds only the texts the page can show: its messages are those found in the page's
+scripts, its HTML or the program's wasm in OUT (po/ holds the command-line programs' words too,
+which a visitor would download for nothing).
+
 usage: catalogues-to-json.py OUT CODE=FILE.mo ..."""
+import html
 import json
 import os
 import struct
@@ -26,8 +31,25 @@ def read_mo(path):
     return [(string(originals, i), string(translations, i)) for i in range(count)]
 
 
+def page_texts(out):
+    # Everything the page can word: its scripts (their quotes' escapes undone), its HTML (as the
+    # browser reads it: entities undone) and the program's strings in its wasm.
+    texts = []
+    for name in sorted(os.listdir(out)):
+        path = os.path.join(out, name)
+        if name.endswith(".wasm"):
+            texts.append(open(path, "rb").read().decode("utf-8", "replace"))
+        elif name.endswith(".html"):
+            texts.append(html.unescape(open(path, encoding="utf-8").read()))
+        elif name.endswith(".js") and name not in ("languages.js", "descriptions.js"):
+            text = open(path, encoding="utf-8").read()
+            texts.append(text.replace("\\'", "'").replace('\\"', '"'))
+    return "\n".join(texts)
+
+
 def main():
     out = sys.argv[1]
+    shown = page_texts(out)
     languages = [{"code": "en", "name": "English", "catalogue": None}]
     for argument in sys.argv[2:]:
         code, path = argument.split("=", 1)
@@ -38,7 +60,7 @@ def main():
             elif "\x04" in original:
                 label, english = original.split("\x04", 1)
                 descriptions[label] = translation
-            elif "\0" not in original and translation:
+            elif "\0" not in original and translation and original in shown:
                 messages[original] = translation
         name = header.get("X-Language-Name")
         if not name:
