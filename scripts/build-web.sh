@@ -166,6 +166,13 @@ with open(sys.argv[1], "wb") as out:
     out.write(gzip.compress(packed, 9, mtime=0))
 PY
 rm -r "$out/glyphs.bin" "$out/cell_painter.wasm" "$first"
+# Every script and the style minified, file by file: esbuild renames only what is local to a file,
+# so each keeps its imports, its exports and every property name, and the modules still load one
+# another by name (the sources stay as written; the names by content come after, from these bytes).
+for file in "$out"/*.js "$out"/*.css; do
+    step "minifying $(basename "$file")" esbuild "$file" --minify --charset=utf8 --log-level=warning \
+        --outfile="$file" --allow-overwrite
+done
 # The icons, drawn from the title screen, and the manifest and service worker that keep the page
 # for visits without the network; then every file named by its content, and the one-file page.
 for side in 256 512; do
