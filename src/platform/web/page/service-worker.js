@@ -7,7 +7,9 @@ const BUILD = '@ORVA_BUILD@';
 const FILES = ['@ORVA_FILES@'];
 const KEPT_WHEN_USED = ['@ORVA_KEPT_WHEN_USED@'];
 const CACHE = `orvademo-${BUILD}`;
-const keptWhenUsed = new Set(KEPT_WHEN_USED.map((file) => new URL(file, self.registration.scope).href));
+const keptWhenUsed = new Set(
+  KEPT_WHEN_USED.map((file) => new URL(file, self.registration.scope).href),
+);
 
 // Keeps the response to `request` if it is one of this build's files kept when used.
 function keepIfUsed(request, response) {
@@ -75,7 +77,10 @@ self.addEventListener('message', (event) => {
         .map((url) =>
           caches
             .match(url, { cacheName: CACHE })
-            .then((kept) => kept || fetch(url).then((response) => keepIfUsed(new Request(url), response))),
+            .then(
+              (kept) =>
+                kept || fetch(url).then((response) => keepIfUsed(new Request(url), response)),
+            ),
         ),
     ).catch(() => {}),
   );
