@@ -9,7 +9,6 @@ import * as screen from './screen.js';
 import { cellPainter, glyphAtlas, firstScreen, pauseLabels } from './screen_parts.js';
 import { labelOfAddress } from './address.js';
 import { pageOptions, scalingModeOf } from './options.js';
-import { couldNotStartText } from './status_words.js';
 
 // The packed files' reader is not needed before the first frame, so it is not fetched before it.
 const packedFiles = () => import('./packed_files.js');
@@ -40,9 +39,12 @@ const fromBase64 = (text) =>
     : Uint8Array.from(atob(text), (character) => character.charCodeAt(0));
 
 const options = pageOptions();
-const showFailure = (failure) => {
-  document.getElementById('status').textContent = couldNotStartText(failure.message);
-};
+// The status's words (and the language's catalogue behind them) load only for a failure: the
+// first frame does not wait for them.
+const showFailure = (failure) =>
+  import('./status_words.js').then(({ couldNotStartText }) => {
+    document.getElementById('status').textContent = couldNotStartText(failure.message);
+  });
 let screenSetUp = false;
 try {
   screen.setUpScreen({
