@@ -224,6 +224,15 @@ TEST(StatusLine, FitsEightyColumnsAtEveryPauseInEveryLanguageDroppingFieldsWhole
                 ASSERT_TRUE(right.empty() || right.front() == ' ') << where;
                 while (!right.empty() && right.front() == ' ') right.remove_prefix(1);
                 const std::set<std::string> texts = key_texts(words, status);
+                // The chapter list's key outlasts the notice that no sound can be heard: it stays
+                // wherever it stays with a sound device.
+                if (!status.sound_device) {
+                    ViewerStatus heard = status;
+                    heard.sound_device = true;
+                    const std::string chapters(words.tr("F2 chapters"));
+                    const bool fits = status_line(heard, words).find(chapters) != std::string::npos;
+                    EXPECT_TRUE(!fits || line.find(chapters) != std::string::npos) << where;
+                }
                 while (!right.empty()) {
                     const std::size_t end = right.find(dot);
                     const std::string field(right.substr(0, end));

@@ -694,7 +694,9 @@ TEST(StatusLine, SaysWhatActsAtEachWait) {
         {status_with(1),
          {"1 Title and notice", "pause 1 of 72", "any key goes on", "ESC ends", "F2 chapters"},
          {"(off)", "no sound", "BKSP"}},
-        {status_with(1, false, false), {"Chapter 1", "no sound device"}, {"F9"}},
+        // With no sound device the chapter list's key stays; the notice where there is room.
+        {status_with(1, false, false), {"Chapter 1", "F2 chapters"}, {"F9"}},
+        {status_with(2, false, false), {"F2 chapters", "no sound device"}, {"F9"}},
         {nothing_before, {"nothing before it", "pause 1 of 72"}, {"BKSP"}},
         {status_with(25, true), {"pause 25 of 72", "F9 sound (off)"}, {"no sound"}},
         {status_with(guided_step("comms_halted")), {"pause 34 of 72", "BKSP back"}, {"ESC"}},
@@ -713,7 +715,7 @@ TEST(StatusLine, SaysWhatActsAtEachWait) {
         {status_with(guided_step("closing")), {"ENTER goes on", "ESC ends"}, {"any key"}},
         {status_with(72), {"pause 72 of 72", "any key prints the order form"}, {"ESC"}},
         {status_with(72, false, false),
-         {"pause 72 of 72", "no sound device"},
+         {"pause 72 of 72", "F2 chapters"},
          {"F9", "device ESC", "deviceESC"}},
         // Busy after a key: nothing waits for one, so none of the wait's keys is named.
         {busy, {"pause 29 of 72", "BKSP back"}, {"goes on", "ESC"}},

@@ -32,7 +32,7 @@ struct Field {
 };
 
 // The chapter's title gives way after the reminder of F9, before the other keys.
-constexpr int kTitleRank = 4;
+constexpr int kTitleRank = 5;
 
 std::string joined(const std::vector<Field>& fields) {
     std::string line;
@@ -69,15 +69,16 @@ std::vector<Field> key_fields(const ViewerStatus& status, const MessageCatalogue
                           words),
                  0});
     }
-    // F12 opens the list as well.
-    if (status.waits_before > 0) keys.push_back({std::string(words.tr("BKSP back")), 2});
-    keys.push_back({std::string(words.tr("F2 chapters")), 3});
+    // F12 opens the list as well. The chapter list's key outlasts the notice of no sound device
+    // and BKSP: without it nothing on the line says the tour has chapters to jump to.
+    if (status.waits_before > 0) keys.push_back({std::string(words.tr("BKSP back")), 4});
+    keys.push_back({std::string(words.tr("F2 chapters")), 2});
     if (!status.sound_device) {
-        keys.push_back({std::string(words.tr("no sound device")), 1});
+        keys.push_back({std::string(words.tr("no sound device")), 3});
     } else if (status.muted) {
         keys.push_back({std::string(words.tr("F9 sound (off)")), 1});
     } else {
-        keys.push_back({std::string(words.tr("F9 sound")), 5});
+        keys.push_back({std::string(words.tr("F9 sound")), 6});
     }
     return keys;
 }
