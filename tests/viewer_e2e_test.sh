@@ -429,7 +429,11 @@ group_no_sound_device() {
 # without --captions), and stderr names SDL's reason after exit.
 run=$(new_run)
 start_demo "$run" "SDL_AUDIODRIVER=no-such-driver"
-wait_for "the status without sound" screen_has "no sound device"
+# The title's line keeps the chapter list's key before the notice; the notice's has room for both.
+wait_for "the title" at_pause 1
+status_says "F2 chapters" || fail "no chapter list's key without sound: $(status_line)"
+tmux_ send-keys -t 0 "$(path_key 1)"
+wait_for "the status without sound" status_says "pause 2 of 72" "no sound device" "F2 chapters"
 tmux_ send-keys -t 0 F12
 wait_for "the chapter menu" screen_has "1..9 choose"
 tmux_ send-keys -t 0 5
