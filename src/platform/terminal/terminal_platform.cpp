@@ -573,13 +573,17 @@ void TerminalPlatform::State::draw_hidden_row_note() {
     const int hidden = rows_in_sight.hidden();
     const MessageCatalogue& words = *options.words;
     const std::string number = std::to_string(hidden);
-    const std::string line =
-        " " + (hidden == kRows ? words.format("Row %s is out of sight below: a terminal of 25 "
-                                              "lines or more shows every row",
-                                              {number})
-                               : words.format("Row %s is out of sight above: a terminal of 25 "
-                                              "lines or more shows every row",
-                                              {number}));
+    // Appended rather than " " + text: GCC 12 takes a literal before a temporary string for an
+    // overlapping copy at -O3.
+    std::string line = " ";
+    line += hidden == kRows ? words.format(
+                                  "Row %s is out of sight below: a terminal of 25 "
+                                  "lines or more shows every row",
+                                  {number})
+                            : words.format(
+                                  "Row %s is out of sight above: a terminal of 25 "
+                                  "lines or more shows every row",
+                                  {number});
     set_pen(make_attribute(colour::kWhite, colour::kBlue, false));
     move_to(terminal_row(hidden_row_note_row()), left);
     const auto line_columns = static_cast<std::size_t>(kColumns);
