@@ -34,14 +34,15 @@ against ALPHABET.rgb, the image tool's picture of a screen whose first two rows 
 phases: prints how two looks at one cell differ: "same", "underline" (only in its lowest quarter,
 as a cursor blinking there) or "other"."""
 import argparse
-import re
 import sys
+
+# The golden screens' reader and the PC colours' xterm entries, as the printed screen's check
+# has them.
+from printed_screen import XTERM_256, golden_screen
 
 CELL_W, CELL_H = 8, 16
 COLUMNS = 80
 
-# The CGA colours' nearest xterm 256-colour entries (terminal_colours_test.cpp holds the table).
-XTERM_256 = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
 CUBE_LEVELS = [0, 95, 135, 175, 215, 255]
 # The image tool's palette (console/cga_palette.hpp).
 CGA = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
@@ -55,23 +56,6 @@ def xterm_rgb(entry):
         return (grey, grey, grey)
     entry -= 16
     return (CUBE_LEVELS[entry // 36], CUBE_LEVELS[entry // 6 % 6], CUBE_LEVELS[entry % 6])
-
-
-def golden_screen(path):
-    """The golden screen's 25 rows of (foreground, background, blink) per cell."""
-    with open(path, encoding="utf-8") as golden:
-        lines = golden.read().split("\n")
-    legend = {}
-    at = lines.index("legend") + 1
-    while at < len(lines) and lines[at].startswith("  "):
-        match = re.match(r"  (\S) = (\d+) on (\d+)( blink)?", lines[at])
-        legend[match.group(1)] = (int(match.group(2)), int(match.group(3)), bool(match.group(4)))
-        at += 1
-    glyphs_at = lines.index("glyphs") + 1
-    colours_at = lines.index("colours") + 1
-    glyphs = [line[1:-1] for line in lines[glyphs_at:glyphs_at + 25]]
-    colours = [[legend[key] for key in line[1:-1]] for line in lines[colours_at:colours_at + 25]]
-    return glyphs, colours
 
 
 class Picture:
