@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { serve, launch, replay, checkGroups } from './harness.mjs';
+import { serve, launch, replay, checkGroups, reportFailures } from './harness.mjs';
 import { openPlayer, atPause } from './player_walk.mjs';
 
 const [site, demo, source, group] = process.argv.slice(2);
@@ -764,10 +764,7 @@ try {
   await browser.close();
   await server.close();
 }
-if (failures.length) {
-  for (const failure of failures) console.error(`FAIL ${failure}`);
-  process.exit(1);
-}
+reportFailures(failures);
 console.log(
   `access test: axe at ${whole.length} pauses, the live region, the blink, the keyboard and the text view all hold`,
 );

@@ -241,6 +241,11 @@ export async function runGroups({
     await server.close();
     cleanUp();
   }
+  reportFailures(failures);
+}
+
+// Prints each failure on a line of its own and ends with status 1 when there is one.
+export function reportFailures(failures) {
   if (failures.length) {
     for (const failure of failures) console.error(`FAIL ${failure}`);
     process.exit(1);

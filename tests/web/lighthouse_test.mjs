@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { serve, launch, checkGroups } from './harness.mjs';
+import { serve, launch, checkGroups, reportFailures } from './harness.mjs';
 
 const [site, , source, group] = process.argv.slice(2);
 checkGroups('lighthouse test', source, ['lighthouse'], group);
@@ -108,8 +108,5 @@ try {
   await browser.close();
   await server.close();
 }
-if (failures.length) {
-  for (const failure of failures) console.error(`FAIL ${failure}`);
-  process.exit(1);
-}
+reportFailures(failures);
 console.log(`lighthouse test: ${scores.join('; ')}`);

@@ -7,7 +7,7 @@
 // usage: node scaling_test.mjs SITE_DIR DEMO_DIR SOURCE_DIR [GROUP]
 // (one group, "scaling")
 import fs from 'node:fs';
-import { serve, launch, readPng, checkGroups } from './harness.mjs';
+import { serve, launch, readPng, checkGroups, reportFailures } from './harness.mjs';
 import { DEVICES, viewportOf, deviceName } from './devices.mjs';
 
 const [site, , source, group] = process.argv.slice(2);
@@ -466,10 +466,7 @@ try {
 } finally {
   await server.close();
 }
-if (failures.length) {
-  for (const failure of failures) console.error(`FAIL ${failure}`);
-  process.exit(1);
-}
+reportFailures(failures);
 console.log(
   `scaling test: ${RATIOS.length} device pixel ratios, ${WINDOWS.length} window sizes, every mode, ${DEVICES.length} devices`,
 );
